@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing the game need.
+set -euo pipefail
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libbox2d-dev nlohmann-json3-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-quicksand fonts-cantarell fonts-dotgothic16 fonts-dejavu-core
+    libmp3lame-dev lame librsvg2-bin
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
