@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/content.hpp"
+#include "core/hard.hpp"
+
+namespace core {
+
+// Scratch data of the running process; never saved.
+struct Temp
+{
+    struct Flags
+    {
+        bool suspended = false; // an effect, wait, alert, banner or transition runs: taps are ignored
+        bool choosing = false;  // a crew or shop choice is open
+        bool sc432411 = false;  // the waiting room's wait-skip code is armed
+    };
+    Flags flags;
+    std::string selectedCharacter;  // the crew button previewed during a choice
+    std::string selectedDecision;   // the shop decision awaiting confirmation
+    std::string touchTarget;        // the console button under the finger
+    bool loggedIntoGamecenter = false;
+
+    // Returning to the title starts a fresh scratch table; only the sign-in survives.
+    void reset()
+    {
+        Temp fresh;
+        fresh.loggedIntoGamecenter = loggedIntoGamecenter;
+        *this = fresh;
+    }
+};
+
+// Where `load` and `save` look: the player's documents directory or the game's read-only resources.
+enum class Dir
+{
+    documents,
+    resources
+};
+
+// The data store: one shared table of the game's data, read and written directly by every module.
+// `settings`, `state` and `copy` are JSON documents with the exact layouts of settings.json, save.json and
+// copy.json, so unknown keys survive a round trip. Whoever changes persistent data calls `save` at once;
+// the process may be killed at any moment. Read JSON fields through core/fields.hpp, which never throws.
+struct Data
+{
+    nlohmann::json settings = nlohmann::json::object(); // settings.json
+    nlohmann::json state;                               // save.json; null until start-up loads or makes one
+    Temp temp;
+    Hard hard;
+    // The "choices" and "flags" of copy.json, absent while no copy exists. Every reader checks first.
+    std::optional<nlohmann::json> copy;
+
+    // Content tables, read from the resources at start-up.
+    std::vector<std::string> greetings;
+    std::vector<ChatterItem> chatter;
+    std::vector<Unlockable> unlockables;
+    Shop shop;
+
+    // Directories and the wall clock, set by start-up (tests set them by hand).
+    std::filesystem::path documents;
+    std::filesystem::path resources;
+    std::function<std::int64_t()> now = [] { return std::int64_t{0}; }; // whole seconds of the wall clock
+    std::function<int()> weekday = [] { return 1; };                    // 1 = Sunday ... 7 = Saturday
+
+    // The decoded file name + ".json" of the directory, or nothing when it is missing, cannot be opened
+    // ("DATA: DATA.LOAD() Failed to load file "name".") or does not decode. A documents file that does not
+    // decode is kept as NAME.corrupt-<moment>.json first, so nothing the player had is lost.
+    std::optional<nlohmann::json> load(std::string_view name, Dir dir = Dir::documents);
+
+    // Writes `value` as name + ".json" atomically (temporary file, flush, fsync, rename) after setting its
+    // `_time` to now. False, with a printed line, when the value is not a table or the file cannot be
+    // written; the previous file is then left whole.
+    bool save(nlohmann::json& value, std::string_view name, Dir dir = Dir::documents);
+
+    bool saveState() { return save(state, "save"); }
+    bool saveSettings() { return save(settings, "settings"); }
+
+    // A fresh game state at "s1e1", written to save.json. Achievements, minigame records, unlocked entries
+    // and read marks of the current state survive. No `_time` is set.
+    void init();
+
+    // The episode content file data/ + raw flag, or nothing (with a printed line) when missing or malformed.
+    std::optional<Episode> loadEpisode(std::string_view rawFlag);
+
+    // Reads greetings, chatter, unlockables and shop, in that order. A missing or malformed file prints its
+    // line and leaves that table empty.
+    void loadContent();
+};
+
+// Names of the documents files.
+inline constexpr std::string_view kSettingsFile = "settings";
+inline constexpr std::string_view kSaveFile = "save";
+inline constexpr std::string_view kCopyFile = "copy";
+
+} // namespace core

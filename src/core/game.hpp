@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "core/data.hpp"
+#include "core/gfx.hpp"
+#include "core/sound.hpp"
+
+namespace engine {
+class Engine;
+}
+namespace service {
+class Gamecenter;
+}
+
+namespace core {
+
+// The one context of a run: the engine handle, the data store, the screen registry, the sound player and
+// the game service. There are no hidden globals; everything above the engine gets a Game& and reads what
+// it needs from here. Tests build a fresh Game on a headless engine with a temporary documents directory.
+// An aggregate: a later module adds its member with one line (a shared_ptr to a forward-declared type).
+struct Game
+{
+    engine::Engine& engine;
+    Data data{};
+    Gfx gfx{this};
+    Sound sound{this};
+    std::shared_ptr<service::Gamecenter> gamecenter{}; // the platform game service, once its module made it
+};
+
+} // namespace core

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "core/fields.hpp"
+
+namespace {
+
+using core::Json;
+
+// Saves written by hand or by old versions: every reader must shrug.
+TEST(Fields, wrongTypedSavesNeverThrow)
+{
+    const Json saves[] = {
+        Json(), Json(42), Json("text"), Json::array({1, 2}),
+        Json{{"flags", "metRez"}, {"episode", "s1e1"}, {"choices", Json::array()}},
+        Json{{"flags", Json{{"metRez", "yes"}}}, {"episode", Json{{"flag", 7}, {"sceneNumber", "2"}}},
+             {"choices", Json{{"s1e2", "sarge"}}}},
+        Json{{"episode", Json{{"seasonNumber", -3}, {"episodeNumber", 1e30}, {"sceneNumber", 2.0}}}},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.dump());
+        EXPECT_NO_THROW({
+            core::flag(save, "metRez");
+            core::choice(save, "s1e2", 2);
+            core::completed(save, "s1e2");
+            core::episodeFlag(save);
+            core::rawFlag(save);
+            core::seasonNumber(save);
+            core::episodeNumber(save);
+            core::sceneNumber(save);
+            core::integer(core::episode(save), "time");
+        });
+        EXPECT_GE(core::seasonNumber(save), 1);
+    }
+    EXPECT_TRUE(core::flag(saves[5], "metRez")); // any value but false and null is on
+    EXPECT_EQ(core::episodeFlag(saves[5]), "s1e1");
+    EXPECT_EQ(core::sceneNumber(saves[5]), 1);
+    EXPECT_EQ(core::seasonNumber(saves[6]), 1);
+    EXPECT_EQ(core::episodeNumber(saves[6]), 1);
+    EXPECT_EQ(core::sceneNumber(saves[6]), 2);
+}
+
+TEST(Fields, flagsAbsentCountAsOff)
+{
+    Json state = Json::object();
+    EXPECT_FALSE(core::flag(state, "metRez"));
+    core::setFlag(state, "metRez");
+    EXPECT_TRUE(core::flag(state, "metRez"));
+    core::setFlag(state, "metRez", false);
+    EXPECT_FALSE(core::flag(state, "metRez"));
+    core::clearFlag(state, "metRez");
+    EXPECT_FALSE(state["flags"].contains("metRez"));
+    Json broken{{"flags", "oops"}};
+    core::setFlag(broken, "nano");
+    EXPECT_TRUE(core::flag(broken, "nano"));
+}
+
+TEST(Fields, choiceRecordsUseTextSceneKeys)
+{
+    Json state = Json::parse(R"({"choices": {"s1e2": {"1": "sarge", "2": "ein", "completed": true}}})");
+    EXPECT_EQ(core::choice(state, "s1e2", 2), "ein");
+    EXPECT_EQ(core::choice(state, "s1e2", 3), "");
+    EXPECT_TRUE(core::completed(state, "s1e2"));
+    EXPECT_FALSE(core::completed(state, "s1e3"));
+    core::setChoice(state, "s1e3", 1, "rosie", "choices_strict");
+    EXPECT_EQ(state["choices_strict"]["s1e3"]["1"], "rosie");
+    EXPECT_EQ(core::choice(state, "s1e3", 1), "");
+    EXPECT_EQ(core::choice(state, "s1e3", 1, "choices_strict"), "rosie");
+}
+
+} // namespace
