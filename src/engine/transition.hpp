@@ -21,14 +21,14 @@ struct TweenList;
 struct TweenParams {
     Millis time = 500; ///< length of one iteration
     Millis delay = 0;  ///< before the start; the start values are read when it ends
-    std::optional<float> x, y, xScale, yScale, rotation, alpha, width, height, maskX, maskY, filter;
+    std::optional<float> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{}, height{}, maskX{}, maskY{}, filter{};
     Easing easing = Easing::linear;
     int iterations = 1; ///< -1 or 0: forever; every iteration runs from the same start values
     bool delta = false; ///< the values are changes added to the start values (relative)
-    std::function<void()> onStart;    ///< when the delay has passed, before the first change
-    std::function<void()> onComplete; ///< after the last iteration, with the end values in place
-    std::function<void()> onCancel;   ///< on cancel() of a tween that had not ended
-    std::function<void()> onRepeat;   ///< at the end of each iteration but the last
+    std::function<void()> onStart{};    ///< when the delay has passed, before the first change
+    std::function<void()> onComplete{}; ///< after the last iteration, with the end values in place
+    std::function<void()> onCancel{};   ///< on cancel() of a tween that had not ended
+    std::function<void()> onRepeat{};   ///< at the end of each iteration but the last
 };
 
 /// A handle to a running tween; copies refer to the same tween, an empty handle does nothing.
