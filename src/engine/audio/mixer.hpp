@@ -54,7 +54,7 @@ struct PlayEnd {
 
 struct PlayOptions {
     int loops = 0;                                ///< extra repetitions: 0 plays once, -1 forever
-    std::function<void(const PlayEnd&)> onComplete; ///< on the main thread, from update()
+    std::function<void(const PlayEnd&)> onComplete{}; ///< on the main thread, from update()
 };
 
 /// The 32 channels. Two implementations: SDL_mixer (sdlMixer.cpp) and a silent one (silentMixer.cpp) that

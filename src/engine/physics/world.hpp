@@ -35,9 +35,9 @@ struct Shape {
     Kind kind = Kind::box;
     float width = 0, height = 0; ///< box
     float radius = 0;            ///< circle
-    Vec2 centre;                 ///< box and circle
+    Vec2 centre{};               ///< box and circle
     float angle = 0;             ///< box, degrees
-    std::vector<Vec2> points;    ///< polygon: convex, 3 to 8 points (more are split by the world)
+    std::vector<Vec2> points{};  ///< polygon: convex, 3 to 8 points (more are split by the world)
 
     static Shape box(float width, float height, Vec2 centre = {}, float angle = 0);
     static Shape circle(float radius, Vec2 centre = {});
@@ -50,7 +50,7 @@ struct BodyParams {
     BodyType type = BodyType::dynamicBody;
     float x = 0, y = 0;  ///< content units
     float rotation = 0;  ///< degrees
-    std::vector<Shape> shapes; ///< at least one; each becomes a fixture
+    std::vector<Shape> shapes{}; ///< at least one; each becomes a fixture
     float density = 1.0f;      ///< per square metre
     float friction = 0.3f;
     float bounce = 0.2f;
@@ -60,10 +60,10 @@ struct BodyParams {
     float gravityScale = 1.0f;
     bool isBullet = false; ///< continuous collision against other moving bodies
     bool isFixedRotation = false;
-    std::string name; ///< what the game marks it with ("ball", "wallB", "deadzone1")
+    std::string name{}; ///< what the game marks it with ("ball", "wallB", "deadzone1")
     /// The display object it moves: after each step it gets x, y and rotation; when the object was
     /// moved by other code (a tween, a touch handler) since, the body is put there before the next step.
-    std::weak_ptr<Animatable> attached;
+    std::weak_ptr<Animatable> attached{};
 };
 
 class Body;
@@ -76,8 +76,8 @@ enum class ContactPhase : std::uint8_t { began, ended };
 /// last lets go.
 struct Contact {
     ContactPhase phase = ContactPhase::began;
-    BodyPtr self;  ///< the body whose handler runs (for the world's handler: the first body)
-    BodyPtr other;
+    BodyPtr self{};  ///< the body whose handler runs (for the world's handler: the first body)
+    BodyPtr other{};
 };
 using ContactHandler = std::function<void(const Contact&)>;
 
