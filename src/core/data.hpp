@@ -13,6 +13,13 @@
 #include "core/content.hpp"
 #include "core/hard.hpp"
 
+namespace engine {
+class Log;
+namespace platform {
+class Files;
+}
+} // namespace engine
+
 namespace core {
 
 // Scratch data of the running process; never saved.
@@ -65,9 +72,10 @@ struct Data
     std::vector<Unlockable> unlockables;
     Shop shop;
 
-    // Directories and the wall clock, set by start-up (tests set them by hand).
-    std::filesystem::path documents;
-    std::filesystem::path resources;
+    // Where lines go, where files live and what time it is: the engine's, set by start-up (tests set their
+    // own). Not owned; they outlive the store.
+    engine::Log* log = nullptr;
+    const engine::platform::Files* files = nullptr;
     std::function<std::int64_t()> now = [] { return std::int64_t{0}; }; // whole seconds of the wall clock
     std::function<int()> weekday = [] { return 1; };                    // 1 = Sunday ... 7 = Saturday
 
@@ -76,10 +84,10 @@ struct Data
     // decode is kept as NAME.corrupt-<moment>.json first, so nothing the player had is lost.
     std::optional<nlohmann::json> load(std::string_view name, Dir dir = Dir::documents);
 
-    // Writes `value` as name + ".json" atomically (temporary file, flush, fsync, rename) after setting its
-    // `_time` to now. False, with a printed line, when the value is not a table or the file cannot be
-    // written; the previous file is then left whole.
-    bool save(nlohmann::json& value, std::string_view name, Dir dir = Dir::documents);
+    // Writes `value` as name + ".json" in the documents directory atomically (temporary file, flush, fsync,
+    // rename) after setting its `_time` to now. False, with a printed line, when the value is not a table
+    // or the file cannot be written; the previous file is then left whole. The resources are never written.
+    bool save(nlohmann::json& value, std::string_view name);
 
     bool saveState() { return save(state, "save"); }
     bool saveSettings() { return save(settings, "settings"); }
@@ -94,6 +102,13 @@ struct Data
     // Reads greetings, chatter, unlockables and shop, in that order. A missing or malformed file prints its
     // line and leaves that table empty.
     void loadContent();
+
+    // Builds `hard` for the platform ("Linux", "Android", "iPhone OS", ...) from the code and the content
+    // files data/constants and data/config.
+    void loadHard(std::string_view platformName);
+
+    // One error line ("DATA: ..."), through the engine's log.
+    void print(std::string_view line) const;
 };
 
 // Names of the documents files.

@@ -143,7 +143,11 @@ int sceneNumber(const Json& state)
 
 std::string makeEpisodeFlag(int season, int episode)
 {
-    return "s" + std::to_string(season) + "e" + std::to_string(episode);
+    std::string flag = "s";
+    flag += std::to_string(season);
+    flag += 'e';
+    flag += std::to_string(episode);
+    return flag;
 }
 
 } // namespace core

@@ -24,7 +24,7 @@ struct Game
     engine::Engine& engine;
     Data data{};
     Gfx gfx{this};
-    Sound sound{this};
+    Sound sound{&data};
     std::shared_ptr<service::Gamecenter> gamecenter{}; // the platform game service, once its module made it
 };
 

@@ -1,0 +1,240 @@
+#include "core/data.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+#include "core/fields.hpp"
+#include "engine/log.hpp"
+#include "engine/platform/files.hpp"
+
+namespace core {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The crew counted in `stats`; laciefake and lacie2 count as lacie.
+constexpr const char* kCrewStats[] = {"ein",   "rosie", "sarge", "lacie", "null",  "kaking", "ebuishi", "nano0",
+                                      "nano1", "nano2", "nano3", "nano4", "apexA", "apexP",  "apexE",   "apexX"};
+
+std::string fileName(std::string_view name)
+{
+    std::string file(name);
+    file += ".json";
+    return file;
+}
+
+// A name beside the damaged file that no earlier keep has taken: save.corrupt-1704189600.json, then -2, -3 ...
+fs::path corruptName(const fs::path& file, std::int64_t moment)
+{
+    std::string stem = file.stem().string() + ".corrupt-" + std::to_string(moment);
+    fs::path candidate = file.parent_path() / (stem + ".json");
+    for (int n = 2; fs::exists(candidate) && n < 1000; ++n)
+        candidate = file.parent_path() / (stem + "-" + std::to_string(n) + ".json");
+    return candidate;
+}
+
+// A lines-free log for the engine's writers, so the store prints its own one line instead.
+engine::Log& quietLog()
+{
+    static engine::Log quiet = [] {
+        engine::Log log;
+        log.setSink([](std::string_view) {});
+        return log;
+    }();
+    return quiet;
+}
+
+Json freshState(const Data& data)
+{
+    std::int64_t now = data.now();
+    Json stats = Json::object();
+    for (const char* crew : kCrewStats)
+        stats[crew] = 0;
+    stats["hull"] = 100;
+    stats["fuel"] = 100;
+    stats["changeHull"] = 0;
+    stats["changeFuel"] = 0;
+    stats["episodesToday"] = 0;
+
+    return Json{
+        {"achievements", Json::object()},
+        {"chatter", {{"played", Json::object()}, {"next", 5000}}},
+        {"choices", Json::object()},
+        {"choices_strict", Json::object()},
+        {"colors", data.hard.colorsJson()},
+        {"discoveries", Json::array()},
+        {"episode",
+         {{"flag", "s1e1"},
+          {"rawFlag", "s1e1"},
+          {"seasonNumber", 1},
+          {"episodeNumber", 1},
+          {"sceneNumber", 1},
+          {"summary", ""},
+          {"time", now},
+          {"realTime", now},
+          {"today", data.weekday()},
+          {"episodesToday", 0},
+          {"bonusTime", 0},
+          {"discovery", ""},
+          {"rawSummary", Json::array()},
+          {"choiceSummary", Json::array()},
+          {"chosenText", Json::array()}}},
+        {"flags", {{"ein", true}, {"rosie", true}, {"sarge", true}, {"lacie", true}}},
+        {"minigame",
+         {{"zizizOzod", {{"asteroids", 0}, {"combo", 0}, {"maxCombo", 0}}},
+          {"zerUdav", {{"combo", 0}, {"maxCombo", 0}}},
+          {"ruzevuDuze", {{"cans", 0}, {"combo", 0}, {"maxCombo", 0}, {"maxLevel", 0}}}}},
+        {"phoneos", Json::object()},
+        {"phoneos2", Json::object()},
+        {"phoneos3", Json::object()},
+        {"readData", Json::object()},
+        {"stats", stats},
+        {"unlocked", Json::object()},
+        {"version", data.hard.version},
+    };
+}
+
+void report(const Data& data, const Problems& problems)
+{
+    for (const auto& line : problems)
+        data.print(line);
+}
+
+} // namespace
+
+void Data::print(std::string_view line) const
+{
+    if (log) {
+        log->error(line);
+        return;
+    }
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::optional<Json> Data::load(std::string_view name, Dir dir)
+{
+    fs::path path;
+    if (files) {
+        std::string file = fileName(name);
+        path = dir == Dir::documents ? files->documentPath(file) : files->resourcePath(file);
+    }
+    std::optional<std::string> bytes;
+    if (!path.empty())
+        bytes = engine::platform::readFile(path);
+    if (!bytes) {
+        print("DATA: DATA.LOAD() Failed to load file \"" + std::string(name) + "\".");
+        return std::nullopt;
+    }
+    Json value = Json::parse(*bytes, nullptr, false);
+    if (!value.is_discarded())
+        return value;
+
+    if (dir == Dir::resources) {
+        print("DATA: DATA.LOAD() Could not decode file \"" + std::string(name) + "\"; it is not JSON.");
+        return std::nullopt;
+    }
+    // The player's own file: keep what is there before anything replaces it.
+    fs::path kept = corruptName(path, now());
+    std::error_code error;
+    fs::rename(path, kept, error);
+    if (error) {
+        print("DATA: " + path.filename().string() + " could not be decoded and could not be kept as " +
+              kept.filename().string() + " (" + error.message() + "); going on without it.");
+        return std::nullopt;
+    }
+    print("DATA: " + path.filename().string() + " could not be decoded; kept it as " + kept.filename().string() +
+          " and going on without it.");
+    return std::nullopt;
+}
+
+bool Data::save(Json& value, std::string_view name)
+{
+    if (!value.is_object()) {
+        print("DATA: Parameter passed to DATA.SAVE() was not a table.");
+        return false;
+    }
+    value["_time"] = now();
+    fs::path path = files ? files->documentPath(fileName(name)) : fs::path();
+    if (path.empty() || !engine::platform::writeJsonAtomic(path, value, quietLog(), "DATA")) {
+        std::string shown = path.empty() ? fileName(name) : path.string();
+        print("DATA: DATA.SAVE() failed to write file \"" + shown + "\".");
+        return false;
+    }
+    return true;
+}
+
+void Data::init()
+{
+    Json fresh = freshState(*this);
+
+    // The first episode's content the save keeps a copy of.
+    std::string first = rawFlag(fresh);
+    if (auto content = load("data/" + first, Dir::resources); content && content->is_object()) {
+        Json& episode = fresh["episode"];
+        if (const Json& discovery = field(*content, "discovery"); discovery.is_string())
+            episode["discovery"] = discovery;
+        if (const Json& summary = field(*content, "summary"); summary.is_array())
+            episode["rawSummary"] = summary;
+        if (const Json& previews = field(*content, "choiceSummary"); previews.is_array())
+            episode["choiceSummary"] = previews;
+        if (const Json& chosen = field(*content, "chosenText"); chosen.is_array())
+            episode["chosenText"] = chosen;
+    }
+
+    // What a new game never takes away: achievements, minigame records, unlocked entries, read marks.
+    for (const char* kept : {"achievements", "minigame", "unlocked", "readData"}) {
+        const Json& old = field(state, kept);
+        if (old.is_object())
+            fresh[kept] = old;
+    }
+
+    fs::path path = files ? files->documentPath(fileName(kSaveFile)) : fs::path();
+    if (path.empty() || !engine::platform::writeJsonAtomic(path, fresh, quietLog(), "DATA")) {
+        print("DATA: DATA.INIT() failed to write file \"" + (path.empty() ? std::string("save.json") : path.string()) +
+              "\"; the game goes on with the state it had.");
+        return;
+    }
+    state = std::move(fresh);
+}
+
+std::optional<Episode> Data::loadEpisode(std::string_view rawFlag)
+{
+    std::string name = "data/" + std::string(rawFlag);
+    auto value = load(name, Dir::resources);
+    if (!value)
+        return std::nullopt;
+    Problems problems;
+    auto episode = parseEpisode(*value, name, problems);
+    report(*this, problems);
+    return episode;
+}
+
+void Data::loadContent()
+{
+    auto read = [&](const char* name, auto parse) {
+        auto value = load(name, Dir::resources);
+        Problems problems;
+        auto parsed = parse(value ? *value : Json(), name, problems);
+        if (value)
+            report(*this, problems);
+        return parsed;
+    };
+    greetings = read("data/greetings", parseGreetings);
+    chatter = read("data/chatter", parseChatter);
+    unlockables = read("data/unlockables", parseUnlockables);
+    shop = read("data/shop", parseShop);
+}
+
+void Data::loadHard(std::string_view platformName)
+{
+    auto constants = load("data/constants", Dir::resources);
+    auto config = load("data/config", Dir::resources);
+    Problems problems;
+    hard = makeHard(platformName, constants ? *constants : Json(), config ? *config : Json(), problems);
+    report(*this, problems);
+}
+
+} // namespace core
