@@ -67,6 +67,7 @@ struct BodyParams {
 };
 
 class Body;
+class World;
 using BodyPtr = std::shared_ptr<Body>;
 
 enum class ContactPhase : std::uint8_t { began, ended };
@@ -86,7 +87,7 @@ using ContactHandler = std::function<void(const Contact&)>;
 /// in units per second, forces in newtons. Safe to call from contact handlers (they run after the step).
 class Body : public std::enable_shared_from_this<Body> {
     class Key {
-        friend struct detail::WorldCore;
+        friend class World;
         Key() = default;
     };
 
@@ -150,6 +151,7 @@ public:
 
 private:
     friend struct detail::WorldCore;
+    friend class World;
 
     std::weak_ptr<detail::WorldCore> m_world;
     void* m_body = nullptr; ///< the b2Body, never handed out
