@@ -136,17 +136,32 @@ std::optional<Json> Data::load(std::string_view name, Dir dir)
         print("DATA: DATA.LOAD() Could not decode file \"" + std::string(name) + "\"; it is not JSON.");
         return std::nullopt;
     }
+    keepCorrupt(path, "could not be decoded");
+    return std::nullopt;
+}
+
+void Data::keepCorrupt(const fs::path& path, std::string_view why) const
+{
     // The player's own file: keep what is there before anything replaces it.
     fs::path kept = corruptName(path, now());
     std::error_code error;
     fs::rename(path, kept, error);
     if (error) {
-        print("DATA: " + path.filename().string() + " could not be decoded and could not be kept as " +
+        print("DATA: " + path.filename().string() + " " + std::string(why) + " and could not be kept as " +
               kept.filename().string() + " (" + error.message() + "); going on without it.");
-        return std::nullopt;
+        return;
     }
-    print("DATA: " + path.filename().string() + " could not be decoded; kept it as " + kept.filename().string() +
+    print("DATA: " + path.filename().string() + " " + std::string(why) + "; kept it as " + kept.filename().string() +
           " and going on without it.");
+}
+
+std::optional<Json> Data::loadTable(std::string_view name)
+{
+    auto value = load(name);
+    if (!value || value->is_object())
+        return value;
+    if (files)
+        keepCorrupt(files->documentPath(fileName(name)), "holds no table");
     return std::nullopt;
 }
 
@@ -198,6 +213,66 @@ void Data::init()
         return;
     }
     state = std::move(fresh);
+}
+
+namespace {
+
+// Kinds of JSON value that stand in for each other: any number for a number, any table for a table.
+bool sameKind(const Json& a, const Json& b)
+{
+    if (a.is_number() || b.is_number())
+        return a.is_number() && b.is_number();
+    return a.type() == b.type();
+}
+
+// Replaces every value of `state` whose kind differs from the fresh layout's, and adds what is missing,
+// down to `depth` levels of tables. Names go into `mended` as "stats.hull".
+void mendKinds(Json& state, const Json& fresh, int depth, const std::string& prefix, std::vector<std::string>& mended)
+{
+    for (const auto& [key, value] : fresh.items()) {
+        auto it = state.find(key);
+        if (it == state.end()) {
+            state[key] = value;
+            continue;
+        }
+        if (!sameKind(*it, value)) {
+            mended.push_back(prefix + key);
+            *it = value;
+            continue;
+        }
+        // Flags, colours and records are keyed by the story; only their own form is checked.
+        if (depth > 1 && value.is_object() && key != "flags" && key != "colors")
+            mendKinds(*it, value, depth - 1, prefix + key + ".", mended);
+    }
+}
+
+} // namespace
+
+void Data::mendTypes()
+{
+    if (!state.is_object())
+        return;
+    Json fresh = freshState(*this);
+    std::vector<std::string> mended;
+    mendKinds(state, fresh, 3, "", mended);
+    // Choice records must be tables of scene keys.
+    for (const char* records : {"choices", "choices_strict"}) {
+        Json& table = state[records];
+        for (auto it = table.begin(); it != table.end();) {
+            if (it->is_object()) {
+                ++it;
+                continue;
+            }
+            mended.push_back(std::string(records) + "." + it.key());
+            it = table.erase(it);
+        }
+    }
+    if (mended.empty())
+        return;
+    std::string names;
+    for (const auto& name : mended)
+        names += (names.empty() ? "" : ", ") + name;
+    print("DATA: save.json held fields of the wrong form (" + names + "); they start fresh.");
 }
 
 std::optional<Episode> Data::loadEpisode(std::string_view rawFlag)

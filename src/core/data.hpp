@@ -83,6 +83,9 @@ struct Data
     // ("DATA: DATA.LOAD() Failed to load file "name".") or does not decode. A documents file that does not
     // decode is kept as NAME.corrupt-<moment>.json first, so nothing the player had is lost.
     std::optional<nlohmann::json> load(std::string_view name, Dir dir = Dir::documents);
+    // `load` of a documents file that must hold a table (settings, save, copy): one that decodes to
+    // anything else is kept as a corrupt copy too.
+    std::optional<nlohmann::json> loadTable(std::string_view name);
 
     // Writes `value` as name + ".json" in the documents directory atomically (temporary file, flush, fsync,
     // rename) after setting its `_time` to now. False, with a printed line, when the value is not a table
@@ -95,6 +98,11 @@ struct Data
     // A fresh game state at "s1e1", written to save.json. Achievements, minigame records, unlocked entries
     // and read marks of the current state survive. No `_time` is set.
     void init();
+
+    // Gives every field of the state that has the wrong form (a string where a table belongs, a missing
+    // `episode`) its fresh value, and drops choice records that are not tables, with one printed line.
+    // Story flags, colours and unknown keys are left as they are. Start-up runs it after the save repair.
+    void mendTypes();
 
     // The episode content file data/ + raw flag, or nothing (with a printed line) when missing or malformed.
     std::optional<Episode> loadEpisode(std::string_view rawFlag);
@@ -109,6 +117,9 @@ struct Data
 
     // One error line ("DATA: ..."), through the engine's log.
     void print(std::string_view line) const;
+
+private:
+    void keepCorrupt(const std::filesystem::path& path, std::string_view why) const;
 };
 
 // Names of the documents files.

@@ -110,6 +110,51 @@ TEST_F(DataTest, aGarbageDocumentIsKeptAsACorruptCopy)
     EXPECT_TRUE(fs::exists(documents / ("save.corrupt-" + std::to_string(kNow) + "-2.json")));
 }
 
+TEST_F(DataTest, aDocumentThatHoldsNoTableIsKeptToo)
+{
+    writeDocument("settings.json", "[1, 2]");
+    EXPECT_TRUE(data.load("settings")); // decodes: load itself hands it over
+    EXPECT_FALSE(data.loadTable("settings"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "DATA: settings.json holds no table; kept it as settings.corrupt-" + std::to_string(kNow) +
+                            ".json and going on without it.");
+    EXPECT_FALSE(fs::exists(documents / "settings.json"));
+}
+
+TEST_F(DataTest, mendTypesGivesWrongFormsTheirFreshValues)
+{
+    data.state = Json::parse(R"({
+        "episode": "s1e4",
+        "stats": {"hull": "full", "fuel": 55},
+        "minigame": {"zizizOzod": {"maxCombo": 12, "combo": []}},
+        "choices": {"s1e1": ["sarge"], "s1e2": {"1": "ein"}},
+        "flags": {"nano": "yes", "metRez": true},
+        "colors": "bright",
+        "custom": 5
+    })");
+    data.mendTypes();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "DATA: save.json held fields of the wrong form (colors, episode, minigame.zizizOzod.combo, "
+                        "stats.hull, choices.s1e1); they start fresh.");
+    const Json& state = data.state;
+    EXPECT_EQ(core::episodeFlag(state), "s1e1");
+    EXPECT_EQ(state["episode"]["time"], kNow);
+    EXPECT_EQ(state["stats"]["hull"], 100);
+    EXPECT_EQ(state["stats"]["fuel"], 55);
+    EXPECT_EQ(state["stats"]["rosie"], 0); // missing parts are filled in silently
+    EXPECT_EQ(state["minigame"]["zizizOzod"]["maxCombo"], 12);
+    EXPECT_EQ(state["minigame"]["zizizOzod"]["combo"], 0);
+    EXPECT_FALSE(state["choices"].contains("s1e1"));
+    EXPECT_EQ(core::choice(state, "s1e2", 1), "ein");
+    EXPECT_EQ(state["flags"], Json::parse(R"({"nano": "yes", "metRez": true})")); // story flags stay as they are
+    EXPECT_EQ(state["custom"], 5);
+    EXPECT_EQ(state["colors"].size(), 21u);
+
+    lines.clear();
+    data.mendTypes(); // a mended save is quiet
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(DataTest, aMalformedResourceIsReportedAndLeftAlone)
 {
     auto broken = fs::temp_directory_path() / "vantorel-broken-resources";
