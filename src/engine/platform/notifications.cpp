@@ -1,0 +1,174 @@
+#include "engine/platform/notifications.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/log.hpp"
+#include "engine/platform/files.hpp"
+
+extern char** environ;
+
+namespace engine::platform {
+
+namespace {
+
+/// notify-send started without a shell: the text is one argument after "--", so nothing in it can become
+/// an option or a command.
+class DesktopNotifier final : public Notifier {
+public:
+    ~DesktopNotifier() override { reap(false); }
+
+    void show(const Notification& n) override
+    {
+        reap(true);
+        if (m_missing)
+            return;
+        std::string app = "--app-name=Vantorel";
+        std::string title = "Vantorel";
+        std::string separator = "--";
+        std::string body = n.alert;
+        std::string program = "notify-send";
+        char* argv[] = {program.data(), app.data(), separator.data(), title.data(), body.data(), nullptr};
+        pid_t pid = 0;
+        const int error = posix_spawnp(&pid, "notify-send", nullptr, nullptr, argv, environ);
+        if (error == ENOENT)
+            m_missing = true; // not installed: notifications stay in-game only
+        else if (error == 0)
+            m_children.push_back(pid);
+    }
+
+private:
+    void reap(bool onlyFinished)
+    {
+        std::erase_if(m_children, [onlyFinished](pid_t pid) {
+            int status = 0;
+            return waitpid(pid, &status, onlyFinished ? WNOHANG : 0) != 0;
+        });
+    }
+    std::vector<pid_t> m_children;
+    bool m_missing = false;
+};
+
+nlohmann::json toJson(const Notification& n)
+{
+    return {{"id", n.id}, {"at", n.at}, {"alert", n.alert}, {"badge", n.badge}, {"sound", n.sound}, {"custom", n.custom}};
+}
+
+} // namespace
+
+std::unique_ptr<Notifier> makeDesktopNotifier(Log&)
+{
+    return std::make_unique<DesktopNotifier>();
+}
+
+Notifications::Notifications(std::filesystem::path file, const WallClock& clock, Log& log,
+                             std::unique_ptr<Notifier> notifier)
+    : m_file(std::move(file)), m_clock(clock), m_log(log), m_notifier(std::move(notifier))
+{
+    load();
+}
+
+Notifications::~Notifications() = default;
+
+std::int64_t Notifications::schedule(Seconds at, const std::string& alert, int badge, const std::string& sound,
+                                     nlohmann::json custom)
+{
+    Notification n{m_nextId++, at, alert, badge, sound, custom.is_object() ? std::move(custom) : nlohmann::json::object()};
+    m_pending.push_back(std::move(n));
+    store();
+    return m_pending.back().id;
+}
+
+std::int64_t Notifications::scheduleUtc(const CalendarTime& utc, const std::string& alert, int badge,
+                                        const std::string& sound, nlohmann::json custom)
+{
+    return schedule(secondsFromCivil(utc), alert, badge, sound, std::move(custom));
+}
+
+bool Notifications::cancel(std::int64_t id)
+{
+    if (std::erase_if(m_pending, [id](const Notification& n) { return n.id == id; }) == 0)
+        return false;
+    store();
+    return true;
+}
+
+void Notifications::cancelAll()
+{
+    if (m_pending.empty())
+        return;
+    m_pending.clear();
+    store();
+}
+
+void Notifications::setBadge(int badge)
+{
+    if (badge < 0)
+        badge = 0;
+    if (badge == m_badge)
+        return;
+    m_badge = badge;
+    store();
+}
+
+void Notifications::update()
+{
+    const Seconds now = m_clock.now();
+    if (std::none_of(m_pending.begin(), m_pending.end(), [now](const Notification& n) { return n.at <= now; }))
+        return;
+    std::vector<Notification> due;
+    std::erase_if(m_pending, [&](Notification& n) {
+        if (n.at > now)
+            return false;
+        due.push_back(std::move(n));
+        return true;
+    });
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    for (const auto& n : due)
+        if (n.badge > 0)
+            m_badge = n.badge;
+    store(); // first: a listener may schedule or cancel
+    for (const auto& n : due) {
+        if (m_notifier)
+            m_notifier->show(n);
+        if (m_listener)
+            m_listener(n);
+    }
+}
+
+void Notifications::load()
+{
+    auto json = readJson(m_file, m_log, "NOTIFICATIONS");
+    if (!json)
+        return;
+    try {
+        m_badge = json->value("badge", 0);
+        m_nextId = std::max<std::int64_t>(1, json->value("nextId", std::int64_t{1}));
+        for (const auto& item : json->value("pending", nlohmann::json::array())) {
+            Notification n;
+            n.id = item.at("id").get<std::int64_t>();
+            n.at = item.at("at").get<Seconds>();
+            n.alert = item.value("alert", "");
+            n.badge = item.value("badge", 0);
+            n.sound = item.value("sound", "");
+            n.custom = item.value("custom", nlohmann::json::object());
+            m_nextId = std::max(m_nextId, n.id + 1);
+            m_pending.push_back(std::move(n));
+        }
+    } catch (const nlohmann::json::exception& e) {
+        m_log.error("NOTIFICATIONS: Ignored the malformed schedule in " + m_file.string() + ": " + e.what());
+        m_pending.clear();
+    }
+}
+
+void Notifications::store()
+{
+    nlohmann::json pending = nlohmann::json::array();
+    for (const auto& n : m_pending)
+        pending.push_back(toJson(n));
+    writeJsonAtomic(m_file, {{"badge", m_badge}, {"nextId", m_nextId}, {"pending", pending}}, m_log, "NOTIFICATIONS");
+}
+
+} // namespace engine::platform
