@@ -1,15 +1,33 @@
 #include <cstdio>
-#include <cstring>
 
 #include "core/version.hpp"
+#include "engine/commandLine.hpp"
+#include "engine/engine.hpp"
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts(core::kVersion);
-            return 0;
-        }
+    const engine::ParsedCommandLine parsed = engine::parseCommandLine(argc, argv);
+    if (parsed.error) {
+        std::fprintf(stderr, "vantorel: %s\n%s\n", parsed.error->c_str(), engine::usageLine().c_str());
+        return 2;
     }
-    return 0;
+    const engine::CommandLine& options = parsed.options;
+    if (options.version) {
+        std::puts(core::kVersion);
+        return 0;
+    }
+
+    engine::Engine engine(engine::EngineConfig{
+        .headless = options.headless,
+        .resourceDir = options.resources.value_or(""),
+        .documentsDir = options.documents.value_or(""),
+        .seed = options.seed.value_or(1),
+    });
+
+    // The game's start-up goes here: it builds the Game context on the engine and opens the title.
+
+    engine::RunOptions run{.frames = options.frames};
+    if (options.screenshot)
+        run.screenshots.push_back({*options.screenshotAt, *options.screenshot});
+    return engine.run(run);
 }

@@ -1,0 +1,124 @@
+#include "engine/commandLine.hpp"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+
+} // namespace
+
+std::string usageLine()
+{
+    return "usage: vantorel [--version] [--headless] [--documents DIR] [--resources DIR] [--frames N] "
+           "[--screenshot FILE --at MS] [--screenshot-every MS --screenshot-dir DIR] [--autoplay] "
+           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--check-content]";
+}
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
+{
+    ParsedCommandLine parsed;
+    CommandLine& o = parsed.options;
+    auto fail = [&](std::string why) {
+        if (!parsed.error)
+            parsed.error = std::move(why);
+    };
+    using Reader = std::function<void(const std::string&)>;
+    // Options that take a value, by name.
+    const std::map<std::string, Reader> valued{
+        {"--documents", [&](const std::string& v) { o.documents = v; }},
+        {"--resources", [&](const std::string& v) { o.resources = v; }},
+        {"--frames",
+         [&](const std::string& v) {
+             long n = 0;
+             if (!parseNumber(v, n) || n < 0)
+                 fail("--frames needs a whole number of frames, not \"" + v + "\"");
+             o.frames = n;
+         }},
+        {"--screenshot", [&](const std::string& v) { o.screenshot = v; }},
+        {"--at",
+         [&](const std::string& v) {
+             double ms = 0;
+             if (!parseNumber(v, ms) || ms < 0)
+                 fail("--at needs a time in milliseconds, not \"" + v + "\"");
+             o.screenshotAt = ms;
+         }},
+        {"--choices",
+         [&](const std::string& v) {
+             if (v.empty())
+                 fail("--choices needs random, first or a file");
+             o.choices = v;
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             std::uint64_t n = 0;
+             if (!parseNumber(v, n))
+                 fail("--seed needs a whole number, not \"" + v + "\"");
+             o.seed = n;
+         }},
+        {"--until", [&](const std::string& v) { o.until = v; }},
+        {"--screenshot-every",
+         [&](const std::string& v) {
+             double ms = 0;
+             if (!parseNumber(v, ms) || ms <= 0)
+                 fail("--screenshot-every needs a time in milliseconds, not \"" + v + "\"");
+             o.screenshotEvery = ms;
+         }},
+        {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; }},
+    };
+    const std::map<std::string, bool*> switches{
+        {"--version", &o.version},
+        {"--headless", &o.headless},
+        {"--autoplay", &o.autoplay},
+        {"--check-content", &o.checkContent},
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (const auto s = switches.find(name); s != switches.end()) {
+            if (value)
+                fail(name + " takes no value");
+            *s->second = true;
+        } else if (const auto v = valued.find(name); v != valued.end()) {
+            if (!value) {
+                if (i + 1 >= arguments.size()) {
+                    fail(name + " needs a value");
+                    break;
+                }
+                value = arguments[++i];
+            }
+            v->second(*value);
+        } else {
+            fail("unknown option " + name);
+        }
+    }
+    if (o.screenshot.has_value() != o.screenshotAt.has_value())
+        fail("--screenshot and --at go together");
+    if (o.screenshotEvery.has_value() != o.screenshotDir.has_value())
+        fail("--screenshot-every and --screenshot-dir go together");
+    return parsed;
+}
+
+ParsedCommandLine parseCommandLine(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return parseCommandLine(arguments);
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// The options of the command line, shared by players, content authors and tests.
+struct CommandLine {
+    bool version = false;
+    bool headless = false;
+    std::optional<std::filesystem::path> documents; ///< default: the platform's documents directory
+    std::optional<std::filesystem::path> resources; ///< default: resources/ beside the executable
+    std::optional<long> frames;                     ///< run this many frames, then quit
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<double> screenshotAt; ///< ms of frame time; with `screenshot`
+    // Used by the game's start-up and the autoplay bot.
+    bool autoplay = false;
+    std::string choices; ///< "random", "first" or a file
+    std::optional<std::uint64_t> seed;
+    std::string until; ///< a save flag that ends the autoplay
+    bool checkContent = false;
+    std::optional<double> screenshotEvery; ///< ms of frame time between screenshots
+    std::optional<std::filesystem::path> screenshotDir;
+};
+
+/// The result of parsing: the options, or the reason they are wrong.
+struct ParsedCommandLine {
+    CommandLine options;
+    std::optional<std::string> error; ///< e.g. "unknown option --fast"
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+ParsedCommandLine parseCommandLine(int argc, char** argv);
+
+/// The one-line usage text printed with a bad option.
+std::string usageLine();
+
+} // namespace engine

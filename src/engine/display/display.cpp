@@ -1,0 +1,279 @@
+#include "engine/display/display.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <system_error>
+
+#include "engine/display/fonts.hpp"
+#include "engine/display/renderContext.hpp"
+#include "engine/log.hpp"
+#include "engine/video.hpp"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> attach(Group& parent, std::shared_ptr<T> object)
+{
+    parent.insert(object);
+    return object;
+}
+
+// "images/x.png" with density 2 -> "images/x@2x.png".
+std::filesystem::path withSuffix(const std::filesystem::path& path, int density)
+{
+    if (density <= 1)
+        return path;
+    std::filesystem::path out = path;
+    out.replace_filename(path.stem().string() + "@" + std::to_string(density) + "x" + path.extension().string());
+    return out;
+}
+
+SurfacePtr loadPixels(const std::filesystem::path& file)
+{
+    SurfacePtr loaded{IMG_Load(file.c_str())};
+    if (!loaded)
+        return nullptr;
+    return SurfacePtr{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+}
+
+} // namespace
+
+Display::Display(Video& video, Log& log, std::filesystem::path resourceDir)
+    : m_video(video), m_log(log), m_resourceDir(std::move(resourceDir)),
+      m_fonts(std::make_shared<Fonts>(log, m_resourceDir)), m_root(std::make_shared<Group>()),
+      m_stage(std::make_shared<Group>()), m_overlay(std::make_shared<Group>())
+{
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    m_stage->name = "stage";
+    m_overlay->name = "overlay";
+    m_root->insert(m_stage);
+    m_root->insert(m_overlay);
+    updateMetrics();
+}
+
+Display::~Display()
+{
+    // Children may live on in the game's hands; they just stop being drawn.
+    m_root->removeAll();
+    m_stage->removeAll();
+    m_overlay->removeAll();
+    m_textures.clear();
+    IMG_Quit();
+}
+
+void Display::updateMetrics()
+{
+    m_metrics = computeMetrics(m_video.pixelWidth(), m_video.pixelHeight());
+    m_fonts->setDensity(m_metrics.scale);
+}
+
+float Display::screenOriginX() const
+{
+    return std::max(m_metrics.screenOriginX, m_originMinimum);
+}
+
+void Display::clampScreenOriginX(float minimum)
+{
+    m_originMinimum = minimum;
+}
+
+std::shared_ptr<Group> Display::newGroup(Group& parent)
+{
+    return attach(parent, std::make_shared<Group>());
+}
+
+std::shared_ptr<Container> Display::newContainer(Group& parent, float width, float height)
+{
+    auto c = std::make_shared<Container>();
+    c->width = width;
+    c->height = height;
+    return attach(parent, c);
+}
+
+std::shared_ptr<Rect> Display::newRect(Group& parent, float x, float y, float width, float height)
+{
+    auto r = std::make_shared<Rect>();
+    r->x = x;
+    r->y = y;
+    r->width = width;
+    r->height = height;
+    return attach(parent, r);
+}
+
+std::shared_ptr<Circle> Display::newCircle(Group& parent, float x, float y, float radius)
+{
+    auto c = std::make_shared<Circle>();
+    c->x = x;
+    c->y = y;
+    c->radius = radius;
+    return attach(parent, c);
+}
+
+std::shared_ptr<Image> Display::newImage(Group& parent, const std::string& path)
+{
+    return attach(parent, std::make_shared<Image>(loadTexture(path)));
+}
+
+std::shared_ptr<Image> Display::newImageRect(Group& parent, const std::string& path, float width, float height)
+{
+    auto image = std::make_shared<Image>(loadTexture(path));
+    image->width = width;
+    image->height = height;
+    return attach(parent, image);
+}
+
+std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& path, const SheetOptions& options)
+{
+    return std::make_shared<ImageSheet>(loadTexture(path), options);
+}
+
+std::shared_ptr<Sprite> Display::newSprite(Group& parent, std::shared_ptr<ImageSheet> sheet,
+                                           std::vector<SequenceData> sequences)
+{
+    return attach(parent, std::make_shared<Sprite>(std::move(sheet), std::move(sequences)));
+}
+
+std::shared_ptr<Text> Display::newText(Group& parent, const TextOptions& options)
+{
+    return attach(parent, std::make_shared<Text>(m_fonts, options));
+}
+
+std::shared_ptr<Texture> Display::newMask(const std::string& path)
+{
+    float density = 1;
+    const std::filesystem::path file = resolve(path, density);
+    SurfacePtr pixels = file.empty() ? nullptr : loadPixels(file);
+    if (!pixels) {
+        m_log.error("ENGINE: Could not load the mask \"" + path + "\"; the object shows unmasked.");
+        return nullptr;
+    }
+    return std::make_shared<Texture>(nullptr, std::weak_ptr<const void>{}, std::move(pixels), density,
+                                     Sampling::linear, file.string(), true);
+}
+
+std::filesystem::path Display::resolve(const std::string& path, float& density) const
+{
+    const std::filesystem::path base =
+        std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : m_resourceDir / path;
+    std::error_code ec;
+    for (int d = m_metrics.imageDensity(); d >= 1; d /= 2) {
+        const auto candidate = withSuffix(base, d);
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            density = float(d);
+            return candidate;
+        }
+    }
+    density = 1;
+    return {};
+}
+
+std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
+{
+    const auto key = std::make_tuple(path, m_sampling, m_metrics.imageDensity());
+    if (const auto it = m_textures.find(key); it != m_textures.end())
+        return it->second;
+    float density = 1;
+    const std::filesystem::path file = resolve(path, density);
+    SurfacePtr pixels = file.empty() ? nullptr : loadPixels(file);
+    std::shared_ptr<Texture> texture;
+    if (!pixels) {
+        m_log.error("ENGINE: Could not load the image \"" + path + "\"; it draws nothing.");
+        texture = std::make_shared<Texture>();
+    } else {
+        texture = std::make_shared<Texture>(m_video.renderer(), m_video.rendererLife(), std::move(pixels), density,
+                                            m_sampling, file.string(), false);
+    }
+    m_textures[key] = texture;
+    return texture;
+}
+
+std::size_t Display::releaseUnusedTextures()
+{
+    return std::erase_if(m_textures, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+bool Display::releaseOneUnusedTexture()
+{
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second.use_count() == 1) {
+            m_textures.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Display::renderScene(SDL_Renderer* renderer, const Affine& contentToPixels, int width, int height)
+{
+    RenderContext context(renderer, m_video.rendererLife(), m_log, width, height, m_metrics.scale, m_now);
+    m_stage->render(context, contentToPixels, 1);
+}
+
+void Display::render()
+{
+    SDL_Renderer* renderer = m_video.renderer();
+    if (!renderer)
+        return;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
+                          m_metrics.scale, m_now);
+    m_root->render(context, m_metrics.contentToPixels(), 1);
+}
+
+std::shared_ptr<Image> Display::captureBounds(Group& parent, const Bounds& bounds)
+{
+    const float s = m_metrics.scale;
+    const int w = std::max(1, static_cast<int>(std::lround(bounds.width() * s)));
+    const int h = std::max(1, static_cast<int>(std::lround(bounds.height() * s)));
+    SDL_Renderer* renderer = m_video.renderer();
+    SurfacePtr pixels;
+    if (renderer && !bounds.isEmpty()) {
+        TexturePtr target{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)};
+        if (target) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            SDL_SetRenderTarget(renderer, target.get());
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            renderScene(renderer, Affine{s, 0, 0, s, -bounds.xMin * s, -bounds.yMin * s}, w, h);
+            pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (pixels)
+                SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch);
+            SDL_SetRenderTarget(renderer, previous);
+        }
+    }
+    if (!pixels)
+        m_log.error("ENGINE: Could not capture the screen; the capture draws nothing.");
+    auto texture = std::make_shared<Texture>(renderer, m_video.rendererLife(), std::move(pixels), s, m_sampling,
+                                             std::string{}, true);
+    auto image = std::make_shared<Image>(texture);
+    const Point c = bounds.centre();
+    image->x = c.x;
+    image->y = c.y;
+    image->width = bounds.width();
+    image->height = bounds.height();
+    return attach(parent, image);
+}
+
+bool Display::saveFrame(const std::filesystem::path& file)
+{
+    render();
+    SurfacePtr pixels = m_video.readPixels();
+    std::error_code ec;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    if (!pixels || IMG_SavePNG(pixels.get(), file.c_str()) != 0) {
+        m_log.error("ENGINE: Could not save the screenshot \"" + file.string() + "\": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/display/group.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/metrics.hpp"
+#include "engine/display/shapes.hpp"
+#include "engine/display/text.hpp"
+#include "engine/display/texture.hpp"
+
+namespace engine {
+
+class Fonts;
+class Log;
+class Video;
+
+/// The scene graph and everything that draws it: the stage, the mapping of the content area onto
+/// the screen, the texture cache, the fonts and the factories of display objects.
+/// Every factory attaches the new object to the given parent (at the front) and returns it; a
+/// resource that cannot be loaded gives a working object that draws nothing, after one "ENGINE:" line.
+class Display {
+public:
+    Display(Video& video, Log& log, std::filesystem::path resourceDir);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// The root of the game's display objects.
+    Group& stage() { return *m_stage; }
+    /// Drawn above the stage: the alert overlay. Engine use.
+    Group& overlay() { return *m_overlay; }
+
+    const DisplayMetrics& metrics() const { return m_metrics; }
+    /// Re-reads the screen size (after a resize); the frame loop calls it.
+    void updateMetrics();
+    /// The content x of the screen's left edge as layouts read it: the raw value, raised to the
+    /// minimum given to clampScreenOriginX (the game sets -85 at start-up).
+    float screenOriginX() const;
+    float rawScreenOriginX() const { return m_metrics.screenOriginX; }
+    void clampScreenOriginX(float minimum);
+    float screenOriginY() const { return m_metrics.screenOriginY; }
+    float contentWidth() const { return kContentWidth; }
+    float contentHeight() const { return kContentHeight; }
+    float contentCentreX() const { return kContentWidth / 2; }
+    float contentCentreY() const { return kContentHeight / 2; }
+
+    // Factories. Positions are the object's (x, y); sizes in content units.
+    std::shared_ptr<Group> newGroup(Group& parent);
+    std::shared_ptr<Container> newContainer(Group& parent, float width, float height);
+    std::shared_ptr<Rect> newRect(Group& parent, float x, float y, float width, float height);
+    std::shared_ptr<Circle> newCircle(Group& parent, float x, float y, float radius);
+    /// A picture at its natural size ("images/x.png" picks x@2x.png or x@4x.png when present and the
+    /// screen is dense enough).
+    std::shared_ptr<Image> newImage(Group& parent, const std::string& path);
+    /// A picture drawn at the given size.
+    std::shared_ptr<Image> newImageRect(Group& parent, const std::string& path, float width, float height);
+    std::shared_ptr<ImageSheet> newImageSheet(const std::string& path, const SheetOptions& options);
+    std::shared_ptr<Sprite> newSprite(Group& parent, std::shared_ptr<ImageSheet> sheet,
+                                      std::vector<SequenceData> sequences);
+    std::shared_ptr<Text> newText(Group& parent, const TextOptions& options);
+    /// A greyscale picture for DisplayObject::mask.
+    std::shared_ptr<Texture> newMask(const std::string& path);
+
+    /// Draws the scene as it is now and keeps the part inside `bounds` (content coordinates) as a new
+    /// image, centred on the bounds' centre and at the bounds' size.
+    std::shared_ptr<Image> captureBounds(Group& parent, const Bounds& bounds);
+
+    /// Sampling of textures loaded from now on (nearest for pixel art); loaded ones keep theirs.
+    void setDefaultSampling(Sampling sampling) { m_sampling = sampling; }
+    Sampling defaultSampling() const { return m_sampling; }
+
+    Fonts& fonts() { return *m_fonts; }
+    /// A texture from the cache or the resource directory (never null; invalid when unreadable).
+    std::shared_ptr<Texture> loadTexture(const std::string& path);
+    /// Drops cached textures that nothing else uses; returns how many went.
+    std::size_t releaseUnusedTextures();
+    /// Drops one such texture; false when there was none.
+    bool releaseOneUnusedTexture();
+    std::size_t cachedTextureCount() const { return m_textures.size(); }
+
+    /// Draws the whole frame (stage, then overlay) into the video's output, clearing it first.
+    void render();
+    /// Renders the frame now and writes it as a PNG; false (and one line) when it cannot.
+    bool saveFrame(const std::filesystem::path& file);
+    /// The frame clock's time for warp filters that move on their own (wobble). Set by the engine.
+    void setTime(Millis now) { m_now = now; }
+
+private:
+    std::filesystem::path resolve(const std::string& path, float& density) const;
+    void renderScene(SDL_Renderer* renderer, const Affine& contentToPixels, int width, int height);
+
+    Video& m_video;
+    Log& m_log;
+    std::filesystem::path m_resourceDir;
+    std::shared_ptr<Fonts> m_fonts;
+    std::shared_ptr<Group> m_root; ///< holds the stage and the overlay
+    std::shared_ptr<Group> m_stage;
+    std::shared_ptr<Group> m_overlay;
+    DisplayMetrics m_metrics;
+    float m_originMinimum = -1e9f;
+    Sampling m_sampling = Sampling::linear;
+    std::map<std::tuple<std::string, Sampling, int>, std::shared_ptr<Texture>> m_textures;
+    Millis m_now = 0;
+};
+
+} // namespace engine

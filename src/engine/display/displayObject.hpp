@@ -1,0 +1,162 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animatable.hpp"
+#include "engine/display/geometry.hpp"
+#include "engine/time.hpp"
+
+namespace engine {
+
+class DisplayObject;
+class Group;
+class RenderContext;
+class Texture;
+
+/// The phases of one touch, from the first contact to the release.
+enum class Phase { began, moved, ended, cancelled };
+
+/// One step of a touch, in content coordinates. `target` is the object whose listener is running
+/// (empty for screen-wide watchers); it stays alive for the length of the call.
+struct TouchEvent {
+    Phase phase = Phase::began;
+    int id = 0; ///< which touch: the mouse, a finger, a key or an injected touch
+    float x = 0, y = 0;
+    float xStart = 0, yStart = 0; ///< where the touch began
+    Millis time = 0;              ///< frame clock
+    std::shared_ptr<DisplayObject> target;
+    bool consumed = false; ///< for watchers: whether an object took the event
+};
+
+/// A short touch released near where it began. `numTaps` counts quick taps in the same place.
+struct TapEvent {
+    float x = 0, y = 0;
+    int numTaps = 1;
+    Millis time = 0;
+    std::shared_ptr<DisplayObject> target;
+};
+
+/// A listener returns true when it consumed the event; objects behind then see nothing.
+using TouchListener = std::function<bool(const TouchEvent&)>;
+using TapListener = std::function<bool(const TapEvent&)>;
+/// Names a listener on one object, for removal. Unique within that object.
+using ListenerId = int;
+
+/// Base of everything drawn: a position, scale, rotation and alpha relative to its parent group,
+/// anchors, a tint, an optional mask, touch and tap listeners and hit testing.
+/// Owned by its parent group through a shared_ptr; everyone else keeps a shared_ptr it means to keep
+/// alive or a weak_ptr. Objects are made by the factories of Display (newRect, newImage, ...).
+class DisplayObject : public Animatable, public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject() = default;
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+    ~DisplayObject() override;
+
+    // Placement in the parent's coordinates (content units, degrees clockwise, 0..1).
+    float x = 0;
+    float y = 0;
+    float xScale = 1;
+    float yScale = 1;
+    float rotation = 0;
+    float alpha = 1;
+    bool isVisible = true;
+    /// Where the object's box sits on (x, y): 0 = left/top edge, 0.5 = centre, 1 = right/bottom.
+    /// Groups ignore anchors; containers move their children with them.
+    float anchorX = 0.5f;
+    float anchorY = 0.5f;
+    /// Receives touches even while invisible or at alpha 0 (normally those are passed over).
+    bool isHitTestable = false;
+    /// Multiplies the object's colours: the fill of rects, circles and texts, a tint on images.
+    Color fill;
+
+    /// A greyscale image whose brightness becomes the object's opacity (black hides); the area
+    /// beyond the mask image is hidden. Centred on the object's box, moved by maskX/maskY (local units).
+    std::shared_ptr<Texture> mask;
+    float maskX = 0;
+    float maskY = 0;
+    float maskScaleX = 1;
+    float maskScaleY = 1;
+
+    /// An optional label for debugging and for finding children by name.
+    std::string name;
+
+    void setFillColor(float r, float g, float b, float a = 1) { fill = {r, g, b, a}; }
+
+    /// The group that owns this object, or null when detached.
+    Group* parent() const { return m_parent; }
+    /// Detaches the object from its parent. What still holds it keeps it; a second call does nothing.
+    /// Safe to call from inside the object's own listeners.
+    void removeSelf();
+    /// Moves the object to the front (last drawn) or the back of its parent's children.
+    void toFront();
+    void toBack();
+
+    /// The object's box in content coordinates (the stage's coordinates), with every parent's transform.
+    Bounds contentBounds() const;
+    Point localToContent(Point local) const;
+    Point contentToLocal(Point content) const;
+    /// Local coordinates to content coordinates, through every parent.
+    Affine contentTransform() const;
+    /// Local coordinates to the parent's coordinates.
+    Affine localTransform() const;
+
+    /// Listeners run in the order they were added; the first one that returns true consumes the event.
+    ListenerId addTouchListener(TouchListener listener);
+    ListenerId addTapListener(TapListener listener);
+    void removeListener(ListenerId id);
+    void removeAllListeners();
+    bool hasTouchListeners() const;
+    bool hasTapListeners() const;
+    /// Runs the object's listeners; true when one consumed the event. The input dispatcher calls these.
+    bool dispatchTouch(TouchEvent event);
+    bool dispatchTap(TapEvent event);
+
+    /// Whether a point (content coordinates) lies on the object, ignoring visibility.
+    bool hitTest(Point content) const;
+    /// Whether the object and all its parents are visible, and it is opaque enough to be touched.
+    bool isTouchable() const;
+
+    // Animatable: the properties transitions and physics bodies drive.
+    float property(Property p) const override;
+    void setProperty(Property p, float value) override;
+
+    /// Draws the object and what it holds. Engine use: the renderer calls it on the stage.
+    void render(RenderContext& context, const Affine& parentToPixels, float parentAlpha);
+
+    /// The box in the object's own coordinates (before its own transform). Empty when it draws nothing.
+    virtual Bounds localBounds() const { return Bounds::empty(); }
+    /// Advances sprite animations by ms of frame time; groups pass it on. Engine use.
+    virtual void advanceAnimations(Millis ms) { (void)ms; }
+    /// True for groups and containers.
+    virtual bool isGroup() const { return false; }
+
+protected:
+    /// Draws the object itself with the full transform to pixels and the combined alpha.
+    virtual void draw(RenderContext& context, const Affine& toPixels, float alpha) = 0;
+    /// Whether a point in local coordinates lies on the object; the default is its local box.
+    virtual bool hitLocal(Point local) const { return localBounds().contains(local); }
+    /// The box made of width x height placed by the anchors around the local origin.
+    Bounds anchoredBox(float width, float height) const
+    {
+        return {-anchorX * width, -anchorY * height, (1 - anchorX) * width, (1 - anchorY) * height};
+    }
+
+private:
+    friend class Group;
+    struct Listener {
+        ListenerId id;
+        TouchListener touch;
+        TapListener tap;
+    };
+    void renderMasked(RenderContext& context, const Affine& toPixels, float alpha);
+
+    Group* m_parent = nullptr; ///< the owner; it clears this when it lets go
+    std::vector<Listener> m_listeners;
+    ListenerId m_nextListener = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/display/group.hpp"
+
+#include <algorithm>
+
+#include "engine/display/renderContext.hpp"
+
+namespace engine {
+
+Group::~Group()
+{
+    for (auto& c : m_children)
+        c->m_parent = nullptr;
+}
+
+void Group::insertAt(std::size_t index, std::shared_ptr<DisplayObject> child)
+{
+    if (!child || child.get() == this)
+        return;
+    // A group may not hold one of its own ancestors.
+    for (const Group* p = this; p; p = p->m_parent)
+        if (p == child.get())
+            return;
+    if (child->m_parent)
+        child->m_parent->remove(*child);
+    child->m_parent = this;
+    index = std::min(index, m_children.size());
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+}
+
+bool Group::remove(const DisplayObject& child)
+{
+    const auto it =
+        std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == m_children.end())
+        return false;
+    // Keep the child alive until it has been unlinked, in case this was its last owner.
+    auto keep = *it;
+    keep->m_parent = nullptr;
+    m_children.erase(it);
+    return true;
+}
+
+void Group::removeAll()
+{
+    auto children = std::move(m_children);
+    m_children.clear();
+    for (auto& c : children)
+        c->m_parent = nullptr;
+}
+
+std::shared_ptr<DisplayObject> Group::child(std::size_t index) const
+{
+    return index < m_children.size() ? m_children[index] : nullptr;
+}
+
+std::shared_ptr<DisplayObject> Group::findChild(std::string_view childName) const
+{
+    for (const auto& c : m_children)
+        if (c->name == childName)
+            return c;
+    return nullptr;
+}
+
+std::size_t Group::indexOf(const DisplayObject& child) const
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i].get() == &child)
+            return i;
+    return m_children.size();
+}
+
+Bounds Group::localBounds() const
+{
+    Bounds box;
+    const Point o = childOrigin();
+    const Affine toGroup = Affine::translation(o.x, o.y);
+    for (const auto& c : m_children)
+        if (c->isVisible)
+            box.include((toGroup * c->localTransform()).apply(c->localBounds()));
+    return box;
+}
+
+void Group::advanceAnimations(Millis ms)
+{
+    // A sprite's listener may change the tree; walk a copy.
+    const auto children = m_children;
+    for (const auto& c : children)
+        c->advanceAnimations(ms);
+}
+
+void Group::draw(RenderContext& context, const Affine& toPixels, float alpha)
+{
+    const Bounds clip = clipBox();
+    if (!clip.isEmpty()) {
+        const Bounds pixels = toPixels.apply(clip);
+        if (context.isClippedAway(pixels))
+            return;
+        context.pushClip(pixels);
+    }
+    const Point o = childOrigin();
+    const Affine toChildren = toPixels * Affine::translation(o.x, o.y);
+    for (const auto& c : m_children)
+        c->render(context, toChildren, alpha);
+    if (!clip.isEmpty())
+        context.popClip();
+}
+
+bool Group::hitLocal(Point local) const
+{
+    const Bounds clip = clipBox();
+    if (!clip.isEmpty() && !clip.contains(local))
+        return false;
+    const Point o = childOrigin();
+    const Point inChildren{local.x - o.x, local.y - o.y};
+    for (const auto& c : m_children) {
+        if (!c->isVisible && !c->isHitTestable)
+            continue;
+        const Affine t = c->localTransform();
+        if (std::fabs(t.determinant()) < 1e-12f)
+            continue;
+        if (c->hitLocal(t.inverse().apply(inChildren)))
+            return true;
+    }
+    return false;
+}
+
+Point Container::childOrigin() const
+{
+    return {(0.5f - anchorX) * width, (0.5f - anchorY) * height};
+}
+
+Bounds Container::clipBox() const
+{
+    return anchoredBox(width, height);
+}
+
+float Container::property(Property p) const
+{
+    if (p == Property::width)
+        return width;
+    if (p == Property::height)
+        return height;
+    return Group::property(p);
+}
+
+void Container::setProperty(Property p, float value)
+{
+    if (p == Property::width)
+        width = value;
+    else if (p == Property::height)
+        height = value;
+    else
+        Group::setProperty(p, value);
+}
+
+} // namespace engine

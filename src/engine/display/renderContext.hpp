@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/display/geometry.hpp"
+#include "engine/time.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+
+namespace engine {
+
+class Log;
+
+/// One pass of drawing the scene graph into a target (the screen, a capture, a mask's layer).
+/// Display objects draw through its helpers, which pick SDL's cheapest call for the transform:
+/// a plain copy for axis-aligned boxes, triangles otherwise. Engine use only.
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log, int targetWidth,
+                  int targetHeight, float density, Millis now);
+    ~RenderContext();
+
+    SDL_Renderer* renderer() const { return m_renderer; }
+    /// For textures made while drawing that outlive the frame (see guardedTexture).
+    const std::weak_ptr<const void>& rendererLife() const { return m_rendererLife; }
+    Log& log() const { return m_log; }
+    /// Pixels per content unit of the display (texts render at it).
+    float density() const { return m_density; }
+    Millis now() const { return m_now; }
+    int targetWidth() const { return m_width; }
+    int targetHeight() const { return m_height; }
+
+    /// Draws part (u0..u1, v0..v1, in 0..1 of the texture) of a texture over `box` (local units).
+    void drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
+                     const Affine& toPixels, Color tint);
+    /// Fills `box` with a colour that runs from `top` to `bottom`.
+    void fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom);
+    /// Triangles in local units with texture coordinates 0..1; colour applies to all of them.
+    struct Vertex {
+        Point position;
+        Point uv;
+        Color color;
+    };
+    void drawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       const Affine& toPixels);
+
+    /// Clips what follows to a box (pixels), within the current clip. Pairs with popClip.
+    void pushClip(const Bounds& pixelBox);
+    void popClip();
+    /// The current clip in pixels (the whole target when none).
+    Bounds clip() const;
+    /// True when a pixel box lies wholly outside the current clip.
+    bool isClippedAway(const Bounds& pixelBox) const;
+    /// Sets the renderer's clip to this context's again (after drawing into another target).
+    void applyClip();
+
+private:
+    SDL_Renderer* m_renderer;
+    std::weak_ptr<const void> m_rendererLife;
+    Log& m_log;
+    int m_width;
+    int m_height;
+    float m_density;
+    Millis m_now;
+    std::vector<Bounds> m_clips;
+};
+
+} // namespace engine

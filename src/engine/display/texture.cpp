@@ -1,0 +1,221 @@
+#include "engine/display/texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void detail::SdlTextureDeleter::operator()(SDL_Texture* texture) const
+{
+    if (!guarded || !renderer.expired())
+        SDL_DestroyTexture(texture);
+}
+
+TexturePtr guardedTexture(SDL_Texture* texture, const std::weak_ptr<const void>& rendererLife)
+{
+    return TexturePtr{texture, detail::SdlTextureDeleter{rendererLife, true}};
+}
+
+void detail::SdlSurfaceDeleter::operator()(SDL_Surface* surface) const
+{
+    SDL_FreeSurface(surface);
+}
+
+namespace {
+
+constexpr std::size_t kFilteredCopies = 4;
+
+TexturePtr makeTexture(SDL_Renderer* renderer, const std::weak_ptr<const void>& life, SDL_Surface* pixels,
+                       Sampling sampling)
+{
+    TexturePtr texture = guardedTexture(SDL_CreateTextureFromSurface(renderer, pixels), life);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), sampling == Sampling::nearest ? SDL_ScaleModeNearest
+                                                                              : SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+// The parameter rounded finely enough that an animation looks smooth, coarsely enough that a
+// 4-second fade makes about a hundred copies rather than one per frame.
+std::int64_t stepOf(const Filter& f)
+{
+    switch (f.kind) {
+    case FilterKind::desaturate: return std::lround(std::clamp(f.intensity, 0.0f, 1.0f) * 100);
+    case FilterKind::exposure: return std::lround(f.exposure * 32);
+    case FilterKind::hue: return ((std::lround(f.angle) % 360) + 360) % 360;
+    case FilterKind::linearWipe: {
+        const std::int64_t progress = std::lround(std::clamp(f.progress, 0.0f, 1.0f) * 200);
+        const std::int64_t smooth = std::lround(std::clamp(f.smoothness, 0.0f, 1.0f) * 100);
+        const std::int64_t direction = std::lround(std::atan2(f.directionY, f.directionX) * 100) + 1000;
+        return progress + 1000 * (smooth + 1000 * direction);
+    }
+    default: return 0;
+    }
+}
+
+Uint8 byte(float v)
+{
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+void applyToPixels(SDL_Surface* s, const Filter& f)
+{
+    const int w = s->w, h = s->h;
+    // Hue rotation matrix (luminance-preserving), or the wipe's geometry.
+    float m[9] = {};
+    const float c = std::cos(f.angle * 3.14159265f / 180), sn = std::sin(f.angle * 3.14159265f / 180);
+    m[0] = 0.213f + 0.787f * c - 0.213f * sn;
+    m[1] = 0.715f - 0.715f * c - 0.715f * sn;
+    m[2] = 0.072f - 0.072f * c + 0.928f * sn;
+    m[3] = 0.213f - 0.213f * c + 0.143f * sn;
+    m[4] = 0.715f + 0.285f * c + 0.140f * sn;
+    m[5] = 0.072f - 0.072f * c - 0.283f * sn;
+    m[6] = 0.213f - 0.213f * c - 0.787f * sn;
+    m[7] = 0.715f - 0.715f * c + 0.715f * sn;
+    m[8] = 0.072f + 0.928f * c + 0.072f * sn;
+    const float gain = std::exp2(f.exposure);
+    const float desat = std::clamp(f.intensity, 0.0f, 1.0f);
+    // The wipe runs t from 0 to 1 across the picture along its direction.
+    float dx = f.directionX, dy = f.directionY;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-6f) {
+        dx = 1;
+        dy = 0;
+    } else {
+        dx /= len;
+        dy /= len;
+    }
+    const float tMin = std::min(0.0f, dx) + std::min(0.0f, dy);
+    const float tSpan = std::max(1e-6f, std::fabs(dx) + std::fabs(dy));
+    const float smooth = std::clamp(f.smoothness, 0.0f, 1.0f);
+    const float progress = std::clamp(f.progress, 0.0f, 1.0f);
+
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        const float v = (y + 0.5f) / h;
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = row[x];
+            float a = float(p >> 24), r = float((p >> 16) & 255), g = float((p >> 8) & 255), b = float(p & 255);
+            switch (f.kind) {
+            case FilterKind::desaturate: {
+                const float lum = 0.299f * r + 0.587f * g + 0.114f * b;
+                r += (lum - r) * desat;
+                g += (lum - g) * desat;
+                b += (lum - b) * desat;
+                break;
+            }
+            case FilterKind::exposure:
+                r *= gain;
+                g *= gain;
+                b *= gain;
+                break;
+            case FilterKind::hue: {
+                const float nr = m[0] * r + m[1] * g + m[2] * b;
+                const float ng = m[3] * r + m[4] * g + m[5] * b;
+                const float nb = m[6] * r + m[7] * g + m[8] * b;
+                r = nr;
+                g = ng;
+                b = nb;
+                break;
+            }
+            case FilterKind::linearWipe: {
+                const float u = (x + 0.5f) / w;
+                const float t = ((u * dx + v * dy) - tMin) / tSpan;
+                float shown;
+                if (smooth <= 0)
+                    shown = t <= progress ? 1.0f : 0.0f;
+                else
+                    shown = std::clamp((progress * (1 + smooth) - t) / smooth, 0.0f, 1.0f);
+                a *= shown;
+                break;
+            }
+            default: break;
+            }
+            row[x] = (Uint32(byte(a)) << 24) | (Uint32(byte(r)) << 16) | (Uint32(byte(g)) << 8) | byte(b);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+bool isColourFilter(FilterKind kind)
+{
+    return kind == FilterKind::desaturate || kind == FilterKind::exposure || kind == FilterKind::hue ||
+           kind == FilterKind::linearWipe;
+}
+
+} // namespace
+
+Texture::Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, SurfacePtr pixels, float density,
+                 Sampling sampling, std::string path, bool keepPixels)
+    : m_rendererLife(std::move(rendererLife)), m_density(density > 0 ? density : 1), m_sampling(sampling),
+      m_path(std::move(path))
+{
+    if (!pixels)
+        return;
+    m_pixelWidth = pixels->w;
+    m_pixelHeight = pixels->h;
+    if (renderer)
+        m_texture = makeTexture(renderer, m_rendererLife, pixels.get(), sampling);
+    if (keepPixels || !renderer)
+        m_pixels = std::move(pixels);
+}
+
+Texture::~Texture() = default;
+
+SDL_Surface* Texture::pixels()
+{
+    if (m_pixels || m_path.empty())
+        return m_pixels.get();
+    SurfacePtr loaded{IMG_Load(m_path.c_str())};
+    if (loaded)
+        m_pixels.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return m_pixels.get();
+}
+
+SDL_Texture* Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
+{
+    if (!isColourFilter(filter.kind) || !m_texture)
+        return m_texture.get();
+    const std::int64_t step = stepOf(filter);
+    // The identities need no copy.
+    if ((filter.kind == FilterKind::desaturate || filter.kind == FilterKind::exposure ||
+         filter.kind == FilterKind::hue) &&
+        step == 0)
+        return m_texture.get();
+    for (auto it = m_filtered.begin(); it != m_filtered.end(); ++it) {
+        if (it->kind == filter.kind && it->step == step) {
+            m_filtered.splice(m_filtered.begin(), m_filtered, it);
+            return m_filtered.front().texture.get();
+        }
+    }
+    SDL_Surface* source = pixels();
+    if (!source)
+        return m_texture.get();
+    SurfacePtr copy{SDL_DuplicateSurface(source)};
+    if (!copy)
+        return m_texture.get();
+    // Computed at the rounded value, so a cached copy is the same whichever frame made it.
+    Filter rounded = filter;
+    switch (filter.kind) {
+    case FilterKind::desaturate: rounded.intensity = float(step) / 100; break;
+    case FilterKind::exposure: rounded.exposure = float(step) / 32; break;
+    case FilterKind::hue: rounded.angle = float(step); break;
+    default: rounded.progress = std::lround(std::clamp(filter.progress, 0.0f, 1.0f) * 200) / 200.0f; break;
+    }
+    applyToPixels(copy.get(), rounded);
+    TexturePtr texture = makeTexture(renderer, m_rendererLife, copy.get(), m_sampling);
+    if (!texture)
+        return m_texture.get();
+    m_filtered.push_front({filter.kind, step, std::move(texture)});
+    if (m_filtered.size() > kFilteredCopies)
+        m_filtered.pop_back();
+    return m_filtered.front().texture.get();
+}
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "engine/display/filter.hpp"
+
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace engine {
+
+/// How a texture is sampled when drawn larger or smaller than its pixels.
+enum class Sampling { linear, nearest };
+
+namespace detail {
+/// Textures that may outlive the renderer (the game can keep display objects past the engine) carry
+/// the renderer's life token and are only destroyed while it lives; SDL frees the rest with it.
+struct SdlTextureDeleter {
+    std::weak_ptr<const void> renderer;
+    bool guarded = false;
+    void operator()(SDL_Texture* texture) const;
+};
+struct SdlSurfaceDeleter {
+    void operator()(SDL_Surface* surface) const;
+};
+} // namespace detail
+using TexturePtr = std::unique_ptr<SDL_Texture, detail::SdlTextureDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, detail::SdlSurfaceDeleter>;
+/// A texture guarded by the renderer's life token (see SdlTextureDeleter).
+TexturePtr guardedTexture(SDL_Texture* texture, const std::weak_ptr<const void>& rendererLife);
+
+/// One picture in video memory, shared by every image, sprite and mask drawn from it.
+/// Its content size is its pixel size divided by its density (2 for an "@2x" file).
+/// An invalid texture (a file that could not be read) draws nothing and measures 0 x 0.
+class Texture {
+public:
+    Texture() = default;
+    /// Takes the pixels; `density` is pixels per content unit. `path` is kept for reloading and messages.
+    Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, SurfacePtr pixels, float density,
+            Sampling sampling, std::string path, bool keepPixels);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    bool isValid() const { return m_texture != nullptr; }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+    float contentWidth() const { return m_pixelWidth / m_density; }
+    float contentHeight() const { return m_pixelHeight / m_density; }
+    float density() const { return m_density; }
+    Sampling sampling() const { return m_sampling; }
+    const std::string& path() const { return m_path; }
+
+    // Engine use.
+    SDL_Texture* sdl() const { return m_texture.get(); }
+    /// The pixels in ARGB8888, read back from the file when they were not kept; null when unreadable.
+    SDL_Surface* pixels();
+    /// The texture with a colour filter or wipe applied, made once per (kind, rounded parameter)
+    /// and kept for the last few values; the plain texture for other kinds.
+    SDL_Texture* filtered(SDL_Renderer* renderer, const Filter& filter);
+
+private:
+    struct FilteredCopy {
+        FilterKind kind;
+        std::int64_t step; ///< the parameter, rounded (and the wipe's other settings)
+        TexturePtr texture;
+    };
+    std::weak_ptr<const void> m_rendererLife;
+    TexturePtr m_texture;
+    SurfacePtr m_pixels;
+    std::list<FilteredCopy> m_filtered; ///< most recently used first
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    float m_density = 1;
+    Sampling m_sampling = Sampling::linear;
+    std::string m_path;
+};
+
+} // namespace engine

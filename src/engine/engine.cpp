@@ -1,0 +1,256 @@
+#include "engine/engine.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "engine/audio/mixer.hpp"
+#include "engine/platform/files.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr Millis kLongestFrame = 100;
+
+std::filesystem::path besideExecutable(const char* name)
+{
+    std::filesystem::path base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
+    }
+    return base / name;
+}
+
+std::filesystem::path platformDocuments()
+{
+    std::filesystem::path dir;
+    if (char* path = SDL_GetPrefPath("Vantorel", "Vantorel")) {
+        dir = path;
+        SDL_free(path);
+    }
+    return dir;
+}
+
+std::unique_ptr<WallClock> chooseWallClock(EngineConfig& config)
+{
+    if (config.wallClock)
+        return std::move(config.wallClock);
+    if (config.headless) {
+        SystemWallClock system;
+        return std::make_unique<FakeWallClock>(system.now());
+    }
+    return std::make_unique<SystemWallClock>();
+}
+
+} // namespace
+
+Engine::Engine(EngineConfig config)
+    : m_headless(config.headless),
+      m_resourceDir(config.resourceDir.empty() ? besideExecutable("resources") : config.resourceDir),
+      m_documentsDir(config.documentsDir.empty() ? platformDocuments() : config.documentsDir),
+      m_wallClock(chooseWallClock(config)), m_fakeWallClock(dynamic_cast<FakeWallClock*>(m_wallClock.get())),
+      m_random(config.seed)
+{
+    std::error_code ec;
+    if (!m_documentsDir.empty())
+        std::filesystem::create_directories(m_documentsDir, ec);
+    m_sdlStarted = SDL_Init(m_headless ? 0 : SDL_INIT_EVENTS) == 0;
+    m_timers = std::make_unique<Timers>(m_clock);
+    m_transitions = std::make_unique<Transitions>(m_clock);
+    m_files = std::make_unique<platform::Files>(m_documentsDir, m_resourceDir, m_log);
+    m_video = std::make_unique<Video>(
+        VideoConfig{.headless = m_headless, .width = config.width, .height = config.height, .renderer = config.renderer},
+        m_log);
+    m_headless = m_video->isHeadless(); // no window could be opened: carry on as headless
+    m_mixer = m_headless ? audio::makeSilentMixer(m_clock, m_log) : audio::makeSdlMixer(m_clock, m_log);
+    m_display = std::make_unique<Display>(*m_video, m_log, m_resourceDir);
+    m_input = std::make_unique<Input>(*m_display, m_clock);
+    m_alerts = std::make_unique<Alerts>(*m_display, *m_input);
+    m_lastTicks = SDL_GetPerformanceCounter();
+}
+
+Engine::~Engine()
+{
+    // Callbacks may refer to anything; drop them before the services they use.
+    m_frameListeners.clear();
+    m_timers->cancelAll();
+    m_transitions->cancelAll();
+    m_alerts.reset();
+    m_input.reset();
+    m_display.reset();
+    m_mixer.reset();
+    m_video.reset();
+    if (m_sdlStarted)
+        SDL_Quit();
+}
+
+int Engine::addEnterFrameListener(FrameListener listener, std::weak_ptr<const void> owner)
+{
+    // An empty weak_ptr and an expired one look alike; remember which was meant.
+    const bool owned = !owner.expired();
+    m_frameListeners.push_back({m_nextFrameListener, std::move(listener), std::move(owner), owned});
+    return m_nextFrameListener++;
+}
+
+void Engine::removeEnterFrameListener(int id)
+{
+    for (auto& entry : m_frameListeners)
+        if (entry.id == id)
+            entry.listener = nullptr; // compacted after the round, so a listener may remove itself
+}
+
+void Engine::runEnterFrame(Millis frameTime)
+{
+    const std::size_t count = m_frameListeners.size(); // listeners added now start next frame
+    for (std::size_t i = 0; i < count && i < m_frameListeners.size(); ++i) {
+        auto& entry = m_frameListeners[i];
+        if (entry.owned && entry.owner.expired())
+            entry.listener = nullptr;
+        if (!entry.listener)
+            continue;
+        auto listener = entry.listener; // the entry may move if the vector grows
+        listener(frameTime);
+    }
+    std::erase_if(m_frameListeners, [](const FrameListenerEntry& e) { return !e.listener; });
+}
+
+Millis Engine::nextFrameLength()
+{
+    const std::uint64_t ticks = SDL_GetPerformanceCounter();
+    const double elapsed = double(ticks - m_lastTicks) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    m_lastTicks = ticks;
+    if (m_headless)
+        return kFrameMs;
+    return std::clamp(elapsed, 0.0, kLongestFrame);
+}
+
+void Engine::runFrame()
+{
+    const Millis length = nextFrameLength();
+    pollEvents();
+    m_input->dispatchQueued();
+    m_timers->advanceTo(m_clock.now() + length);
+    m_transitions->update();
+    m_mixer->update();
+    const Millis now = m_clock.now();
+    m_display->stage().advanceAnimations(length);
+    runEnterFrame(now);
+    m_display->setTime(now);
+    m_display->render();
+    m_video->present();
+    ++m_frames;
+}
+
+void Engine::advance(Millis ms)
+{
+    const Millis end = m_clock.now() + ms - 1e-6;
+    while (m_clock.now() < end && !m_quit)
+        runFrame();
+}
+
+int Engine::run(const RunOptions& options)
+{
+    auto shots = options.screenshots;
+    std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::size_t nextShot = 0;
+    long frames = 0;
+    int failures = 0;
+    while (!m_quit) {
+        const std::uint64_t start = SDL_GetPerformanceCounter();
+        runFrame();
+        ++frames;
+        for (; nextShot < shots.size() && m_clock.now() >= shots[nextShot].at; ++nextShot)
+            failures += screenshot(shots[nextShot].file) ? 0 : 1;
+        if (options.frames && frames >= *options.frames)
+            break;
+        if (m_headless && !options.frames && options.stopAfterScreenshots && !shots.empty() &&
+            nextShot == shots.size())
+            break;
+        if (!m_headless) {
+            const double spent = double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                 double(SDL_GetPerformanceFrequency());
+            if (spent < kFrameMs)
+                SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+        }
+    }
+    return failures > 0 ? 1 : 0;
+}
+
+bool Engine::screenshot(const std::filesystem::path& file)
+{
+    m_display->setTime(m_clock.now());
+    return m_display->saveFrame(file);
+}
+
+std::filesystem::path Engine::nextScreenshotPath() const
+{
+    std::error_code ec;
+    const long moment = static_cast<long>(m_clock.now());
+    for (int n = 0;; ++n) {
+        std::string name = "screenshot-" + std::to_string(moment);
+        if (n > 0) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        name += ".png";
+        const auto path = m_documentsDir / name;
+        if (!std::filesystem::exists(path, ec))
+            return path;
+    }
+}
+
+void Engine::handleKey(int key, bool down, bool repeat)
+{
+    if (!down || repeat)
+        return;
+    if (key == SDLK_F11)
+        m_video->toggleFullscreen();
+    else if (key == SDLK_F12) {
+        const auto path = nextScreenshotPath();
+        if (screenshot(path))
+            m_log.info("ENGINE: Screenshot saved as " + path.string());
+    }
+}
+
+void Engine::pollEvents()
+{
+    if (m_headless)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT: m_quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_video->refreshSize())
+                m_display->updateMetrics();
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                m_input->cancelAll();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            handleKey(key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            // While an alert shows, 1-3 press its buttons and Esc its last one, through a touch as ever.
+            if (m_alerts->isShown() && event.type == SDL_KEYDOWN && !event.key.repeat) {
+                int button = 0;
+                if (key >= SDLK_1 && key <= SDLK_3)
+                    button = key - SDLK_1 + 1;
+                else if (key == SDLK_ESCAPE)
+                    button = static_cast<int>(m_alerts->buttons().size());
+                if (auto centre = m_alerts->buttonCentre(button))
+                    m_input->injectTap(*centre);
+                break;
+            }
+            m_input->handleSdlEvent(event);
+            break;
+        }
+        default: m_input->handleSdlEvent(event); break;
+        }
+    }
+}
+
+} // namespace engine

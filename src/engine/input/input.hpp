@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/display/displayObject.hpp"
+#include "engine/time.hpp"
+
+union SDL_Event;
+
+namespace engine {
+
+class Display;
+class FrameClock;
+
+/// Where the desktop keys tap: the game registers the points (content coordinates).
+enum class KeyTarget { textArea, slot1, slot2, slot3, slot4, slot5, menuButton };
+
+/// Turns the mouse, fingers, keys and injected touches into touches with phases and dispatches them:
+/// front to back to the objects under the point (the first listener that returns true consumes the
+/// event), then to every screen-wide watcher. A touch whose object took the focus goes to that object
+/// alone until it ends. A release within 10 units of where the touch began is a tap, sent front to
+/// back to tap listeners at that point. Everything runs in the frame's input step.
+class Input {
+public:
+    /// Touch ids of the sources; fingers count up from kFingerTouchBase.
+    static constexpr int kMouseTouch = 0;
+    static constexpr int kInjectedTouch = 1;
+    static constexpr int kKeyTouchBase = 100;
+    static constexpr int kFingerTouchBase = 1000;
+
+    Input(Display& display, FrameClock& clock);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    using Watcher = std::function<void(const TouchEvent&)>;
+    /// Sees every touch after the objects have had it (`consumed` says whether one took it).
+    int addTouchWatcher(Watcher watcher);
+    void removeTouchWatcher(int id);
+
+    /// Sends the rest of a touch to one object (null: back to hit testing).
+    void setFocus(const std::shared_ptr<DisplayObject>& object, int touchId);
+
+    /// Queues a touch at content coordinates; it is dispatched in the next input step, as a real one.
+    void injectTouch(Phase phase, Point content, int touchId = kInjectedTouch);
+    /// Queues a began and an ended at the same point: a tap through the whole dispatch path.
+    void injectTap(Point content, int touchId = kInjectedTouch);
+
+    /// While set, touches go only to objects inside this one (a modal alert), and watchers see none.
+    void setModal(std::weak_ptr<DisplayObject> root) { m_modal = std::move(root); }
+    void clearModal() { m_modal.reset(); }
+
+    /// The point a desktop key taps, asked at the moment of the key press; no answer = the key does nothing.
+    using TargetPoint = std::function<std::optional<Point>()>;
+    void setKeyTarget(KeyTarget target, TargetPoint point);
+    void setKeyTarget(KeyTarget target, Point point);
+    void clearKeyTarget(KeyTarget target);
+    /// Presses (down = true) or releases a key target as the keyboard would: a touch at its point.
+    void pressKeyTarget(KeyTarget target, bool down);
+
+    /// Engine use: an SDL mouse, finger or key event (keys other than the mapped ones are ignored).
+    void handleSdlEvent(const SDL_Event& event);
+    /// Engine use: dispatches everything queued, in order (the frame's input step).
+    void dispatchQueued();
+    /// Cancels every touch in progress (the window lost focus).
+    void cancelAll();
+
+    /// Touches in progress.
+    std::size_t activeTouchCount() const { return m_touches.size(); }
+
+private:
+    struct Queued {
+        Phase phase;
+        Point content;
+        int id;
+    };
+    struct Active {
+        Point start;
+        Millis startTime;
+        std::weak_ptr<DisplayObject> focus;
+        Point last;
+    };
+    void dispatch(const Queued& touch);
+    std::vector<std::shared_ptr<DisplayObject>> hitList(Point content) const;
+    void sendTap(Point content);
+
+    Display& m_display;
+    FrameClock& m_clock;
+    std::vector<Queued> m_queue;
+    std::map<int, Active> m_touches;
+    std::vector<std::pair<int, Watcher>> m_watchers;
+    int m_nextWatcher = 1;
+    std::map<KeyTarget, TargetPoint> m_keyTargets;
+    std::map<KeyTarget, Point> m_keyPressed; ///< where a held key's touch began
+    std::weak_ptr<DisplayObject> m_modal;
+    bool m_mouseDown = false;
+    // the last tap, to count quick taps in the same place
+    Point m_lastTap{};
+    Millis m_lastTapTime = -1e9;
+    int m_tapCount = 0;
+};
+
+} // namespace engine

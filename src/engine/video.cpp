@@ -1,0 +1,182 @@
+// The video output. Checklist:
+//  [x] window at 1280 x 720, resizable, high-DPI aware; the drawing area is the window's pixel size
+//  [x] headless: a software renderer on an offscreen surface, no video driver needed
+//  [x] renderer choice: SDL's `software` renderer where the only OpenGL is a software rasteriser
+//      (llvmpipe costs about five times the CPU), overridable by setting or VANTOREL_RENDERER
+//  [x] no window (no display): one line, then headless
+#include "engine/video.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+
+using GetString = const unsigned char* (*)(unsigned int);
+constexpr unsigned int kGlRenderer = 0x1F01;
+
+// Opens a hidden OpenGL window for a moment to ask who draws. True for Mesa's software rasterisers.
+bool openGlIsSoftware()
+{
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe)
+        return true; // no OpenGL at all: the software renderer is what SDL would fall back to anyway
+    bool software = false;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+            software = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                                std::strstr(name, "Software Rasterizer") || std::strstr(name, "SWR"));
+        }
+        SDL_GL_DeleteContext(context);
+    } else {
+        software = true;
+    }
+    SDL_DestroyWindow(probe);
+    return software;
+}
+
+std::string chooseRenderer(const VideoConfig& config)
+{
+    if (const char* env = std::getenv("VANTOREL_RENDERER"); env && *env)
+        return std::strcmp(env, "auto") == 0 ? std::string{} : std::string(env);
+    if (!config.renderer.empty())
+        return config.renderer == "auto" ? std::string{} : config.renderer;
+    if (std::getenv("SDL_RENDER_DRIVER"))
+        return {}; // SDL's own override stands
+    return openGlIsSoftware() ? "software" : std::string{};
+}
+
+} // namespace
+
+Video::Video(const VideoConfig& config, Log& log) : m_log(log)
+{
+    if (config.headless) {
+        createHeadless(config.width, config.height);
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m_log.error(std::string("ENGINE: Could not start the video system (") + SDL_GetError() +
+                    "); running without a window.");
+        createHeadless(config.width, config.height);
+        return;
+    }
+    const std::string driver = chooseRenderer(config);
+    if (driver == "software")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_window) {
+        int index = -1;
+        for (int i = 0; !driver.empty() && i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name)
+                index = i;
+        }
+        if (!driver.empty() && index < 0)
+            m_log.error("ENGINE: No renderer named \"" + driver + "\"; using SDL's choice.");
+        m_renderer = SDL_CreateRenderer(m_window, index, 0);
+        if (!m_renderer && index >= 0)
+            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    }
+    if (!m_renderer) {
+        m_log.error(std::string("ENGINE: Could not open a window (") + SDL_GetError() + "); running without one.");
+        destroy();
+        createHeadless(config.width, config.height);
+        return;
+    }
+    m_life = std::make_shared<int>(0);
+    refreshSize();
+}
+
+Video::~Video()
+{
+    destroy();
+}
+
+void Video::destroy()
+{
+    m_life.reset(); // first: textures still held elsewhere must not be destroyed after the renderer
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    m_window = nullptr;
+    m_surface.reset();
+}
+
+void Video::createHeadless(int width, int height)
+{
+    m_life.reset();
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    m_surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+    if (m_surface)
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface.get());
+    if (!m_renderer)
+        m_log.error(std::string("ENGINE: Could not create the offscreen renderer: ") + SDL_GetError());
+    m_life = std::make_shared<int>(0);
+    m_pixelWidth = m_surface ? m_surface->w : 0;
+    m_pixelHeight = m_surface ? m_surface->h : 0;
+}
+
+std::string Video::rendererName() const
+{
+    SDL_RendererInfo info;
+    if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0)
+        return info.name;
+    return "none";
+}
+
+bool Video::refreshSize()
+{
+    if (!m_renderer)
+        return false;
+    int w = m_pixelWidth, h = m_pixelHeight;
+    if (m_window)
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const bool changed = w != m_pixelWidth || h != m_pixelHeight;
+    m_pixelWidth = w;
+    m_pixelHeight = h;
+    return changed;
+}
+
+void Video::present()
+{
+    if (m_renderer)
+        SDL_RenderPresent(m_renderer);
+}
+
+void Video::toggleFullscreen()
+{
+    if (!m_window)
+        return;
+    const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+SurfacePtr Video::readPixels() const
+{
+    if (!m_renderer)
+        return nullptr;
+    SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!out)
+        return nullptr;
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0)
+        return nullptr;
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display/texture.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Log;
+
+struct VideoConfig {
+    bool headless = false;
+    int width = 1280; ///< window or headless surface, in pixels
+    int height = 720;
+    std::string title = "Vantorel";
+    /// "" = choose: SDL's default, except SDL's `software` renderer where the only OpenGL is a
+    /// software rasteriser. Else an SDL render driver name ("software", "opengl", ...).
+    /// The environment variable VANTOREL_RENDERER overrides it.
+    std::string renderer{};
+};
+
+/// The window or, headless, an offscreen software surface, and the SDL renderer drawing into it.
+/// Falls back to the headless surface when no window can be opened.
+class Video {
+public:
+    Video(const VideoConfig& config, Log& log);
+    ~Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+
+    bool isHeadless() const { return m_window == nullptr; }
+    SDL_Renderer* renderer() const { return m_renderer; }
+    SDL_Window* window() const { return m_window; }
+    /// Expires when the renderer goes; textures that may outlive it hold it (see guardedTexture).
+    std::weak_ptr<const void> rendererLife() const { return m_life; }
+    /// The renderer's name ("software", "opengl", ...).
+    std::string rendererName() const;
+
+    /// The drawing area in pixels (the window's pixel size, not its point size on high-DPI screens).
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+    /// Re-reads the output size; true when it changed.
+    bool refreshSize();
+
+    void present();
+    void toggleFullscreen();
+    /// Reads the pixels drawn so far (the whole output) into a new ARGB surface.
+    SurfacePtr readPixels() const;
+
+private:
+    void createHeadless(int width, int height);
+    void destroy();
+
+    Log& m_log;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SurfacePtr m_surface; ///< headless target
+    std::shared_ptr<const void> m_life;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+};
+
+} // namespace engine
