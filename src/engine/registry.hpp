@@ -83,7 +83,7 @@ public:
                 handle.cancel();
         }
     }
-    /// cancelAll() under the name the design uses for sounds.
+    /// cancelAll() under the name the game uses for sounds.
     void disposeAll() { cancelAll(); }
 
     /// Pauses every running handle and returns those it paused, so exactly they can be resumed later

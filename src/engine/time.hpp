@@ -6,11 +6,12 @@ namespace engine {
 
 /// Milliseconds of the frame clock, as a double so 60 fps frames (16.67 ms) add up exactly enough.
 using Millis = double;
-/// Whole seconds since the epoch (1970-01-01 00:00 UTC), what the design calls a moment.
+/// Whole seconds since the epoch (1970-01-01 00:00 UTC), what the game calls a moment.
 using Seconds = std::int64_t;
 
 /// The one frame clock: timers, transitions, sprites, audio and physics read it.
-/// The frame loop advances it by the frame's length; tests and the headless mode advance it by hand.
+/// The frame loop moves it by the frame's length through Timers::advanceTo (which stops at each due
+/// timer's moment on the way); tests and the headless mode do the same by hand.
 /// It never goes back: set() to an earlier moment is ignored.
 class FrameClock {
 public:

@@ -7,7 +7,7 @@
 namespace engine::audio {
 
 /// One play on a channel, what the game's sound player returns as its record with `channel` and
-/// `handle`. Held in a screen's `sounds` registry; cancel() there is the design's dispose: it stops the
+/// `handle`. Held in a screen's `sounds` registry; cancel() there is the game's dispose: it stops the
 /// channel (only while it still plays this play) and releases the sound. Outliving the mixer is harmless.
 class Playback {
 public:

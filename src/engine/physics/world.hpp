@@ -45,7 +45,7 @@ struct Shape {
     static Shape polygon(std::vector<Vec2> points);
 };
 
-/// A body as the design describes it. Aggregate with the platform's defaults.
+/// A body as the game describes it. Aggregate with the usual defaults (density 1, friction 0.3, bounce 0.2).
 struct BodyParams {
     BodyType type = BodyType::dynamicBody;
     float x = 0, y = 0;  ///< content units
