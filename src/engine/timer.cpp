@@ -18,6 +18,7 @@ struct TimerState {
     std::uint64_t generation = 0; ///< bumped whenever its queue entry goes stale
     bool paused = false;
     bool ended = false;
+    bool running = false; ///< its callback is on the stack: ending it must not destroy the callback
 };
 
 struct TimerQueue {
@@ -71,7 +72,8 @@ void endTimer(TimerState& state, TimerQueue* queue)
         return;
     state.ended = true;
     ++state.generation;
-    state.callback = nullptr; // drops what the lambda captured right away
+    if (!state.running)
+        state.callback = nullptr; // drops what the lambda captured right away
     if (!queue)
         return;
     if (queue->active > 0)
@@ -191,14 +193,18 @@ void Timers::advanceTo(Millis target)
             state->due += state->period;
             q.push(state);
         }
-        // The callback may cancel, pause or start timers, this one included; keep it alive meanwhile.
-        Callback callback = last ? std::move(state->callback) : state->callback;
+        // The callback may cancel, pause or start timers, this one included: `running` keeps the
+        // callback alive until it returns, `state` the timer.
+        state->running = true;
         if (last)
             endTimer(*state, &q);
         auto outer = std::exchange(q.current, state);
-        if (callback)
-            callback();
+        if (state->callback)
+            state->callback();
         q.current = std::move(outer);
+        state->running = false;
+        if (state->ended)
+            state->callback = nullptr;
     }
     q.clock.set(target);
 }

@@ -145,7 +145,8 @@ public:
     void setActive(bool active);
 
     void attach(std::weak_ptr<Animatable> object);
-    /// Runs for every contact of this body, after the world's step.
+    /// Runs for every contact of this body, after the world's step. The body comes as Contact::self: a
+    /// handler that captured its own BodyPtr would keep the body alive for good.
     void setContactHandler(ContactHandler handler) { m_handler = std::move(handler); }
     const ContactHandler& contactHandler() const { return m_handler; }
 
