@@ -16,32 +16,14 @@ const json* member(const json& table, std::string_view key)
     return found == table.end() ? nullptr : &*found;
 }
 
-json& table(json& parent, std::string_view key)
-{
-    if (!parent.is_object())
-        parent = json::object();
-    json& child = parent[std::string(key)];
-    if (!child.is_object())
-        child = json::object();
-    return child;
-}
-
 bool isSet(const json& table, std::string_view key)
 {
-    const json* value = member(table, key);
-    return value && !value->is_null() && *value != false;
+    return core::truthy(core::field(table, key));
 }
 
 bool flagSet(const json& document, std::string_view name)
 {
-    const json* flags = member(document, "flags");
-    return flags && isSet(*flags, name);
-}
-
-double number(const json& table, std::string_view key, double fallback)
-{
-    const json* value = member(table, key);
-    return value && value->is_number() ? value->get<double>() : fallback;
+    return core::flag(document, name);
 }
 
 const json* choiceAt(const json& choices, std::string_view episode, std::string_view scene)
@@ -61,11 +43,7 @@ bool choiceIs(const json& choices, std::string_view episode, std::string_view sc
 
 std::string episodeFlag(int season, int episode)
 {
-    std::string flag = "s";
-    flag += std::to_string(season);
-    flag += 'e';
-    flag += std::to_string(episode);
-    return flag;
+    return core::makeEpisodeFlag(season, episode);
 }
 
 const json* statisticValue(const json& state, std::string_view name, std::string_view field)

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/fields.hpp"
+
 // Read helpers over the save's JSON for the rule engine. A save is never validated on load, so every
 // helper treats an absent key, or a value of the wrong type, as off and never throws.
 namespace progression {
@@ -21,17 +23,15 @@ const json& orEmpty(const json* value);
 // The member `key` of an object, or nullptr when `table` is not an object or lacks it.
 const json* member(const json& table, std::string_view key);
 
-// The member `key` of `table`, made an object first (and `table` too) when it is anything else.
-json& table(json& parent, std::string_view key);
+// The data store's own field helpers: `table` makes a keyed table on the spot, `number` falls back.
+using core::number;
+using core::table;
 
 // A switch holds when present and neither null nor false (an old save may carry a number).
 bool isSet(const json& table, std::string_view key);
 
 // `flags` of a state or settings document.
 bool flagSet(const json& document, std::string_view name);
-
-// A number of a record, or `fallback` when it is absent or not a number.
-double number(const json& table, std::string_view key, double fallback = 0);
 
 // The value stored at `scene` ("1", "2", ...) of the choice record of `episode`, or nullptr.
 const json* choiceAt(const json& choices, std::string_view episode, std::string_view scene);

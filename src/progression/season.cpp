@@ -6,6 +6,11 @@
 #include <cmath>
 #include <utility>
 
+#include "core/game.hpp"
+#include "progression/context.hpp"
+#include "progression/simulate.hpp"
+#include "progression/unlock.hpp"
+
 namespace progression::season {
 
 namespace {
@@ -232,6 +237,74 @@ void loadEpisode(json& state, std::string_view rawFlag, const json& content)
     episode["sceneNumber"] = 1;
     episode.erase("choice");
     table(state, "flags").erase("endEpisode");
+}
+
+void schedule(core::Data& data, const Draw& draw)
+{
+    if (!data.state.is_object())
+        return;
+    scheduleState(data.state, data.settings, momentOf(data), static_cast<int>(data.hard.maxWait), draw);
+    data.saveState();
+}
+
+void schedule(core::Game& game)
+{
+    schedule(game.data, drawOf(game));
+}
+
+namespace {
+
+// Entering season 2 or 3: the earlier season's gaps are filled from the copy, then by simulation.
+void prepareSeason(core::Data& data, int season, const Draw& draw)
+{
+    if (data.copy) {
+        if (const json* copied = member(*data.copy, "choices"))
+            takeFromCopy(season, data.state, *copied);
+    }
+    simulate(data, season, draw);
+    // NEW GAME+ only lasts into a season the player has finished before.
+    if (!flagSet(data.settings, season == 1 ? "finishedSeason2" : "finishedSeason3")) {
+        table(data.settings, "flags")["newGamePlus"] = false;
+        data.saveSettings();
+    }
+}
+
+} // namespace
+
+void next(core::Data& data, const Draw& draw)
+{
+    if (!data.state.is_object())
+        return;
+    if (const auto found = findNext(data.state)) {
+        switch (found->effect) {
+        case Effect::none:
+            break;
+        case Effect::countZero:
+            table(data.state, "episode")["episodesToday"] = 0;
+            break;
+        case Effect::countOne:
+            table(data.state, "episode")["episodesToday"] = 1;
+            break;
+        case Effect::prepareSeason1:
+            prepareSeason(data, 1, draw);
+            break;
+        case Effect::prepareSeason2:
+            prepareSeason(data, 2, draw);
+            break;
+        }
+        const json* current = member(orEmpty(member(data.state, "episode")), "rawFlag");
+        if (!current || *current != found->rawFlag) {
+            const auto content = data.loadEpisode(found->rawFlag);
+            loadEpisode(data.state, found->rawFlag, content ? content->raw : json::object());
+        }
+    }
+    unlock(data);
+    data.saveState();
+}
+
+void next(core::Game& game)
+{
+    next(game.data, drawOf(game));
 }
 
 } // namespace progression::season

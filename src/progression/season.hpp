@@ -10,8 +10,9 @@
 #include "progression/records.hpp"
 
 namespace core {
-class Game;
-}
+struct Data;
+struct Game;
+} // namespace core
 
 // The real-time schedule (`schedule`: when the next scene may play) and the episode order (`next`:
 // which episode follows the finished ones, with its variants).
@@ -65,9 +66,11 @@ std::optional<RawFlag> splitRawFlag(std::string_view rawFlag);
 void loadEpisode(json& state, std::string_view rawFlag, const json& content);
 
 // Schedules the next scene and saves the state.
+void schedule(core::Data& data, const Draw& draw);
 void schedule(core::Game& game);
 
 // Moves to the next episode when the finished choices call for one, runs the unlocks and saves.
+void next(core::Data& data, const Draw& draw);
 void next(core::Game& game);
 
 } // namespace progression::season

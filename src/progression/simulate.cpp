@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game.hpp"
+#include "progression/context.hpp"
+
 namespace progression {
 
 namespace {
@@ -150,6 +153,29 @@ void takeFromCopy(int season, json& state, const json& copyChoices)
         if (copied && !isDone(choices, flag))
             choices[flag] = *copied;
     }
+}
+
+void simulate(core::Data& data, int season, const Draw& draw)
+{
+    if (!data.state.is_object())
+        return;
+    const json seasonChoices = seasonTable(season, draw);
+    const json* copyFlags = data.copy ? member(*data.copy, "flags") : nullptr;
+    resetSeason(season, data.state, data.settings, copyFlags, momentOf(data).weekday);
+    fillChoices(data.state, seasonChoices);
+    data.saveState();
+    data.saveSettings();
+
+    // The first season ever finished (or skipped) becomes the copy a later playthrough reuses.
+    if (!data.load(core::kCopyFile)) {
+        data.save(data.state, core::kCopyFile);
+        data.copy = json{{"choices", data.state["choices"]}, {"flags", data.state["flags"]}};
+    }
+}
+
+void simulate(core::Game& game, int season)
+{
+    simulate(game.data, season, drawOf(game));
 }
 
 } // namespace progression

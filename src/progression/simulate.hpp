@@ -5,8 +5,9 @@
 #include "progression/records.hpp"
 
 namespace core {
-class Game;
-}
+struct Data;
+struct Game;
+} // namespace core
 
 // Simulation of a whole season for a player who skips it or enters the next season with gaps: the
 // missing choices are drawn from the season's table, and the season's flags and counters are reset as
@@ -30,6 +31,7 @@ void takeFromCopy(int season, json& state, const json& copyChoices);
 
 // The data store's `simulate`: table, reset, fill, save state and settings, and write copy.json when
 // none exists yet.
+void simulate(core::Data& data, int season, const Draw& draw);
 void simulate(core::Game& game, int season);
 
 } // namespace progression

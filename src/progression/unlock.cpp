@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/game.hpp"
 #include "progression/records.hpp"
 
 namespace progression {
@@ -154,15 +155,27 @@ std::vector<HintChange> hintChanges(const json& state)
     return changes;
 }
 
-void applyHints(const std::vector<HintChange>& changes, json& unlockables)
+void applyHints(const std::vector<HintChange>& changes, std::vector<core::Unlockable>& unlockables)
 {
-    if (!unlockables.is_array())
-        return;
     for (const HintChange& change : changes) {
         const auto index = static_cast<std::size_t>(change.entry - 1);
-        if (index < unlockables.size() && unlockables[index].is_object())
-            unlockables[index]["toUnlock"] = change.toUnlock;
+        if (index < unlockables.size())
+            unlockables[index].toUnlock = change.toUnlock;
     }
+}
+
+void unlock(core::Data& data)
+{
+    if (!data.state.is_object())
+        return;
+    unlockEntries(data.state);
+    applyHints(hintChanges(data.state), data.unlockables);
+    data.saveState();
+}
+
+void unlock(core::Game& game)
+{
+    unlock(game.data);
 }
 
 } // namespace progression

@@ -9,8 +9,10 @@
 #include "progression/condition.hpp"
 
 namespace core {
-class Game;
-}
+struct Data;
+struct Game;
+struct Unlockable;
+} // namespace core
 
 // Unlocking of the ship's log: each entry opens when the player's own progress (the strict choices, the
 // crew statistics and the minigame records) meets its rule.
@@ -43,10 +45,11 @@ std::vector<int> unlockEntries(json& state);
 // The hint replacements the state calls for, in entry order.
 std::vector<HintChange> hintChanges(const json& state);
 
-// Replaces the hints in a loaded unlockables list (positions from 1), in memory only.
-void applyHints(const std::vector<HintChange>& changes, json& unlockables);
+// Replaces the hints in the loaded unlockables (positions from 1), in memory only.
+void applyHints(const std::vector<HintChange>& changes, std::vector<core::Unlockable>& unlockables);
 
 // The data store's `unlock`: the rules, then the hints in the loaded content table, then the save.
+void unlock(core::Data& data);
 void unlock(core::Game& game);
 
 } // namespace progression

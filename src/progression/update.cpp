@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
+#include "engine/platform/files.hpp"
+#include "progression/context.hpp"
 #include "progression/records.hpp"
+#include "progression/season.hpp"
 
 namespace progression {
 
@@ -255,6 +259,59 @@ void fixFiles(json& state, json& settings, SaveFiles& files)
         eachFile([](json& file) { repairTo290(file); });
         reload();
     }
+}
+
+namespace {
+
+// The documents directory through the data store.
+class DocumentFiles final : public SaveFiles {
+public:
+    explicit DocumentFiles(core::Data& data) : m_data(data) {}
+
+    std::optional<json> load(std::string_view name) override { return m_data.load(name); }
+    bool save(json& document, std::string_view name) override { return m_data.save(document, name); }
+    void print(std::string_view line) override { printInfo(m_data, line); }
+
+private:
+    core::Data& m_data;
+};
+
+// Old releases knew episodes without variants: a save standing in s2e4 names no content file. The
+// episode order knows which version the player's decisions lead to.
+void mendRawFlag(core::Data& data)
+{
+    json& episode = table(data.state, "episode");
+    const json* raw = member(episode, "rawFlag");
+    const json* flag = member(episode, "flag");
+    if (!raw || !raw->is_string() || !flag || *raw != *flag || !data.files ||
+        data.files->resourceExists("data/" + raw->get<std::string>() + ".json"))
+        return;
+    const auto found = season::findNext(data.state);
+    if (!found)
+        return;
+    auto parts = season::splitRawFlag(found->rawFlag);
+    if (parts && !parts->variant.empty() && episodeFlag(parts->season, parts->episode) == *flag) {
+        episode["rawFlag"] = found->rawFlag;
+        data.saveState();
+    }
+}
+
+} // namespace
+
+void fix(core::Data& data)
+{
+    if (!data.state.is_object())
+        return;
+    const bool old = compare(versionOf(data.state), "2.9.0");
+    DocumentFiles files(data);
+    fixFiles(data.state, data.settings, files);
+    if (old)
+        mendRawFlag(data);
+}
+
+void fix(core::Game& game)
+{
+    fix(game.data);
 }
 
 } // namespace progression

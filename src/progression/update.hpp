@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 
 namespace core {
-class Game;
-}
+struct Data;
+struct Game;
+} // namespace core
 
 // The save repair (`update`): brings save.json and copy.json written by older releases up to the
 // current layout once at start-up, in two steps (to 2.0.0 and to 2.9.0), backing each file up first.
@@ -42,6 +43,7 @@ void repairTo290(json& file);
 void fixFiles(json& state, json& settings, SaveFiles& files);
 
 // The start-up repair on the data store's documents directory.
+void fix(core::Data& data);
 void fix(core::Game& game);
 
 } // namespace progression

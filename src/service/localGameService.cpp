@@ -16,6 +16,12 @@ LocalGameService::LocalGameService(std::filesystem::path file, engine::Timers& t
     load();
 }
 
+LocalGameService::~LocalGameService()
+{
+    if (m_storePending)
+        store();
+}
+
 void LocalGameService::later(std::function<void()> answer)
 {
     std::weak_ptr<int> alive = m_alive;
@@ -43,7 +49,7 @@ void LocalGameService::reportScore(std::string_view leaderboard, double value)
     if (!added && value <= entry->second)
         return;
     entry->second = value;
-    store();
+    changed();
 }
 
 void LocalGameService::reportAchievement(std::string_view identifier, std::optional<double> percent, bool showBanner,
@@ -53,7 +59,7 @@ void LocalGameService::reportAchievement(std::string_view identifier, std::optio
     const bool wasCompleted = progress.completed;
     progress.percent = std::clamp(std::max(progress.percent, percent.value_or(100)), 0.0, 100.0);
     progress.completed = progress.percent >= 100;
-    store();
+    changed();
 
     const AchievementAnswer reply{std::string(identifier), progress.completed, progress.percent};
     const bool banner = showBanner && progress.completed && !wasCompleted && m_bannerHandler;
@@ -78,7 +84,7 @@ void LocalGameService::loadAchievements(Answers answers)
 void LocalGameService::resetAchievements()
 {
     m_achievements.clear();
-    store();
+    changed();
 }
 
 std::optional<double> LocalGameService::bestScore(std::string_view leaderboard) const
@@ -111,8 +117,18 @@ void LocalGameService::load()
     }
 }
 
+// Reports come in bursts (every achievement rule at once); one write follows the burst.
+void LocalGameService::changed()
+{
+    if (m_storePending)
+        return;
+    m_storePending = true;
+    later([this] { store(); });
+}
+
 void LocalGameService::store()
 {
+    m_storePending = false;
     json document = {{"achievements", json::object()}, {"leaderboards", json::object()}};
     for (const auto& [identifier, progress] : m_achievements)
         document["achievements"][identifier] = {{"percent", progress.percent}, {"completed", progress.completed}};

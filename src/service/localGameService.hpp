@@ -30,8 +30,12 @@ public:
         bool completed = false;
     };
 
-    // `file` is read now (a missing or malformed file starts empty) and rewritten on every change.
+    // `file` is read now (a missing or malformed file starts empty) and rewritten with the answers to a
+    // change, once for all the reports of a frame; the destructor writes what is still pending.
     LocalGameService(std::filesystem::path file, engine::Timers& timers, engine::Log& log);
+    ~LocalGameService() override;
+    LocalGameService(const LocalGameService&) = delete;
+    LocalGameService& operator=(const LocalGameService&) = delete;
 
     void initialize(SignedIn done) override;
     void show(ServiceScreen screen) override;
@@ -56,6 +60,7 @@ public:
 private:
     void later(std::function<void()> answer);
     void load();
+    void changed();
     void store();
 
     std::filesystem::path m_file;
@@ -65,6 +70,7 @@ private:
     std::map<std::string, double, std::less<>> m_scores;
     std::function<void(ServiceScreen)> m_screenHandler;
     std::function<void(const std::string&)> m_bannerHandler;
+    bool m_storePending = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0); // answers due after destruction are dropped
 };
 

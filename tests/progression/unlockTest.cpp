@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "core/content.hpp"
 #include "progression/unlock.hpp"
 
 using nlohmann::json;
@@ -137,20 +138,20 @@ TEST(Unlock, aMalformedSaveOpensNothingAndDoesNotThrow)
 
 TEST(Unlock, hintsSharpenForEntriesStillLocked)
 {
-    json unlockables = json::array();
-    for (int entry = 1; entry <= 36; ++entry)
-        unlockables.push_back({{"toUnlock", "???"}});
+    std::vector<core::Unlockable> unlockables(36);
+    for (auto& entry : unlockables)
+        entry.toUnlock = "???";
 
     json state = freshState();
     progression::applyHints(progression::hintChanges(state), unlockables);
-    EXPECT_EQ(unlockables[11]["toUnlock"], "???");
+    EXPECT_EQ(unlockables[11].toUnlock, "???");
 
     state["choices_strict"]["s1e3"]["2"] = 0;
     state["choices_strict"]["s2e5"]["completed"] = true;
     progression::applyHints(progression::hintChanges(state), unlockables);
-    EXPECT_EQ(unlockables[11]["toUnlock"], "Get a combo of 20 in Ziziz Ozod.");
-    EXPECT_EQ(unlockables[16]["toUnlock"], "Shoot 300 asteroids.");
-    EXPECT_EQ(unlockables[17]["toUnlock"], "Shoot 400 asteroids.");
-    EXPECT_EQ(unlockables[31]["toUnlock"], "Choose NULL three times.");
-    EXPECT_EQ(unlockables[32]["toUnlock"], "???");
+    EXPECT_EQ(unlockables[11].toUnlock, "Get a combo of 20 in Ziziz Ozod.");
+    EXPECT_EQ(unlockables[16].toUnlock, "Shoot 300 asteroids.");
+    EXPECT_EQ(unlockables[17].toUnlock, "Shoot 400 asteroids.");
+    EXPECT_EQ(unlockables[31].toUnlock, "Choose NULL three times.");
+    EXPECT_EQ(unlockables[32].toUnlock, "???");
 }

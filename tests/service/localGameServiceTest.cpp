@@ -117,7 +117,18 @@ TEST_F(LocalGameServiceTest, loadAndResetReadTheSameRecord)
 
     service.resetAchievements();
     EXPECT_TRUE(service.achievements().empty());
+    advance(LocalGameService::kAnswerDelay);
     EXPECT_EQ(onDisk()["achievements"], json::object());
+}
+
+TEST_F(LocalGameServiceTest, aBurstOfReportsIsWrittenOnceWithTheAnswers)
+{
+    LocalGameService service(file(), timers, log);
+    for (int percent = 10; percent <= 40; percent += 10)
+        service.reportAchievement("vnChooseLACIE", double(percent), false, {});
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    advance(LocalGameService::kAnswerDelay);
+    EXPECT_EQ(onDisk()["achievements"]["vnChooseLACIE"]["percent"], 40);
 }
 
 TEST_F(LocalGameServiceTest, aMalformedFileStartsEmptyWithOneLine)
