@@ -1,8 +1,11 @@
 #include <cstdio>
 
+#include "core/game.hpp"
+#include "core/startup.hpp"
 #include "core/version.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/platform.hpp"
 
 int main(int argc, char** argv)
 {
@@ -24,7 +27,14 @@ int main(int argc, char** argv)
         .seed = options.seed.value_or(1),
     });
 
-    // The game's start-up goes here: it builds the Game context on the engine and opens the title.
+    core::Game game{engine};
+    if (options.headless)
+        game.platform = std::make_shared<engine::platform::HeadlessPlatform>();
+    else
+        game.platform = engine::platform::makeDesktopPlatform(engine.log());
+    const engine::platform::SystemInfo system = game.platform->systemInfo();
+    core::startup(game, {.platformName = system.platformName, .platformVersion = system.platformVersion,
+                         .seed = options.seed});
 
     engine::RunOptions run{.frames = options.frames};
     if (options.screenshot)

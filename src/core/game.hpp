@@ -8,7 +8,10 @@
 
 namespace engine {
 class Engine;
+namespace platform {
+class Platform;
 }
+} // namespace engine
 namespace service {
 class Gamecenter;
 }
@@ -25,7 +28,8 @@ struct Game
     Data data{};
     Gfx gfx{this};
     Sound sound{&data};
-    std::shared_ptr<service::Gamecenter> gamecenter{}; // the platform game service, once its module made it
+    std::shared_ptr<engine::platform::Platform> platform{}; // web addresses, vibration, system info
+    std::shared_ptr<service::Gamecenter> gamecenter{};      // the platform game service, once its module made it
 };
 
 } // namespace core

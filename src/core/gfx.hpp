@@ -91,6 +91,18 @@ struct Gfx
     // True while taps must be ignored: `suspended` is set, the console's static is showing, credits roll,
     // the episode scene shows its brightness or selection element, or a phone intro runs.
     bool isPaused() const;
+
+    // Tears down a display object and, nine levels deep at most, what it holds; always true. Removing what
+    // is already removed does nothing.
+    bool remove(const std::shared_ptr<engine::DisplayObject>& object, int depth = 0);
+
+    // A new one-line label on the console's display strip (centred, "Quicksand Bold" 17). Only what follows
+    // the first "}" or "]" shows; the last brace tag naming a colour of the state's table colours it
+    // ("{rosie}Engines online."). The caller removes it.
+    std::shared_ptr<engine::Text> centeredText(std::string_view text = "");
 };
+
+// The top of the console image, in content units; the display strip sits 37 units below it.
+inline constexpr float kConsoleTop = 250;
 
 } // namespace core

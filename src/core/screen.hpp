@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/playback.hpp"
+#include "engine/display/group.hpp"
+#include "engine/registry.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+
+namespace core {
+
+// What a screen's suspend() paused, so that exactly that can continue later (the in-game menu).
+struct Suspended
+{
+    std::vector<engine::Timer> timers;
+    std::vector<engine::Transition> transitions;
+    std::vector<engine::audio::Playback> sounds;
+
+    void resume();
+};
+
+// Base of every screen the console switches between (title, scene, shop, summary, waiting room, credits,
+// intro, menu) and of the console itself: a display group with its own name-keyed timers, transitions and
+// sounds. Every timer, tween and sound a screen or its commands start goes into these registries, so
+// `clear` stops all of it and nothing outlives the screen.
+class Screen : public engine::Group
+{
+public:
+    engine::Registry<engine::Timer> timers;
+    engine::Registry<engine::Transition> transitions;
+    engine::Registry<engine::audio::Playback> sounds;
+
+    // Cancels every timer and transition first (nothing may touch what is removed next), disposes of the
+    // sounds, then removes the screen's display objects and the screen itself. A second call is harmless.
+    virtual void clear();
+
+    // The menu lies over the screen: pauses what runs and returns it. Screens with more to stop (a text
+    // object, physics) extend it.
+    virtual Suspended suspend();
+
+    // True while this screen keeps taps out (the console's static, the scene's brightness or selection).
+    virtual bool pausesGame() const { return false; }
+};
+
+} // namespace core
