@@ -1,0 +1,429 @@
+// assetgen: writes the game's resource tree of pictures, sounds, music and fonts.
+//
+//   assetgen --manifest manifest.json --content DIR --out RESOURCES [--jobs N] [--contact-sheet FILE] [--force]
+//
+// DIR is the repository's content folder: data/ (scanned for the names scripts use), art/ (hand-made
+// files that replace generated ones of the same path), art-notes/ (writers' one-line descriptions of
+// the pictures, sounds and music they named) and art-text/ (the words drawn into the phone screens).
+// Output is deterministic. Every file is keyed by the generator binary, its manifest entry and its
+// inputs; a file whose key is unchanged since the last run is not made again (RESOURCES/.assetgen.json).
+// The expanded manifest is written to RESOURCES/manifest.json for the content checker.
+
+#include "audio.hpp"
+#include "canvas.hpp"
+#include "manifest.hpp"
+#include "painters.hpp"
+#include "rng.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace assetgen;
+
+namespace {
+
+constexpr const char* kStampName = ".assetgen.json";
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string hexKey(uint64_t h)
+{
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+struct Options {
+    std::string manifest, content, out, contactSheet;
+    int jobs = 0;
+    bool force = false;
+};
+
+bool parseArgs(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--manifest")
+            o.manifest = value();
+        else if (a == "--content")
+            o.content = value();
+        else if (a == "--out")
+            o.out = value();
+        else if (a == "--contact-sheet")
+            o.contactSheet = value();
+        else if (a == "--jobs")
+            o.jobs = std::atoi(value().c_str());
+        else if (a == "--force")
+            o.force = true;
+        else {
+            std::fprintf(stderr, "ASSETGEN: unknown option %s\n", a.c_str());
+            return false;
+        }
+    }
+    if (o.manifest.empty() || o.out.empty()) {
+        std::fprintf(stderr, "usage: assetgen --manifest FILE --content DIR --out DIR [--jobs N] "
+                             "[--contact-sheet FILE] [--force]\n");
+        return false;
+    }
+    return true;
+}
+
+// One file to make: an image at one density, a sound, a voice blip, a music track or a font copy.
+struct Task {
+    enum class Kind { image, sound, voice, music, font, copy } kind;
+    std::string path;  // relative to the resource tree
+    json entry;        // the manifest entry it comes from
+    float scale = 1;   // images
+    std::string from;  // copy and font source
+    std::string key;
+};
+
+// Draws one image at a scale. Pixel-art images are drawn once at 1x and enlarged without smoothing.
+Canvas paint(const ImageJob& job, float scale)
+{
+    auto it = painters().find(job.draw);
+    float drawScale = job.pixel ? 1.f : scale;
+    Canvas c(job.w, job.h, drawScale);
+    c.pixelMode = job.pixel;
+    if (it == painters().end())
+        std::fprintf(stderr, "ASSETGEN: no painter \"%s\" for %s; left blank\n", job.draw.c_str(), job.path.c_str());
+    else
+        it->second(c, job);
+    if (job.pixel && scale > 1)
+        return Canvas::upscale(c, static_cast<int>(scale));
+    return c;
+}
+
+ImageJob imageJob(const json& e, const json* words)
+{
+    ImageJob j;
+    j.path = e["path"];
+    j.w = e["size"][0];
+    j.h = e["size"][1];
+    j.draw = e.value("draw", "");
+    j.args = e.value("args", json::object());
+    j.pixel = e.value("pixel", false);
+    j.words = words;
+    if (e.contains("sheet")) {
+        j.sheet.frameW = e["sheet"]["frame"][0];
+        j.sheet.frameH = e["sheet"]["frame"][1];
+        j.sheet.count = e["sheet"]["count"];
+    }
+    return j;
+}
+
+std::string densityPath(const std::string& path, float scale)
+{
+    if (scale == 1)
+        return path;
+    size_t dot = path.rfind('.');
+    return path.substr(0, dot) + "@" + std::to_string(static_cast<int>(scale)) + "x" + path.substr(dot);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    if (!parseArgs(argc, argv, opt))
+        return 2;
+    auto started = std::chrono::steady_clock::now();
+
+    std::ifstream mf(opt.manifest);
+    json manifest = json::parse(mf, nullptr, false);
+    if (manifest.is_discarded()) {
+        std::fprintf(stderr, "ASSETGEN: %s is not valid JSON\n", opt.manifest.c_str());
+        return 1;
+    }
+    fs::path out = opt.out, content = opt.content;
+    fs::create_directories(out);
+
+    // The words drawn into pictures, and the writers' notes that describe what they named.
+    json words = json::object();
+    for (const auto& [file, doc] : readJsonFolder((content / "art-text").string()))
+        words[fs::path(file).stem().string()] = doc;
+    json notes = loadNotes((content / "art-notes").string());
+    ContentNames used = scanContent((content / "data").string());
+
+    // The full list: the manifest, then what the characters table and the content add.
+    std::vector<json> images = expand(manifest["images"]);
+    std::vector<json> sounds = expand(manifest["sounds"]);
+    std::vector<json> music = expand(manifest["music"]);
+    std::set<std::string> known;
+    for (const auto* list : {&images, &sounds, &music})
+        for (const auto& e : *list)
+            known.insert(e["path"].get<std::string>());
+    auto addImage = [&](json e) {
+        if (known.insert(e["path"].get<std::string>()).second)
+            images.push_back(std::move(e));
+    };
+    auto note = [&](const char* kind, const std::string& name) {
+        return notes[kind].contains(name) ? notes[kind][name].get<std::string>() : std::string();
+    };
+
+    const json& characters = manifest["characters"];
+    std::vector<std::string> variants = manifest["portraitVariants"];
+    std::set<std::string> portraitBases;
+    for (auto it = characters.begin(); it != characters.end(); ++it)
+        if (it.value().contains("portrait"))
+            portraitBases.insert(it.value()["portrait"].get<std::string>());
+    std::set<std::string> portraits;
+    for (const auto& base : portraitBases)
+        for (const auto& v : variants)
+            portraits.insert(base + v);
+    for (const auto& [key, variant] : used.tags)
+        if (characters.contains(key) && characters[key].contains("portrait") && !variant.empty())
+            portraits.insert(characters[key]["portrait"].get<std::string>() + variant);
+    for (const auto& p : used.portraits)
+        portraits.insert(p);
+    for (const auto& p : portraits) {
+        std::string base = p;
+        while (!base.empty() && !std::isalpha(static_cast<unsigned char>(base.back())))
+            base.pop_back();
+        addImage({{"path", "images/portraits/" + p + ".png"}, {"size", {350, 350}}, {"draw", "portrait"},
+                  {"args", {{"name", base}, {"variant", p.substr(base.size())}}}});
+    }
+    std::set<std::string> pictures = used.pictures;
+    for (auto it = characters.begin(); it != characters.end(); ++it)
+        if (it.value().contains("picture"))
+            pictures.insert(it.value()["picture"].get<std::string>());
+    pictures.insert("explosion");
+    for (const auto& p : pictures)
+        addImage({{"path", "images/pictures/" + p + ".png"}, {"size", {410, 275}}, {"draw", "picture"},
+                  {"args", {{"name", p}, {"note", note("pictures", p)}}}});
+    for (const auto& icon : used.logIcons)
+        addImage({{"path", "images/log" + icon + ".png"}, {"size", {48, 48}}, {"draw", "logIcon"},
+                  {"args", {{"name", icon}}}});
+    for (const auto* set : {&used.sounds, &used.loops})
+        for (const auto& s : *set) {
+            std::string path = "audio/" + s + ".mp3";
+            if (known.insert(path).second)
+                sounds.push_back({{"path", path},
+                                  {"synth", guessRecipe(s, note("sounds", s))},
+                                  {"loop", set == &used.loops},
+                                  {"args", {{"note", note("sounds", s)}}}});
+        }
+    for (const auto& m : used.music) {
+        std::string path = "audio/music/" + m + ".mp3";
+        if (known.insert(path).second)
+            music.push_back({{"path", path}, {"score", m}, {"args", {{"note", note("music", m)}}}});
+    }
+
+    // Tasks and their keys.
+    std::string tool = readFile("/proc/self/exe");
+    uint64_t toolHash = hashString(tool);
+    uint64_t wordsHash = hashString(words.dump());
+    std::vector<Task> tasks;
+    auto overridePath = [&](const std::string& rel) -> fs::path {
+        if (opt.content.empty())
+            return {};
+        fs::path p = content / "art" / rel;
+        return fs::is_regular_file(p) ? p : fs::path();
+    };
+    for (const auto& e : images) {
+        std::string base = e["path"];
+        bool baseOverridden = !overridePath(base).empty();
+        for (float scale : {1.f, 2.f}) {
+            std::string rel = densityPath(base, scale);
+            fs::path art = overridePath(rel);
+            if (!art.empty()) {
+                tasks.push_back({Task::Kind::copy, rel, e, scale, art.string(), ""});
+                continue;
+            }
+            // An artist's 1x file without its @2x: leave the @2x out, so the game shows the artist's.
+            if (scale > 1 && baseOverridden)
+                continue;
+            tasks.push_back({Task::Kind::image, rel, e, scale, "", ""});
+        }
+    }
+    for (const auto& e : sounds)
+        tasks.push_back({Task::Kind::sound, e["path"], e, 1, "", ""});
+    for (const auto& e : music)
+        tasks.push_back({Task::Kind::music, e["path"], e, 1, "", ""});
+    int blips = manifest["voices"].value("count", 8);
+    for (const auto& set : manifest["voices"]["sets"])
+        for (int n = 1; n <= blips; ++n)
+            tasks.push_back({Task::Kind::voice, "audio/voices/" + set.get<std::string>() + std::to_string(n) + ".wav",
+                             {{"set", set}, {"n", n}}, 1, "", ""});
+    for (const auto& f : manifest["fonts"]) {
+        std::string from;
+        for (const auto& candidate : f["from"])
+            if (fs::is_regular_file(candidate.get<std::string>())) {
+                from = candidate;
+                break;
+            }
+        if (from.empty()) {
+            std::fprintf(stderr, "ASSETGEN: no source found for the font %s\n", f["name"].get<std::string>().c_str());
+            continue;
+        }
+        tasks.push_back({Task::Kind::font, f["path"], f, 1, from, ""});
+    }
+    // Audio overrides too: an artist's sound replaces the synthesized one.
+    for (auto& t : tasks)
+        if (t.kind == Task::Kind::sound || t.kind == Task::Kind::music || t.kind == Task::Kind::voice) {
+            fs::path art = overridePath(t.path);
+            if (!art.empty()) {
+                t.kind = Task::Kind::copy;
+                t.from = art.string();
+            }
+        }
+    for (auto& t : tasks) {
+        uint64_t h = hashString(t.entry.dump(), toolHash);
+        h = hashString(t.path + "|" + std::to_string(t.scale), h);
+        if (t.kind == Task::Kind::copy || t.kind == Task::Kind::font)
+            h = hashString(readFile(t.from), h);
+        if (t.kind == Task::Kind::image)
+            h ^= wordsHash * 31;
+        t.key = hexKey(h);
+    }
+
+    // What is already up to date.
+    json stamp = json::object();
+    if (!opt.force) {
+        std::ifstream sf(out / kStampName);
+        stamp = json::parse(sf, nullptr, false);
+        if (!stamp.is_object())
+            stamp = json::object();
+    }
+    std::vector<Task*> todo;
+    for (auto& t : tasks)
+        if (!(stamp.contains(t.path) && stamp[t.path] == t.key && fs::exists(out / t.path)))
+            todo.push_back(&t);
+
+    registerShellPainters();
+    registerScenePainters();
+    registerPortraitPainters();
+    registerPhonePainters();
+    registerTvPainters();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    TTF_Init();
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Painters set text in the fonts the tree ships; copy those first.
+    for (auto& t : tasks)
+        if (t.kind == Task::Kind::font) {
+            fs::create_directories((out / t.path).parent_path());
+            fs::copy_file(t.from, out / t.path, fs::copy_options::overwrite_existing);
+        }
+    setFontDirectory((out / "fonts").string());
+
+    // Heavy files first, so the last worker is not left with a long one.
+    std::stable_sort(todo.begin(), todo.end(), [](const Task* a, const Task* b) {
+        auto weight = [](const Task* t) { return t->kind == Task::Kind::music ? 0 : (t->scale > 1 ? 1 : 2); };
+        return weight(a) < weight(b);
+    });
+    std::atomic<size_t> next{0};
+    std::atomic<int> failures{0};
+    std::mutex logLock;
+    auto work = [&]() {
+        for (size_t i = next++; i < todo.size(); i = next++) {
+            Task& t = *todo[i];
+            fs::path dst = out / t.path;
+            std::error_code ec;
+            fs::create_directories(dst.parent_path(), ec);
+            bool ok = true;
+            switch (t.kind) {
+            case Task::Kind::image: {
+                ImageJob job = imageJob(t.entry, &words);
+                ok = paint(job, t.scale).save(dst.string());
+                break;
+            }
+            case Task::Kind::sound: {
+                std::string recipe = t.entry.value("synth", "");
+                std::string name = fs::path(t.path).stem().string();
+                Audio a = synthSound(recipe, name, t.entry.value("args", json::object()));
+                ok = dst.extension() == ".wav" ? writeWav(dst.string(), a) : writeMp3(dst.string(), a);
+                break;
+            }
+            case Task::Kind::music: {
+                json args = t.entry.value("args", json::object());
+                Audio a = renderMusic(t.entry["score"], args.value("note", ""));
+                ok = writeMp3(dst.string(), a, kRate, 5);
+                break;
+            }
+            case Task::Kind::voice:
+                ok = writeWav(dst.string(), voiceBlip(t.entry["set"], t.entry["n"]), 22050);
+                break;
+            case Task::Kind::font:
+                break; // copied above
+            case Task::Kind::copy:
+                fs::copy_file(t.from, dst, fs::copy_options::overwrite_existing, ec);
+                ok = !ec;
+                break;
+            }
+            if (!ok) {
+                std::lock_guard<std::mutex> lock(logLock);
+                std::fprintf(stderr, "ASSETGEN: failed to make %s\n", t.path.c_str());
+                ++failures;
+            }
+        }
+    };
+    int n = opt.jobs > 0 ? opt.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    n = std::min<int>(n, std::max<size_t>(1, todo.size()));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < n; ++i)
+        workers.emplace_back(work);
+    work();
+    for (auto& w : workers)
+        w.join();
+
+    // The stamp and the expanded manifest.
+    json newStamp = json::object();
+    for (const auto& t : tasks)
+        newStamp[t.path] = t.key;
+    std::ofstream(out / kStampName) << newStamp.dump(1) << "\n";
+
+    json flat = {{"schema", "vantorel-resources/1"},
+                 {"images", json::array()},
+                 {"sounds", json::array()},
+                 {"music", json::array()},
+                 {"voices", manifest["voices"]},
+                 {"fonts", json::object()},
+                 {"characters", characters},
+                 {"portraitVariants", variants},
+                 {"backdrops", manifest["backdrops"]},
+                 {"ships", manifest["ships"]}};
+    for (const auto& e : images) {
+        json i = {{"path", e["path"]}, {"size", e["size"]}};
+        if (e.contains("sheet"))
+            i["sheet"] = e["sheet"];
+        flat["images"].push_back(i);
+    }
+    for (const auto& e : sounds)
+        flat["sounds"].push_back({{"path", e["path"]}, {"loop", e.value("loop", false)}});
+    for (const auto& e : music)
+        flat["music"].push_back({{"path", e["path"]}});
+    for (const auto& f : manifest["fonts"])
+        flat["fonts"][f["name"].get<std::string>()] = f["path"];
+    std::ofstream(out / "manifest.json") << flat.dump(1) << "\n";
+
+    if (!opt.contactSheet.empty())
+        contactSheet(out.string(), opt.contactSheet);
+
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("assetgen: %zu files, %zu made, %d failed, %.1f s on %d threads\n", tasks.size(), todo.size(),
+                failures.load(), secs, n);
+    closeFonts();
+    TTF_Quit();
+    IMG_Quit();
+    return failures > 0 ? 1 : 0;
+}

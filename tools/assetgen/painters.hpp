@@ -1,0 +1,72 @@
+#pragma once
+// Painters draw one manifest image each. They are registered by the name the manifest's "draw" field
+// uses; every painter receives a canvas sized to the image in content units (at 1x or @2x) and the
+// expanded manifest entry.
+
+#include "canvas.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace assetgen {
+
+struct Sheet {
+    int frameW = 0, frameH = 0, count = 0;
+    int columns(float sheetW) const { return frameW > 0 ? static_cast<int>(sheetW) / frameW : 1; }
+};
+
+struct ImageJob {
+    std::string path;
+    float w = 0, h = 0;
+    std::string draw;
+    nlohmann::json args;
+    Sheet sheet;
+    bool pixel = false;
+    const nlohmann::json* words = nullptr; // the story words rendered into pictures (art-text files)
+    std::string arg(const char* key, const std::string& fallback = "") const
+    {
+        auto it = args.find(key);
+        return it != args.end() && it->is_string() ? it->get<std::string>() : fallback;
+    }
+    bool flag(const char* key) const
+    {
+        auto it = args.find(key);
+        return it != args.end() && it->is_boolean() && it->get<bool>();
+    }
+};
+
+using Painter = std::function<void(Canvas&, const ImageJob&)>;
+std::map<std::string, Painter>& painters();
+
+// Called once before painting: every painter file registers its painters here.
+void registerShellPainters();
+void registerScenePainters();
+void registerPortraitPainters();
+void registerPhonePainters();
+void registerTvPainters();
+
+// Composes a contact sheet of a sample of the generated art from a resource tree into one PNG.
+bool contactSheet(const std::string& resources, const std::string& file);
+
+// Shared palette and helpers of the one look.
+Color crewColor(const std::string& key); // the constant colour table of the game
+struct Frame {
+    float x, y;
+};
+Frame frameOrigin(const ImageJob& job, int index); // top-left of sheet frame index (0-based), row-major
+
+// Font files in the resource tree's fonts folder.
+inline const char* kFontBold = "QuicksandBold.ttf";
+inline const char* kFontBook = "QuicksandBook.ttf";
+inline const char* kFontVegur = "VegurBold.otf";
+inline const char* kFontPixel = "CodersCrux.ttf";
+
+// A starfield of pixel stars, tiling every `period` units along x (0: no tiling).
+void starfield(Canvas& c, uint32_t seed, float density, float period, float brightness = 1);
+// A soft nebula of fractal noise in two colours, tiling like the starfield.
+void nebula(Canvas& c, uint32_t seed, Color a, Color b, float scale, float strength, float period);
+
+} // namespace assetgen
