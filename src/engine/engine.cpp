@@ -7,7 +7,10 @@
 #include <system_error>
 
 #include "engine/audio/mixer.hpp"
+#include "engine/physics/world.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/platform/notifications.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace engine {
 
@@ -67,6 +70,18 @@ Engine::Engine(EngineConfig config)
         m_log);
     m_headless = m_video->isHeadless(); // no window could be opened: carry on as headless
     m_mixer = m_headless ? audio::makeSilentMixer(m_clock, m_log) : audio::makeSdlMixer(m_clock, m_log);
+    m_physics = std::make_unique<physics::World>(m_log);
+    if (m_headless)
+        m_platform = std::make_unique<platform::HeadlessPlatform>();
+    else
+        m_platform = platform::makeDesktopPlatform(m_log);
+    std::unique_ptr<platform::Notifier> notifier;
+    if (m_headless)
+        notifier = std::make_unique<platform::RecordingNotifier>();
+    else
+        notifier = platform::makeDesktopNotifier(m_log);
+    m_notifications = std::make_unique<platform::Notifications>(m_documentsDir / "notifications.json", *m_wallClock,
+                                                                m_log, std::move(notifier));
     m_display = std::make_unique<Display>(*m_video, m_log, m_resourceDir);
     m_input = std::make_unique<Input>(*m_display, m_clock);
     m_alerts = std::make_unique<Alerts>(*m_display, *m_input);
@@ -81,6 +96,7 @@ Engine::~Engine()
     m_transitions->cancelAll();
     m_alerts.reset();
     m_input.reset();
+    m_physics.reset();
     m_display.reset();
     m_mixer.reset();
     m_video.reset();
@@ -135,7 +151,9 @@ void Engine::runFrame()
     m_input->dispatchQueued();
     m_timers->advanceTo(m_clock.now() + length);
     m_transitions->update();
+    m_physics->step(length); // contacts are delivered after the step, inside this call
     m_mixer->update();
+    m_notifications->update();
     const Millis now = m_clock.now();
     m_display->stage().advanceAnimations(length);
     runEnterFrame(now);

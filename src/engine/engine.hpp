@@ -23,9 +23,14 @@ namespace engine {
 namespace audio {
 class Mixer;
 }
+namespace physics {
+class World;
+}
 namespace platform {
 class Files;
-}
+class Notifications;
+class Platform;
+} // namespace platform
 
 /// 60 frames a second; the headless frame clock moves by exactly this much per frame.
 inline constexpr Millis kFrameMs = 1000.0 / 60.0;
@@ -58,8 +63,8 @@ struct RunOptions {
 };
 
 /// The engine handle the game's context holds: the window (or the headless surface), the display,
-/// input, alerts, and the services: frame clock, wall clock, timers, transitions, audio, files, random
-/// numbers and the log. Runs the frame loop in this order: input events, timers due, transitions,
+/// input, alerts, and the services: frame clock, wall clock, timers, transitions, audio, physics, files,
+/// platform services, notifications, random numbers and the log. Runs the frame loop in this order: input events, timers due, transitions,
 /// physics step and contacts, enterFrame listeners (sprites first), render, present.
 class Engine {
 public:
@@ -81,6 +86,11 @@ public:
     Transitions& transitions() { return *m_transitions; }
     audio::Mixer& audio() { return *m_mixer; }
     platform::Files& files() { return *m_files; }
+    physics::World& physics() { return *m_physics; }
+    /// URLs, vibration, keeping awake, system info; headless: a platform::HeadlessPlatform that records.
+    platform::Platform& platform() { return *m_platform; }
+    /// Local notifications and the badge, kept in notifications.json in the documents directory.
+    platform::Notifications& notifications() { return *m_notifications; }
     Random& random() { return m_random; }
 
     bool isHeadless() const { return m_headless; }
@@ -137,6 +147,9 @@ private:
     std::unique_ptr<Transitions> m_transitions;
     std::shared_ptr<audio::Mixer> m_mixer;
     std::unique_ptr<platform::Files> m_files;
+    std::unique_ptr<physics::World> m_physics;
+    std::unique_ptr<platform::Platform> m_platform;
+    std::unique_ptr<platform::Notifications> m_notifications;
     std::unique_ptr<Video> m_video;
     std::unique_ptr<Display> m_display;
     std::unique_ptr<Input> m_input;

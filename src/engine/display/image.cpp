@@ -132,10 +132,17 @@ void Image::draw(RenderContext& context, const Affine& toPixels, float alpha)
                                 tint});
         }
     }
-    for (int j = 0; j < kWarpGrid; ++j) {
-        for (int i = 0; i < kWarpGrid; ++i) {
-            const int a = j * (kWarpGrid + 1) + i, b = a + 1, c = a + kWarpGrid + 1, d = c + 1;
-            indices.insert(indices.end(), {a, b, d, a, d, c});
+    // Upper triangles first, then lower ones: SDL's software renderer turns a pair of triangles that makes
+    // an axis-aligned box into a rounded rectangle copy, and those leave one-pixel seams between cells.
+    for (int half = 0; half < 2; ++half) {
+        for (int j = 0; j < kWarpGrid; ++j) {
+            for (int i = 0; i < kWarpGrid; ++i) {
+                const int a = j * (kWarpGrid + 1) + i, b = a + 1, c = a + kWarpGrid + 1, d = c + 1;
+                if (half == 0)
+                    indices.insert(indices.end(), {a, b, d});
+                else
+                    indices.insert(indices.end(), {a, d, c});
+            }
         }
     }
     context.drawTriangles(m_texture->sdl(), vertices, indices, toPixels);
