@@ -1,8 +1,7 @@
 #include "progression/context.hpp"
 
-#include <random>
-
 #include "core/game.hpp"
+#include "engine/engine.hpp"
 #include "engine/log.hpp"
 
 namespace progression {
@@ -12,13 +11,10 @@ season::Moment momentOf(const core::Data& data)
     return {data.now(), data.weekday()};
 }
 
-Draw drawOf(core::Game&)
+Draw drawOf(core::Game& game)
 {
-    // Until the engine's generator is reachable through the game, draw from the system's entropy.
-    return [](int low, int high) {
-        std::random_device device;
-        return std::uniform_int_distribution<int>(low, high)(device);
-    };
+    engine::Random* random = &game.engine.random();
+    return [random](int low, int high) { return random->range(low, high); };
 }
 
 void printInfo(const core::Data& data, std::string_view line)

@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "engine/engine.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/platform/platform.hpp"
 #include "progression/context.hpp"
 #include "service/achievements.hpp"
+#include "service/localGameService.hpp"
+#include "service/serviceScreens.hpp"
 
 namespace service {
 
@@ -130,6 +135,72 @@ void Gamecenter::unlockAllAchievements()
                 progression::printInfo(m_data, "Achievement " + answer.identifier + " unlocked.");
         });
     }
+}
+
+namespace {
+
+// The platform font of one of the game's font names, or the name itself.
+std::string platformFont(const core::Data& data, const std::string& name)
+{
+    const auto system = data.hard.fonts.find(data.hard.system);
+    if (system == data.hard.fonts.end())
+        return name;
+    const auto font = system->second.find(name);
+    return font == system->second.end() ? name : font->second;
+}
+
+// Leaderboard name to its Google identifier, from data/config ("leaderboards": {"google": {...}}).
+std::map<std::string, std::string, std::less<>> googleLeaderboards(core::Data& data)
+{
+    std::map<std::string, std::string, std::less<>> ids;
+    const auto config = data.load("data/config", core::Dir::resources);
+    if (!config || !config->is_object())
+        return ids;
+    const auto boards = config->find("leaderboards");
+    if (boards == config->end() || !boards->is_object() || !boards->contains("google"))
+        return ids;
+    for (const auto& [name, id] : (*boards)["google"].items()) {
+        if (id.is_string())
+            ids[name] = id.get<std::string>();
+    }
+    return ids;
+}
+
+} // namespace
+
+void newGamecenter(core::Game& game, const engine::platform::SystemInfo& system)
+{
+    engine::Engine& engine = game.engine;
+    auto local = std::make_unique<LocalGameService>(engine.files().documentPath("gameservice.json"), engine.timers(),
+                                                    engine.log());
+    const auto file = game.data.load("data/achievements", core::Dir::resources);
+    auto texts = std::make_shared<ServiceTexts>(parseServiceTexts(file ? *file : nlohmann::json()));
+    const ServiceFonts fonts{platformFont(game.data, "Quicksand Bold"), platformFont(game.data, "Quicksand Book")};
+    const std::string store = system.targetStore;
+
+    LocalGameService* service = local.get();
+    local->setScreenHandler([&game, service, texts, fonts, store](ServiceScreen screen) {
+        const auto list = game.data.hard.achievements.find(store);
+        std::vector<ServiceRow> rows;
+        if (screen == ServiceScreen::leaderboards)
+            rows = leaderboardRows(*texts, *service);
+        else if (list != game.data.hard.achievements.end())
+            rows = achievementRows(*texts, list->second, *service);
+        engine::Display& display = game.engine.display();
+        newServiceScreen(display, display.stage(), fonts, screen, std::move(rows));
+    });
+    local->setBannerHandler([&game, texts, fonts](const std::string& identifier) {
+        const ServiceTexts::Entry* entry = texts->achievement(identifier);
+        engine::Display& display = game.engine.display();
+        newServiceBanner(display, display.stage(), game.engine.timers(), fonts,
+                         entry && !entry->name.empty() ? entry->name : identifier);
+    });
+
+    Gamecenter::Setup setup{store, system.platformName, {}};
+    if (system.platformName == "Android")
+        setup.googleLeaderboards = googleLeaderboards(game.data);
+    game.gamecenter = std::make_shared<Gamecenter>(game.data, std::move(local), std::move(setup));
+    game.gamecenter->initialize();
 }
 
 namespace gamecenter {

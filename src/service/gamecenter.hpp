@@ -12,6 +12,9 @@ namespace core {
 struct Data;
 struct Game;
 } // namespace core
+namespace engine::platform {
+struct SystemInfo;
+}
 
 // The module `gamecenter`: signs the player in to the platform's game service, opens its screens,
 // reports high scores and evaluates the achievement rules against the save. Nothing in the game depends
@@ -65,6 +68,11 @@ private:
     std::unique_ptr<GameService> m_backend;
     Setup m_setup;
 };
+
+// Makes the game's service module over the desktop's own service (achievement and leaderboard screens
+// drawn in-game), keeps it in `game.gamecenter` and signs in, as the application starts. The store
+// target and platform name come from the system: the desktop reports the "apple" store.
+void newGamecenter(core::Game& game, const engine::platform::SystemInfo& system);
 
 // The design's free functions over the game's service, for callers that may run without one (tests).
 namespace gamecenter {
