@@ -125,7 +125,14 @@ std::optional<Json> Data::load(std::string_view name, Dir dir)
     if (!path.empty())
         bytes = engine::platform::readFile(path);
     if (!bytes) {
-        print("DATA: DATA.LOAD() Failed to load file \"" + std::string(name) + "\".");
+        std::string line = "DATA: DATA.LOAD() Failed to load file \"" + std::string(name) + "\".";
+        // A player's file that is not there yet (a first launch, no copy before a season ends) is normal;
+        // only a missing resource counts as an error.
+        std::error_code error;
+        if (dir == Dir::documents && log && !path.empty() && !fs::exists(path, error))
+            log->info(line);
+        else
+            print(line);
         return std::nullopt;
     }
     Json value = Json::parse(*bytes, nullptr, false);

@@ -13,10 +13,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/random.hpp"
+
 namespace utility {
 
 template <class F>
 concept Pick = std::invocable<F&, int, int> && std::convertible_to<std::invoke_result_t<F&, int, int>, int>;
+
+// The engine's generator as a pick: utility::hash(utility::picker(engine.random())).
+inline auto picker(engine::Random& random)
+{
+    return [&random](int m, int n) { return random.range(m, n); };
+}
 
 // A deep copy. Our tables are values, so copying is construction; kept so call sites read as designed.
 template <class T> T copy(const T& value)

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/accessibility.hpp"
 #include "core/data.hpp"
 #include "core/fields.hpp"
@@ -22,7 +24,8 @@ class DataTest : public ::testing::Test
 protected:
     DataTest()
         : documents(fs::temp_directory_path() /
-                    ("vantorel-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                    ("vantorel-data-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         fs::remove_all(documents);
         fs::create_directories(documents);
@@ -89,6 +92,8 @@ TEST_F(DataTest, loadOfAMissingFileNamesIt)
     EXPECT_FALSE(data.load("save"));
     EXPECT_EQ(lines, (std::vector<std::string>{"DATA: DATA.LOAD() Failed to load file \"data/s9e9\".",
                                                "DATA: DATA.LOAD() Failed to load file \"save\"."}));
+    // Only the missing resource counts as an error; a save not made yet is a first launch.
+    EXPECT_EQ(log.errorCount(), 1u);
 }
 
 TEST_F(DataTest, aGarbageDocumentIsKeptAsACorruptCopy)
@@ -157,7 +162,7 @@ TEST_F(DataTest, mendTypesGivesWrongFormsTheirFreshValues)
 
 TEST_F(DataTest, aMalformedResourceIsReportedAndLeftAlone)
 {
-    auto broken = fs::temp_directory_path() / "vantorel-broken-resources";
+    auto broken = documents / "resources";
     fs::create_directories(broken / "data");
     std::ofstream(broken / "data" / "shop.json") << "[1, 2";
     engine::platform::Files brokenFiles(documents, broken, log);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "core/game.hpp"
 #include "core/screen.hpp"
 #include "engine/engine.hpp"
@@ -30,10 +32,12 @@ protected:
         game.data.hard = core::makeHard("Linux", Json(), Json(), problems);
         game.data.state = Json{{"colors", game.data.hard.colorsJson()}};
     }
+    ~GfxTest() override { fs::remove_all(engine.documentsDir()); }
     engine::Group& stage() { return engine.display().stage(); }
 
     engine::Engine engine{engine::EngineConfig{.headless = true, .resourceDir = VANTOREL_FIXTURES,
-                                               .documentsDir = fs::temp_directory_path() / "vantorel-gfx"}};
+                                               .documentsDir = fs::temp_directory_path() /
+                                                               ("vantorel-gfx-" + std::to_string(::getpid()))}};
     core::Game game{engine};
     std::vector<std::string> lines;
 };

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "core/startup.hpp"
@@ -18,7 +20,8 @@ constexpr engine::Seconds kNow = 1704189600; // Tuesday 2024-01-02 10:00 UTC
 
 fs::path freshDirectory(const std::string& name)
 {
-    fs::path dir = fs::temp_directory_path() / ("vantorel-startup-" + name);
+    // The pid keeps runs of the suite in other checkouts out of each other's way.
+    fs::path dir = fs::temp_directory_path() / ("vantorel-startup-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -61,6 +61,15 @@ TEST(Utility, hashLengthsAndCharacterRange)
     EXPECT_EQ(utility::hash(counting, 3)->size(), 3u);
 }
 
+TEST(Utility, theEngineGeneratorPicksPrintableCharacters)
+{
+    engine::Random random(3);
+    auto text = utility::hash(utility::picker(random), 200);
+    ASSERT_TRUE(text);
+    for (char c : *text)
+        EXPECT_TRUE(c >= 32 && c <= 126) << int(c);
+}
+
 TEST(Utility, shuffleTableIsAFisherYatesCopy)
 {
     const std::vector<int> list{1, 2, 3, 4};
