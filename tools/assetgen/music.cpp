@@ -481,6 +481,7 @@ Mood moodFor(const std::string& name, const std::string& note)
         {"infinite", {50, {"Cmaj7", "Fmaj7", "Cmaj7", "Bbmaj7"}, 4, 2, Inst::choir, Inst::drone}},
         {"stress", {128, {"Am", "Am", "Bb", "Am", "Am", "Am", "F", "E"}, 4, 2, Inst::chip, Inst::pad, true, true, true, true}},
         {"scaryspace", {56, {"Cm", "Dbmaj7", "Cm", "Bdim"}, 4, 2, Inst::bell, Inst::drone}},
+        {"reef", {52, {"Dmaj7", "Bm7", "Gmaj7", "Em7"}, 4, 2, Inst::bell, Inst::drone, true, false, true}},
         {"otherside", {76, {"Ebmaj7", "Cm7", "Abmaj7", "Bb"}, 4, 3, Inst::piano, Inst::pad, true, false, true}},
     };
     auto it = moods.find(name);

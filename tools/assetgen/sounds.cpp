@@ -380,6 +380,357 @@ const std::map<std::string, Recipe>& recipes()
              crush(a, 6, 4);
              return a;
          }},
+        // Sounds the episodes name: ship machinery, the sea, the crowd, the Key.
+        {"creak",
+         [](const std::string& n) {
+             Audio a = silence(2.2f);
+             tone(a, {.dur = 2.1f, .f0 = 70, .f1 = 52, .wave = Wave::saw, .amp = 0.5f, .attack = 0.3f, .release = 0.6f,
+                      .vibrato = 0.03f, .vibratoHz = 3});
+             noiseBurst(a, 0, 2.2f, 0.15f, 10, hashString(n));
+             bandpass(a, 220, 1.5f);
+             drive(a, 2);
+             return a;
+         }},
+        {"engineCough",
+         [](const std::string& n) {
+             Audio a = silence(1.8f);
+             for (int i = 0; i < 4; ++i) {
+                 noiseBurst(a, i * 0.38f, 0.25f, 0.9f, 0.07f, hashString(n) + i);
+                 tone(a, {.start = i * 0.38f, .dur = 0.2f, .f0 = 80, .f1 = 50, .amp = 0.6f, .expDecay = true});
+             }
+             lowpass(a, 900);
+             return a;
+         }},
+        {"engineBang", [](const std::string& n) { return explosionSound(0.9f, 90, hashString(n)); }},
+        {"engineStart",
+         [](const std::string& n) {
+             Audio a = silence(2.5f);
+             tone(a, {.dur = 2.5f, .f0 = 30, .f1 = 110, .wave = Wave::saw, .amp = 0.5f, .attack = 0.2f, .release = 0.4f});
+             tone(a, {.dur = 2.5f, .f0 = 60, .f1 = 220, .wave = Wave::square, .amp = 0.15f, .attack = 0.4f, .release = 0.4f});
+             noiseBurst(a, 0, 2.5f, 0.2f, 10, hashString(n));
+             sweepLowpass(a, [](float t) { return 200 + 1200 * std::min(1.f, t / 2); });
+             return a;
+         }},
+        {"shieldHum",
+         [](const std::string&) {
+             Audio a = silence(1.8f);
+             tone(a, {.dur = 1.8f, .f0 = 110, .f1 = 330, .wave = Wave::saw, .amp = 0.3f, .attack = 0.2f, .release = 0.4f,
+                      .vibrato = 0.02f, .vibratoHz = 9});
+             tone(a, {.dur = 1.8f, .f0 = 220, .f1 = 660, .amp = 0.2f, .attack = 0.3f, .release = 0.4f});
+             lowpass(a, 2500);
+             return a;
+         }},
+        {"sparks",
+         [](const std::string& n) {
+             Audio a = silence(1.0f);
+             Rng rng(hashString(n));
+             for (int i = 0; i < 40; ++i)
+                 noiseBurst(a, rng.range(0, 0.9f), 0.03f, rng.range(0.3f, 0.9f), 0.006f, hashString(n) + i);
+             highpass(a, 1500);
+             return a;
+         }},
+        {"jingle",
+         [](const std::string&) {
+             Audio a = silence(1.6f);
+             for (float t : {0.f, 0.16f, 0.32f})
+                 for (float m : {60.f, 64.f, 67.f})
+                     tone(a, {.start = t, .dur = 0.14f, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.12f, .release = 0.05f});
+             for (float m : {65.f, 69.f, 72.f, 77.f})
+                 tone(a, {.start = 0.5f, .dur = 0.8f, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.1f, .release = 0.4f});
+             noiseBurst(a, 0.55f, 1.0f, 0.15f, 0.4f, 5);
+             lowpass(a, 4500);
+             return a;
+         }},
+        {"staticHiss",
+         [](const std::string& n) {
+             Audio a = silence(6.f);
+             Rng rng(hashString(n));
+             for (size_t i = 0; i < a.frames(); ++i)
+                 a.samples[i] = (rng.uniform() * 2 - 1) * 0.3f;
+             bandpass(a, 2000, 0.7f);
+             for (int i = 0; i < 6; ++i)
+                 tone(a, {.start = i * 1.f + 0.2f, .dur = 0.6f, .f0 = 300.f + i * 40, .wave = Wave::triangle, .amp = 0.04f,
+                          .attack = 0.1f, .release = 0.2f, .vibrato = 0.05f});
+             makeLoop(a, 1.f);
+             return a;
+         }},
+        {"thrusters",
+         [](const std::string& n) {
+             Audio a = silence(6.f);
+             noiseBurst(a, 0, 6.f, 0.9f, 100, hashString(n));
+             lowpass(a, 180);
+             tone(a, {.dur = 6.f, .f0 = 41, .wave = Wave::saw, .amp = 0.2f, .attack = 0.001f, .release = 0.001f});
+             lowpass(a, 400);
+             makeLoop(a, 1.f);
+             return a;
+         }},
+        {"humPhrase",
+         [](const std::string&) {
+             Audio a = silence(3.2f);
+             tone(a, {.dur = 3.f, .f0 = 98, .wave = Wave::triangle, .amp = 0.4f, .attack = 0.4f, .release = 0.5f, .vibrato = 0.01f});
+             tone(a, {.start = 2.f, .dur = 1.1f, .f0 = 98, .f1 = 147, .wave = Wave::triangle, .amp = 0.4f, .attack = 0.1f,
+                      .release = 0.4f});
+             lowpass(a, 800);
+             return a;
+         }},
+        {"lacieHum",
+         [](const std::string&) {
+             Audio a = silence(3.2f);
+             tone(a, {.dur = 1.5f, .f0 = midiHz(69), .amp = 0.35f, .attack = 0.2f, .release = 0.3f, .vibrato = 0.012f});
+             tone(a, {.start = 1.4f, .dur = 1.7f, .f0 = midiHz(69), .f1 = midiHz(62), .amp = 0.35f, .attack = 0.1f,
+                      .release = 0.6f, .vibrato = 0.012f});
+             bandpass(a, 900, 0.8f);
+             return a;
+         }},
+        {"visitorReply",
+         [](const std::string&) {
+             Audio a = silence(3.4f);
+             bell(a, 0, midiHz(74), 1.6f, 0.5f);
+             bell(a, 0.8f, midiHz(78), 1.6f, 0.5f);
+             bell(a, 1.6f, midiHz(81), 1.8f, 0.5f);
+             echo(a, 0.31f, 0.4f, 0.8f);
+             return a;
+         }},
+        {"tink",
+         [](const std::string&) {
+             Audio a = silence(0.4f);
+             bell(a, 0, 3520, 0.35f, 0.5f);
+             return a;
+         }},
+        {"drill",
+         [](const std::string& n) {
+             Audio a = silence(3.f);
+             tone(a, {.dur = 3.f, .f0 = 180, .wave = Wave::square, .amp = 0.3f, .attack = 0.001f, .release = 0.001f,
+                      .vibrato = 0.06f, .vibratoHz = 20});
+             noiseBurst(a, 0, 3.f, 0.4f, 100, hashString(n));
+             bandpass(a, 900, 0.8f);
+             makeLoop(a, 0.5f);
+             return a;
+         }},
+        {"laserFire",
+         [](const std::string&) {
+             Audio a = silence(0.7f);
+             for (int i = 0; i < 4; ++i)
+                 tone(a, {.start = i * 0.14f, .dur = 0.12f, .f0 = 2600, .f1 = 600, .wave = Wave::square, .amp = 0.3f,
+                          .expDecay = true});
+             lowpass(a, 6000);
+             return a;
+         }},
+        {"pebbleHits",
+         [](const std::string& n) {
+             Audio a = silence(3.f);
+             Rng rng(hashString(n));
+             for (int i = 0; i < 90; ++i) {
+                 float t = rng.range(0, 2.95f);
+                 tone(a, {.start = t, .dur = 0.03f, .f0 = rng.range(1500, 4000), .wave = Wave::triangle,
+                          .amp = rng.range(0.1f, 0.4f), .expDecay = true});
+             }
+             makeLoop(a, 0.2f);
+             return a;
+         }},
+        {"bazaarCrowd",
+         [](const std::string& n) {
+             Audio a = silence(8.f);
+             Rng rng(hashString(n));
+             for (int i = 0; i < 120; ++i) {
+                 float t = rng.range(0, 7.7f), f = rng.range(140, 420);
+                 tone(a, {.start = t, .dur = rng.range(0.1f, 0.35f), .f0 = f, .f1 = f * rng.range(0.8f, 1.25f),
+                          .wave = Wave::saw, .amp = rng.range(0.03f, 0.08f), .attack = 0.02f, .release = 0.05f});
+             }
+             bandpass(a, 800, 0.6f);
+             for (int i = 0; i < 10; ++i)
+                 bell(a, rng.range(0, 7.5f), rng.range(600, 1500), 0.3f, 0.06f);
+             makeLoop(a, 1.f);
+             return a;
+         }},
+        {"fanfare",
+         [](const std::string&) {
+             Audio a = silence(1.8f);
+             float t = 0;
+             for (float m : {67.f, 72.f, 76.f, 79.f}) {
+                 tone(a, {.start = t, .dur = m == 79 ? 0.9f : 0.16f, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.25f,
+                          .release = 0.1f, .vibrato = m == 79 ? 0.01f : 0});
+                 t += 0.18f;
+             }
+             lowpass(a, 4000);
+             return a;
+         }},
+        {"applause",
+         [](const std::string& n) {
+             Audio a = silence(3.f);
+             Rng rng(hashString(n));
+             for (int i = 0; i < 600; ++i)
+                 noiseBurst(a, rng.range(0, 2.9f), 0.02f, rng.range(0.2f, 0.6f), 0.004f, hashString(n) + i);
+             bandpass(a, 2000, 0.7f);
+             fadeEdges(a, 0.3f, 1.f);
+             return a;
+         }},
+        {"laughter",
+         [](const std::string& n) {
+             Audio a = silence(2.5f);
+             Rng rng(hashString(n));
+             for (int v = 0; v < 12; ++v) {
+                 float f = rng.range(160, 380), t = rng.range(0, 0.4f);
+                 for (int k = 0; k < 6; ++k)
+                     tone(a, {.start = t + k * 0.17f, .dur = 0.1f, .f0 = f * (1 - k * 0.03f), .wave = Wave::saw,
+                              .amp = 0.06f, .attack = 0.01f, .release = 0.04f});
+             }
+             bandpass(a, 900, 0.8f);
+             fadeEdges(a, 0.05f, 0.8f);
+             return a;
+         }},
+        {"drones",
+         [](const std::string& n) {
+             Audio a = silence(4.f);
+             Rng rng(hashString(n));
+             tone(a, {.dur = 4.f, .f0 = 240, .wave = Wave::saw, .amp = 0.1f, .attack = 0.001f, .release = 0.001f,
+                      .vibrato = 0.03f, .vibratoHz = 7});
+             for (int i = 0; i < 14; ++i)
+                 noiseBurst(a, rng.range(0, 3.9f), 0.02f, 0.4f, 0.004f, hashString(n) + i);
+             lowpass(a, 3000);
+             makeLoop(a, 0.5f);
+             return a;
+         }},
+        {"trackerBeep",
+         [](const std::string&) {
+             Audio a = silence(0.35f);
+             tone(a, {.dur = 0.06f, .f0 = 2400, .wave = Wave::square, .amp = 0.2f, .release = 0.01f});
+             tone(a, {.start = 0.12f, .dur = 0.06f, .f0 = 2400, .wave = Wave::square, .amp = 0.2f, .release = 0.01f});
+             return a;
+         }},
+        {"tapeStart",
+         [](const std::string& n) {
+             Audio a = silence(1.2f);
+             noiseBurst(a, 0, 0.02f, 0.8f, 0.004f, hashString(n));
+             Audio hiss = silence(1.2f);
+             noiseBurst(hiss, 0.05f, 1.15f, 0.15f, 100, hashString(n) + 1);
+             highpass(hiss, 3000);
+             for (size_t i = 0; i < a.samples.size(); ++i)
+                 a.samples[i] += hiss.samples[i];
+             fadeEdges(a, 0, 0.3f);
+             return a;
+         }},
+        {"tapeStop",
+         [](const std::string& n) {
+             Audio a = silence(0.8f);
+             noiseBurst(a, 0, 0.7f, 0.15f, 100, hashString(n));
+             highpass(a, 3000);
+             for (size_t i = static_cast<size_t>(0.7f * kRate); i < a.frames(); ++i)
+                 a.samples[i] = 0;
+             noiseBurst(a, 0.7f, 0.02f, 0.8f, 0.004f, hashString(n) + 2);
+             return a;
+         }},
+        {"dataHum",
+         [](const std::string& n) {
+             Audio a = silence(4.f);
+             Rng rng(hashString(n));
+             for (int i = 0; i < 60; ++i)
+                 tone(a, {.start = rng.range(0, 3.9f), .dur = 0.04f, .f0 = rng.range(1200, 3000), .wave = Wave::square,
+                          .amp = 0.05f, .release = 0.01f});
+             tone(a, {.dur = 4.f, .f0 = 120, .amp = 0.15f, .attack = 0.001f, .release = 0.001f});
+             makeLoop(a, 0.3f);
+             return a;
+         }},
+        {"splash",
+         [](const std::string& n) {
+             Audio a = silence(1.8f);
+             noiseBurst(a, 0, 1.8f, 0.9f, 0.35f, hashString(n));
+             sweepLowpass(a, [](float t) { return 300 + 5000 * std::exp(-t * 3); });
+             tone(a, {.dur = 0.3f, .f0 = 70, .f1 = 40, .amp = 0.6f, .expDecay = true});
+             return a;
+         }},
+        {"shimmer",
+         [](const std::string&) {
+             Audio a = silence(2.f);
+             for (int i = 0; i < 8; ++i)
+                 bell(a, i * 0.12f, midiHz(84 + (i * 5) % 12), 1.2f, 0.15f);
+             echo(a, 0.2f, 0.4f, 0.7f);
+             return a;
+         }},
+        {"airlock",
+         [](const std::string& n) {
+             Audio a = silence(2.2f);
+             noiseBurst(a, 0, 0.9f, 0.6f, 0.5f, hashString(n));
+             highpass(a, 1500);
+             tone(a, {.start = 1.f, .dur = 0.25f, .f0 = 80, .f1 = 50, .amp = 0.8f, .expDecay = true});
+             Audio slide = silence(2.2f);
+             noiseBurst(slide, 1.3f, 0.8f, 0.3f, 100, hashString(n) + 1);
+             lowpass(slide, 500);
+             for (size_t i = 0; i < a.samples.size(); ++i)
+                 a.samples[i] += slide.samples[i];
+             fadeEdges(a, 0.02f, 0.2f);
+             return a;
+         }},
+        {"keyHum",
+         [](const std::string&) {
+             Audio a = silence(6.f);
+             tone(a, {.dur = 6.f, .f0 = 49, .amp = 0.5f, .attack = 0.001f, .release = 0.001f});
+             tone(a, {.dur = 6.f, .f0 = 73.5f, .amp = 0.2f, .attack = 0.001f, .release = 0.001f});
+             tone(a, {.dur = 6.f, .f0 = 98.5f, .wave = Wave::triangle, .amp = 0.1f, .attack = 0.001f, .release = 0.001f});
+             return a;
+         }},
+        {"keyRise",
+         [](const std::string&) {
+             Audio a = silence(3.f);
+             for (float m : {62.f, 69.f, 74.f, 78.f})
+                 tone(a, {.dur = 2.8f, .f0 = midiHz(m - 12), .f1 = midiHz(m), .amp = 0.15f, .attack = 1.5f, .release = 0.8f});
+             bell(a, 2.f, midiHz(86), 1.f, 0.3f);
+             return a;
+         }},
+        {"keySpeak",
+         [](const std::string&) {
+             Audio a = silence(2.5f);
+             for (float m : {62.f, 66.f, 69.f, 74.f})
+                 bell(a, 0, midiHz(m), 2.3f, 0.25f);
+             return a;
+         }},
+        {"liftOff",
+         [](const std::string& n) {
+             Audio a = silence(3.5f);
+             noiseBurst(a, 0, 3.5f, 0.8f, 100, hashString(n));
+             sweepLowpass(a, [](float t) { return 100 + 900 * std::min(1.f, t / 3); });
+             tone(a, {.dur = 3.5f, .f0 = 40, .f1 = 90, .wave = Wave::saw, .amp = 0.3f, .attack = 1.f, .release = 0.5f});
+             fadeEdges(a, 0.5f, 0.5f);
+             return a;
+         }},
+        {"dustHiss",
+         [](const std::string& n) {
+             Audio a = silence(5.f);
+             Rng rng(hashString(n));
+             for (size_t i = 0; i < a.frames(); ++i)
+                 a.samples[i] = (rng.uniform() * 2 - 1) * 0.25f + (rng.chance(0.003f) ? rng.range(-0.8f, 0.8f) : 0);
+             highpass(a, 2500);
+             makeLoop(a, 0.5f);
+             return a;
+         }},
+        {"dustHit",
+         [](const std::string& n) {
+             Audio a = silence(1.2f);
+             Rng rng(hashString(n));
+             for (int i = 0; i < 200; ++i)
+                 noiseBurst(a, rng.range(0, 0.8f), 0.02f, rng.range(0.2f, 0.7f), 0.005f, hashString(n) + i);
+             tone(a, {.dur = 0.4f, .f0 = 90, .f1 = 50, .amp = 0.5f, .expDecay = true});
+             fadeEdges(a, 0, 0.3f);
+             return a;
+         }},
+        {"doorSlam",
+         [](const std::string& n) {
+             Audio a = silence(1.2f);
+             noiseBurst(a, 0, 0.3f, 0.9f, 0.05f, hashString(n));
+             lowpass(a, 1200);
+             tone(a, {.dur = 0.5f, .f0 = 65, .f1 = 45, .amp = 0.9f, .expDecay = true});
+             echo(a, 0.11f, 0.4f, 0.7f);
+             return a;
+         }},
+        {"bootUp",
+         [](const std::string&) {
+             Audio a = silence(1.6f);
+             tone(a, {.dur = 1.0f, .f0 = 120, .f1 = 1800, .wave = Wave::saw, .amp = 0.2f, .attack = 0.1f, .release = 0.2f});
+             lowpass(a, 3000);
+             tone(a, {.start = 1.05f, .dur = 0.1f, .f0 = 1760, .wave = Wave::square, .amp = 0.15f, .release = 0.02f});
+             tone(a, {.start = 1.25f, .dur = 0.14f, .f0 = 2349, .wave = Wave::square, .amp = 0.15f, .release = 0.03f});
+             return a;
+         }},
         // The television and its games: short chiptune pieces.
         {"tvBootup",
          [](const std::string&) {
@@ -546,7 +897,18 @@ const std::pair<const char*, const char*> kKeywords[] = {
     {"drone", "hum"},       {"rumble", "rumble"},     {"quake", "rumble"},    {"wind", "campWind"},
     {"ocean", "ocean"},     {"wave", "ocean"},        {"sea", "ocean"},       {"water", "ocean"},
     {"heart", "heartbeat"}, {"glitch", "glitch"},     {"whoosh", "woosh"},    {"woosh", "woosh"},
-    {"door", "woosh"},      {"power", "powerDown"},   {"light", "lightsOn"},  {"coin", "kaching"},
+    {"door", "doorSlam"},   {"slam", "doorSlam"},     {"creak", "creak"},     {"groan", "creak"},
+    {"cough", "engineCough"}, {"sputter", "engineCough"}, {"bang", "engineBang"}, {"backfire", "engineBang"},
+    {"spark", "sparks"},    {"crackl", "sparks"},     {"shield", "shieldHum"}, {"jingle", "jingle"},
+    {"thruster", "thrusters"}, {"drive", "thrusters"}, {"roar", "thrusters"},  {"tink", "tink"},
+    {"glass", "tink"},      {"drill", "drill"},       {"grind", "drill"},      {"pebble", "pebbleHits"},
+    {"hail", "dustHit"},    {"crowd", "bazaarCrowd"}, {"market", "bazaarCrowd"}, {"fanfare", "fanfare"},
+    {"applau", "applause"}, {"cheer", "applause"},    {"laugh", "laughter"},   {"drones", "drones"},
+    {"buzz", "drones"},     {"tracker", "trackerBeep"}, {"tape", "tapeStart"}, {"whirr", "dataHum"},
+    {"copy", "dataHum"},    {"splash", "splash"},     {"shimmer", "shimmer"},  {"airlock", "airlock"},
+    {"hiss", "dustHiss"},   {"lift", "liftOff"},      {"boot", "bootUp"},      {"sing", "visitorReply"},
+    {"hum", "hum"},         {"scoop", "ocean"},       {"gulp", "ocean"},       {"swell", "keyRise"},
+    {"chord", "keySpeak"},  {"voice", "lacieHum"},      {"power", "powerDown"},   {"light", "lightsOn"},  {"coin", "kaching"},
     {"cash", "kaching"},    {"unlock", "fileUnlock"}, {"screen", "bigscreen"}, {"flicker", "flicker"},
 };
 
