@@ -32,9 +32,7 @@ int main(int argc, char** argv)
         game.platform = std::make_shared<engine::platform::HeadlessPlatform>();
     else
         game.platform = engine::platform::makeDesktopPlatform(engine.log());
-    const engine::platform::SystemInfo system = game.platform->systemInfo();
-    core::startup(game, {.platformName = system.platformName, .platformVersion = system.platformVersion,
-                         .seed = options.seed});
+    core::startup(game, {.system = game.platform->systemInfo(), .seed = options.seed});
 
     engine::RunOptions run{.frames = options.frames};
     if (options.screenshot)

@@ -11,6 +11,7 @@
 #include "engine/platform/files.hpp"
 #include "progression/unlock.hpp"
 #include "progression/update.hpp"
+#include "service/gamecenter.hpp"
 
 namespace core {
 
@@ -76,20 +77,23 @@ void startup(Game& game, const StartupOptions& options)
     engine::Engine& engine = game.engine;
     Data& data = game.data;
 
-    // 1. The data store and its constants, the sound player's channels, the fonts of the system kind.
+    // 1. The data store and its constants, the sound player's channels, the fonts of the system kind, the
+    // game service (which signs in as the application starts).
+    const engine::platform::SystemInfo& system = options.system;
     data.log = &engine.log();
     data.files = &engine.files();
     data.now = [&engine] { return engine.wallClock().now(); };
     data.weekday = [&engine] { return engine.wallClock().weekday(); };
-    data.loadHard(options.platformName);
+    data.loadHard(system.platformName);
     game.sound.attach(engine.audio().shared_from_this(), engine.timers());
     for (const auto& [name, file] : data.hard.fonts[data.hard.system])
         if (engine.files().resourceExists(file))
             engine.display().fonts().registerFont(name, engine.files().resourcePath(file));
+    service::newGamecenter(game, system);
 
     // 2. Android hides its system bars (or dims them before 4.4); desktops have none.
-    if (options.platformName == "Android")
-        engine.log().info("MAIN: system UI visibility " + systemUiVisibility(options.platformVersion));
+    if (system.platformName == "Android")
+        engine.log().info("MAIN: system UI visibility " + systemUiVisibility(system.platformVersion));
 
     // 3. One incremental collection step every 20 ms for the life of the process: drop one cached
     // sound and one cached texture that nothing uses any more.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/platform.hpp"
+
 namespace core {
 
 struct Data;
@@ -15,9 +17,8 @@ struct Game;
 // What start-up needs to know about the system and the command line.
 struct StartupOptions
 {
-    std::string platformName = "Linux"; // "Android", "iPhone OS", "Mac OS X", ...
-    std::string platformVersion;
-    std::optional<std::uint64_t> seed;  // --seed: keeps a run repeatable instead of seeding from the clock
+    engine::platform::SystemInfo system; // platform name ("Android", "iPhone OS", ...), version, store
+    std::optional<std::uint64_t> seed;   // --seed: keeps a run repeatable instead of seeding from the clock
 };
 
 // Runs start-up once, every step in its order: constants and channels, the collection timer, the random

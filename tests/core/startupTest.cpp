@@ -48,7 +48,8 @@ protected:
         });
         engine->log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game = std::make_unique<core::Game>(*engine);
-        core::startup(*game, {.platformName = "Linux", .platformVersion = "", .seed = 7});
+        core::startup(*game, {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"},
+                              .seed = 7});
     }
     void writeDocument(const std::string& file, const Json& value) const
     {
