@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "progression/records.hpp"
@@ -18,6 +19,10 @@ season::Moment momentOf(const core::Data& data);
 
 // The program's one seeded generator.
 Draw drawOf(core::Game& game);
+
+// A documents file the game may or may not have written yet (the copy): nothing, without a line, when
+// there is none; the data store's `loadTable` otherwise (a damaged one is kept aside and reported).
+std::optional<json> loadIfPresent(core::Data& data, std::string_view name);
 
 // An informational line of the game's output (not an error).
 void printInfo(const core::Data& data, std::string_view line);

@@ -167,7 +167,7 @@ void simulate(core::Data& data, int season, const Draw& draw)
     data.saveSettings();
 
     // The first season ever finished (or skipped) becomes the copy a later playthrough reuses.
-    if (!data.load(core::kCopyFile)) {
+    if (!loadIfPresent(data, core::kCopyFile)) {
         data.save(data.state, core::kCopyFile);
         data.copy = json{{"choices", data.state["choices"]}, {"flags", data.state["flags"]}};
     }

@@ -268,7 +268,7 @@ class DocumentFiles final : public SaveFiles {
 public:
     explicit DocumentFiles(core::Data& data) : m_data(data) {}
 
-    std::optional<json> load(std::string_view name) override { return m_data.load(name); }
+    std::optional<json> load(std::string_view name) override { return loadIfPresent(m_data, name); }
     bool save(json& document, std::string_view name) override { return m_data.save(document, name); }
     void print(std::string_view line) override { printInfo(m_data, line); }
 

@@ -145,6 +145,7 @@ TEST_F(SeasonStoreTest, enteringSeasonTwoCompletesSeasonOneByCopyAndSimulation)
     EXPECT_EQ(readDocument("copy")["choices"]["s1e10"]["3"], "sarge");
     ASSERT_TRUE(data.copy);
     EXPECT_EQ((*data.copy)["choices"], data.state["choices"]);
+    EXPECT_TRUE(lines.empty()) << lines.front(); // a missing copy is the normal case, not an error
 }
 
 TEST_F(SeasonStoreTest, aSeasonSkippedFromTheShopTakesTheCopysUnfinishedRecords)
