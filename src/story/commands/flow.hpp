@@ -1,0 +1,30 @@
+#pragma once
+
+// The rules behind the story-flow commands that need no screen: `lock` conditions, `flag` names and the
+// records an ending writes. The commands themselves (wait, connect, end, credits ...) are in flow.cpp.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace story {
+
+// Whether a `lock` condition holds: optional prefixes ("$" reads the settings instead of the state, "*" is
+// ignored, "!" negates; each at most once, in any order), then a decision S-E-N-value (the value's letters
+// only), a recorded scene S-E-N (the entry is the boolean true), or a flag name.
+bool lockHolds(std::string_view condition, const nlohmann::json& state, const nlohmann::json& settings);
+
+// What `flag` does with its argument: the flag name and whether it is removed. "-met-rez" removes
+// "metrez" (every "-" goes); an empty name does nothing.
+struct FlagChange
+{
+    std::string name;
+    bool remove = false;
+};
+FlagChange flagChange(std::string_view argument);
+
+// `completed` = true in choices[F] and choices_strict[F] of the state, both made when missing.
+void markCompleted(nlohmann::json& state, std::string_view episodeFlag);
+
+} // namespace story

@@ -1,0 +1,97 @@
+// What a confirmed crew choice writes into the save, and where previews and chosen lines come from.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "story/commands/choice.hpp"
+#include "story/commands/flow.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+json stateAtScene(int scene)
+{
+    return {{"episode",
+             {{"flag", "s1e3"},
+              {"rawFlag", "s1e3b"},
+              {"sceneNumber", scene},
+              {"summary", "Before. "},
+              {"rawSummary",
+               json::array({{{"ein", "Ein led. "}, {"lacie", "Lacie led. "}},
+                            {{"ein", {{"rosie", "After Ein, Rosie. "}}}, {"sarge", {{"rosie", "After Sarge. "}}}}})},
+              {"choiceSummary", json::array({{{"ein", "{ein}Sensors!"}, {"laciefake", "{lacie}Comms."}}, nullptr})},
+              {"chosenText",
+               json::array({{{"ein", "{ein 2}EIN: Me?"}}, {{"ein", {{"rosie", "{rosie}ROSIE: After Ein."}}}}})}}},
+            {"stats", {{"lacie", 2}, {"ein", 0}}},
+            {"flags", {{"skipToScene", true}}},
+            {"choices", json::object()}};
+}
+
+TEST(ChoiceRecordsTest, aNormalChoiceWritesEveryRecord)
+{
+    json state = stateAtScene(1);
+    story::writeChoiceRecords(state, "laciefake", story::ChoiceMode::normal);
+    EXPECT_EQ(state["choices"]["s1e3"]["1"], "laciefake");
+    EXPECT_EQ(state["choices_strict"]["s1e3"]["1"], "laciefake");
+    EXPECT_EQ(state["episode"]["sceneNumber"], 2);
+    EXPECT_EQ(state["episode"]["choice"], "laciefake");
+    EXPECT_EQ(state["stats"]["lacie"], 3); // laciefake counts for lacie
+    EXPECT_FALSE(state["stats"].contains("laciefake"));
+    EXPECT_EQ(state["flags"]["skipToScene"], false);
+    EXPECT_EQ(state["episode"]["summary"], "Before. "); // no summary piece for laciefake
+}
+
+TEST(ChoiceRecordsTest, summaryKeyedByThePreviousDecision)
+{
+    json state = stateAtScene(1);
+    story::writeChoiceRecords(state, "ein", story::ChoiceMode::normal);
+    EXPECT_EQ(state["episode"]["summary"], "Before. Ein led. ");
+    story::writeChoiceRecords(state, "rosie", story::ChoiceMode::normal);
+    EXPECT_EQ(state["episode"]["summary"], "Before. Ein led. After Ein, Rosie. ");
+    EXPECT_EQ(state["choices"]["s1e3"]["2"], "rosie");
+    EXPECT_EQ(state["episode"]["sceneNumber"], 3);
+    EXPECT_EQ(story::chosenLine(state, "rosie"), "{rosie}ROSIE: After Ein.");
+}
+
+TEST(ChoiceRecordsTest, skipModeLeavesStatsSummaryAndFlagAlone)
+{
+    json state = stateAtScene(1);
+    story::writeChoiceRecords(state, "apexA", story::ChoiceMode::skip);
+    EXPECT_EQ(state["choices"]["s1e3"]["1"], "apexa");
+    EXPECT_EQ(state["choices_strict"]["s1e3"]["1"], "apexa");
+    EXPECT_EQ(state["episode"]["sceneNumber"], 2);
+    EXPECT_EQ(state["episode"]["choice"], "apexa");
+    EXPECT_EQ(state["episode"]["summary"], "Before. ");
+    EXPECT_EQ(state["stats"], stateAtScene(1)["stats"]);
+    EXPECT_EQ(state["flags"]["skipToScene"], true);
+}
+
+TEST(ChoiceRecordsTest, previewsAndChosenLines)
+{
+    json state = stateAtScene(1);
+    EXPECT_EQ(story::previewLine(state, "ein"), "{ein}Sensors!");
+    EXPECT_EQ(story::previewLine(state, "laciefake"), "{lacie}Comms.");
+    EXPECT_FALSE(story::previewLine(state, "sarge"));
+    story::writeChoiceRecords(state, "ein", story::ChoiceMode::normal);
+    EXPECT_EQ(story::chosenLine(state, "ein"), "{ein 2}EIN: Me?");
+    EXPECT_FALSE(story::previewLine(state, "ein")); // scene 2 has none
+
+    json broken = {{"episode", {{"choiceSummary", "oops"}, {"chosenText", json::array({7})}}}};
+    EXPECT_FALSE(story::previewLine(broken, "ein"));
+    story::writeChoiceRecords(broken, "ein", story::ChoiceMode::normal);
+    EXPECT_EQ(broken["choices"]["s1e1"]["1"], "ein");
+    EXPECT_EQ(broken["stats"]["ein"], 1);
+}
+
+TEST(ChoiceRecordsTest, completedMarksBothRecordsAndKeepsDecisions)
+{
+    json state = stateAtScene(1);
+    state["choices"]["s1e3"] = {{"1", "ein"}};
+    story::markCompleted(state, "s1e3");
+    EXPECT_EQ(state["choices"]["s1e3"], (json{{"1", "ein"}, {"completed", true}}));
+    EXPECT_EQ(state["choices_strict"]["s1e3"], (json{{"completed", true}}));
+}
+
+} // namespace
