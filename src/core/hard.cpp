@@ -31,18 +31,20 @@ const std::map<std::string, Colour> kColors = {
     {"sarge", {0.34, 0.8, 0.39}}, {"white", {1, 1, 1}},            {"yellow", {1, 1, 0}},
 };
 
-// Fonts copied into the resource tree; Apple systems ship the display faces under their own names.
+// The platform's name for each of the game's faces. Every one ships in the resource tree's fonts/
+// (CodersCrux.ttf, QuicksandBold.ttf, QuicksandBook.ttf, VegurBold.otf); Apple systems know them by their
+// PostScript names, the others by their family names, and the engine finds either.
 const std::map<std::string, std::map<std::string, std::string>> kFonts = {
     {"apple",
-     {{"Coder's Crux", "fonts/DotGothic16-Regular.ttf"},
-      {"Quicksand Bold", "fonts/Quicksand-Bold.ttf"},
-      {"Quicksand Book", "fonts/Quicksand-Regular.ttf"},
-      {"Vegur Bold", "fonts/Cantarell-Bold.otf"}}},
+     {{"Coder's Crux", "CodersCrux"},
+      {"Quicksand Bold", "Quicksand-Bold"},
+      {"Quicksand Book", "Quicksand-Book"},
+      {"Vegur Bold", "Vegur-Bold"}}},
     {"other",
-     {{"Coder's Crux", "fonts/DotGothic16-Regular.ttf"},
-      {"Quicksand Bold", "fonts/Quicksand-Bold.ttf"},
-      {"Quicksand Book", "fonts/Quicksand-Regular.ttf"},
-      {"Vegur Bold", "fonts/Cantarell-Bold.otf"}}},
+     {{"Coder's Crux", "Coder's Crux"},
+      {"Quicksand Bold", "Quicksand Bold"},
+      {"Quicksand Book", "Quicksand Book"},
+      {"Vegur Bold", "Vegur Bold"}}},
 };
 
 // A first launch plays with every kind of sound on; high contrast stays absent until chosen.

@@ -6,7 +6,6 @@
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/audio/mixer.hpp"
-#include "engine/display/fonts.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "progression/unlock.hpp"
@@ -77,8 +76,8 @@ void startup(Game& game, const StartupOptions& options)
     engine::Engine& engine = game.engine;
     Data& data = game.data;
 
-    // 1. The data store and its constants, the sound player's channels, the fonts of the system kind, the
-    // game service (which signs in as the application starts).
+    // 1. The data store and its constants, the sound player's channels, the game service (which signs in
+    // as the application starts).
     const engine::platform::SystemInfo& system = options.system;
     data.log = &engine.log();
     data.files = &engine.files();
@@ -86,9 +85,6 @@ void startup(Game& game, const StartupOptions& options)
     data.weekday = [&engine] { return engine.wallClock().weekday(); };
     data.loadHard(system.platformName);
     game.sound.attach(engine.audio().shared_from_this(), engine.timers());
-    for (const auto& [name, file] : data.hard.fonts[data.hard.system])
-        if (engine.files().resourceExists(file))
-            engine.display().fonts().registerFont(name, engine.files().resourcePath(file));
     service::newGamecenter(game, system);
 
     // 2. Android hides its system bars (or dims them before 4.4); desktops have none.

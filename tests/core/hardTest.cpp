@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "core/hard.hpp"
+#include "engine/display/fonts.hpp"
+#include "engine/log.hpp"
 
 namespace {
 
@@ -40,6 +42,21 @@ TEST(Hard, constantsFromCodeAndContent)
             EXPECT_TRUE(hard.fonts[kind].count(font)) << kind << " " << font;
     auto colors = hard.colorsJson();
     EXPECT_EQ(colors["rosie"], Json::array({1, 0.35, 0.4}));
+}
+
+// The font table names faces the engine finds in the built resource tree, for either system kind.
+TEST(Hard, everyPlatformFontResolvesInTheResources)
+{
+    std::vector<std::string> problems;
+    auto hard = core::makeHard("Linux", Json(), Json(), problems);
+    engine::Log log;
+    std::vector<std::string> lines;
+    log.setSink([&](std::string_view line) { lines.emplace_back(line); });
+    engine::Fonts fonts(log, VANTOREL_RESOURCES);
+    for (const auto& [kind, table] : hard.fonts)
+        for (const auto& [name, font] : table)
+            EXPECT_NE(fonts.face(font, 17), nullptr) << kind << ": " << name << " as " << font;
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST(Hard, systemKindByPlatform)
