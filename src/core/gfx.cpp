@@ -37,6 +37,32 @@ bool Gfx::isPaused() const
            intro;
 }
 
+void Gfx::stopTimers(Screen& screen)
+{
+    screen.timers.cancelAll();
+    screen.transitions.cancelAll();
+}
+
+void Gfx::removeAll()
+{
+    auto drop = [](auto& slot) {
+        // Forget first: a clear that reaches back into the registry finds the field empty.
+        auto held = slot.get();
+        Screen* screen = slot.screen();
+        slot.reset();
+        if (screen)
+            screen->clear();
+    };
+    drop(menu);
+    drop(title);
+    drop(intro);
+    drop(game);
+    drop(shop);
+    drop(summary);
+    drop(minigame);
+    drop(credits);
+}
+
 bool Gfx::remove(const std::shared_ptr<engine::DisplayObject>& object, int depth)
 {
     if (depth >= 9 || !object)

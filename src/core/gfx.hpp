@@ -92,6 +92,11 @@ struct Gfx
     // the episode scene shows its brightness or selection element, or a phone intro runs.
     bool isPaused() const;
 
+    // Cancels every timer and transition the screen holds; its display objects stay.
+    static void stopTimers(Screen& screen);
+    // Clears and forgets every screen but the console (the console is never removed).
+    void removeAll();
+
     // Tears down a display object and, nine levels deep at most, what it holds; always true. Removing what
     // is already removed does nothing.
     bool remove(const std::shared_ptr<engine::DisplayObject>& object, int depth = 0);

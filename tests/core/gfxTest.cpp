@@ -92,6 +92,20 @@ TEST_F(GfxTest, clearStopsEverythingTheScreenStarted)
     screen->clear(); // twice is harmless
 }
 
+TEST_F(GfxTest, stopTimersLeavesTheDisplayObjects)
+{
+    auto screen = stage().insert(std::make_shared<TestScreen>());
+    int fired = 0;
+    screen->timers.add("tick", engine.timers().every(100, [&] { ++fired; }));
+    engine.display().newRect(*screen, 0, 0, 10, 10);
+    core::Gfx::stopTimers(*screen);
+    engine.advance(500);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(screen->numChildren(), 1u);
+    EXPECT_EQ(screen->parent(), &stage());
+    game.gfx.removeAll(); // with no screens held: nothing to do
+}
+
 TEST_F(GfxTest, isPausedFollowsTheSuspendedFlagAndTheScreens)
 {
     EXPECT_FALSE(game.gfx.isPaused());
