@@ -252,25 +252,6 @@ void schedule(core::Game& game)
     schedule(game.data, drawOf(game));
 }
 
-namespace {
-
-// Entering season 2 or 3: the earlier season's gaps are filled from the copy, then by simulation.
-void prepareSeason(core::Data& data, int season, const Draw& draw)
-{
-    if (data.copy) {
-        if (const json* copied = member(*data.copy, "choices"))
-            takeFromCopy(season, data.state, *copied);
-    }
-    simulate(data, season, draw);
-    // NEW GAME+ only lasts into a season the player has finished before.
-    if (!flagSet(data.settings, season == 1 ? "finishedSeason2" : "finishedSeason3")) {
-        table(data.settings, "flags")["newGamePlus"] = false;
-        data.saveSettings();
-    }
-}
-
-} // namespace
-
 void next(core::Data& data, const Draw& draw)
 {
     if (!data.state.is_object())
@@ -286,10 +267,10 @@ void next(core::Data& data, const Draw& draw)
             table(data.state, "episode")["episodesToday"] = 1;
             break;
         case Effect::prepareSeason1:
-            prepareSeason(data, 1, draw);
+            progression::prepareSeason(data, 1, draw);
             break;
         case Effect::prepareSeason2:
-            prepareSeason(data, 2, draw);
+            progression::prepareSeason(data, 2, draw);
             break;
         }
         const json* current = member(orEmpty(member(data.state, "episode")), "rawFlag");

@@ -178,4 +178,25 @@ void simulate(core::Game& game, int season)
     simulate(game.data, season, drawOf(game));
 }
 
+void prepareSeason(core::Data& data, int season, const Draw& draw)
+{
+    if (!data.state.is_object())
+        return;
+    if (data.copy) {
+        if (const json* copied = member(*data.copy, "choices"))
+            takeFromCopy(season, data.state, *copied);
+    }
+    simulate(data, season, draw);
+    // NEW GAME+ only lasts into a season the player has finished before.
+    if (!flagSet(data.settings, season == 1 ? "finishedSeason2" : "finishedSeason3")) {
+        table(data.settings, "flags")["newGamePlus"] = false;
+        data.saveSettings();
+    }
+}
+
+void prepareSeason(core::Game& game, int season)
+{
+    prepareSeason(game.data, season, drawOf(game));
+}
+
 } // namespace progression

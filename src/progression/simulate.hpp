@@ -29,6 +29,12 @@ void fillChoices(json& state, const json& seasonChoices);
 // copy's choices hold one (what both callers do before simulating).
 void takeFromCopy(int season, json& state, const json& copyChoices);
 
+// Completes a season before the next one starts: the copy's records first, then `simulate`, then NEW
+// GAME+ ends unless the season about to start was finished before (the settings are saved). Run by
+// `next` entering season 2 or 3, and by the shop's season skips.
+void prepareSeason(core::Data& data, int season, const Draw& draw);
+void prepareSeason(core::Game& game, int season);
+
 // The data store's `simulate`: table, reset, fill, save state and settings, and write copy.json when
 // none exists yet.
 void simulate(core::Data& data, int season, const Draw& draw);

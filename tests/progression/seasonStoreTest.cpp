@@ -157,14 +157,16 @@ TEST_F(SeasonStoreTest, aSeasonSkippedFromTheShopTakesTheCopysUnfinishedRecords)
                        {"s1e4", {{"1", "rosie"}, {"2", 0}, {"completed", true}}},
                        {"s1e9", {{"1", "rosie"}, {"completed", true}}}}},
                      {"flags", json::object()}};
-    progression::takeFromCopy(1, data.state, (*data.copy)["choices"]);
-    progression::simulate(data, 1, lowest);
+    data.settings["flags"]["newGamePlus"] = true;
+    data.settings["flags"]["finishedSeason2"] = true;
+    progression::prepareSeason(data, 1, lowest);
 
     const json& choices = data.state["choices"];
     EXPECT_EQ(choices["s1e3"], json({{"1", "ein"}, {"2", 0}, {"completed", true}})); // done: kept
     EXPECT_EQ(choices["s1e4"]["1"], "rosie");
     EXPECT_EQ(choices["s1e9"]["1"], "rosie");
     EXPECT_EQ(choices["s1e8"]["1"], "ein");
+    EXPECT_EQ(data.settings["flags"]["newGamePlus"], true); // season 2 was finished before
 }
 
 TEST_F(SeasonStoreTest, newGamePlusLastsIntoASeasonFinishedBefore)
