@@ -406,4 +406,8 @@ TEST(Text, drawsInANamedFontWithAlignmentWrapAndGradient)
     Fonts fonts(s.engine->log(), s.dir.path / "resources");
     EXPECT_NE(fonts.face("quicksand bold", 20), nullptr);
     EXPECT_TRUE(s.lines.empty());
+    // An unknown name says so once and falls back to a font that is there, so texts never go blank.
+    EXPECT_NE(fonts.face("No Such Font", 20), nullptr);
+    EXPECT_NE(fonts.face("No Such Font", 30), nullptr);
+    EXPECT_EQ(s.lines.size(), 1u);
 }

@@ -167,3 +167,63 @@ TEST(CommandLine, theGameSavesAHeadlessScreenshotAndRejectsBadOptions)
     const int bad = std::system((base + " --frames lots 2> /dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(bad), 2);
 }
+
+TEST(Engine, windowKeysAndMouseGoThroughTheTouchPath)
+{
+    // A real window on SDL's dummy video driver, fed with SDL events as the keyboard and mouse would.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    enginetest::TempDir dir;
+    Engine e(EngineConfig{.headless = false, .width = 1024, .height = 768, .resourceDir = dir.path,
+                          .documentsDir = dir.path / "documents"});
+    ASSERT_FALSE(e.isHeadless());
+    EXPECT_EQ(e.video().rendererName(), "software");
+    std::vector<std::string> heard;
+    auto area = e.display().newRect(e.display().stage(), 100, 100, 50, 50);
+    area->addTouchListener([&](const TouchEvent& t) {
+        heard.push_back(t.phase == Phase::began ? "began" : t.phase == Phase::ended ? "ended" : "other");
+        return true;
+    });
+    area->addTapListener([&](const TapEvent&) {
+        heard.push_back("tap");
+        return true;
+    });
+    e.input().setKeyTarget(KeyTarget::textArea, Point{100, 100});
+    const Uint32 window = SDL_GetWindowID(e.video().window());
+    auto key = [&](SDL_Keycode code, bool down) {
+        SDL_Event ev{};
+        ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        ev.key.windowID = window;
+        ev.key.keysym.sym = code;
+        SDL_PushEvent(&ev);
+    };
+    key(SDLK_SPACE, true);
+    key(SDLK_SPACE, false);
+    e.runFrame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "ended", "tap"}));
+
+    heard.clear();
+    auto click = [&](Uint32 type, int x, int y) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.windowID = window;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = x;
+        ev.button.y = y;
+        SDL_PushEvent(&ev);
+    };
+    click(SDL_MOUSEBUTTONDOWN, 200, 200); // content (100, 100) at 2 pixels a unit
+    click(SDL_MOUSEBUTTONUP, 204, 202);
+    click(SDL_MOUSEBUTTONDOWN, 10, 10); // beside it
+    click(SDL_MOUSEBUTTONUP, 10, 10);
+    e.runFrame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "ended", "tap"}));
+
+    key(SDLK_F12, true);
+    key(SDLK_F12, false);
+    e.runFrame();
+    bool saved = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path / "documents"))
+        saved = saved || entry.path().extension() == ".png";
+    EXPECT_TRUE(saved);
+}

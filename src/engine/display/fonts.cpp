@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <system_error>
+#include <vector>
 
 #include "engine/display/text.hpp"
 #include "engine/log.hpp"
@@ -81,11 +82,29 @@ std::filesystem::path Fonts::resolve(const std::string& name)
     return found;
 }
 
+std::filesystem::path Fonts::anyFont()
+{
+    if (!m_anyFont) {
+        std::vector<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(m_resourceDir / "fonts", ec)) {
+            const auto ext = entry.path().extension().string();
+            if (ext == ".ttf" || ext == ".otf" || ext == ".TTF" || ext == ".OTF")
+                found.push_back(entry.path());
+        }
+        std::sort(found.begin(), found.end());
+        m_anyFont = found.empty() ? std::filesystem::path{} : found.front();
+    }
+    return *m_anyFont;
+}
+
 TTF_Font* Fonts::face(const std::string& name, int pixelSize)
 {
     std::filesystem::path file = name.empty() ? std::filesystem::path{} : resolve(name);
     if (file.empty() && !m_defaultName.empty() && m_defaultName != name)
         file = resolve(m_defaultName);
+    if (file.empty())
+        file = anyFont();
     if (file.empty())
         return nullptr;
     const auto key = std::make_pair(file.string(), pixelSize);

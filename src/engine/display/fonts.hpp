@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -28,7 +29,8 @@ public:
 
     /// Names a font file (absolute, or relative to the resource directory).
     void registerFont(const std::string& name, const std::filesystem::path& file);
-    /// The font used when a text names none, or names one that cannot be found.
+    /// The font used when a text names none, or names one that cannot be found. Without one, the first
+    /// font file under fonts/ (by name) serves, so that texts and alerts never go blank.
     void setDefaultFont(const std::string& name) { m_defaultName = name; }
 
     /// Pixels per content unit that texts are rendered at; the display sets it from its scale.
@@ -44,6 +46,7 @@ public:
 
 private:
     std::filesystem::path resolve(const std::string& name);
+    std::filesystem::path anyFont();
 
     Log& m_log;
     std::filesystem::path m_resourceDir;
@@ -51,6 +54,7 @@ private:
     std::map<std::string, std::filesystem::path> m_resolved; ///< empty path = known missing
     std::map<std::pair<std::string, int>, TTF_Font*> m_faces;
     std::string m_defaultName;
+    std::optional<std::filesystem::path> m_anyFont; ///< looked for once
     float m_density = 1;
 };
 
