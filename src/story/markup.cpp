@@ -1,0 +1,96 @@
+#include "story/markup.hpp"
+
+#include "story/utf8.hpp"
+
+namespace story {
+
+namespace {
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, done)) {
+        out.append(text.substr(done, at - done)).append(to);
+        done = at + from.size();
+    }
+    return out.append(text.substr(done));
+}
+
+std::string expandShorthands(std::string_view line)
+{
+    std::string out;
+    out.reserve(line.size() + 32);
+    for (char c : line) {
+        switch (c) {
+        case '@': out += "{delay verySlow}"; break;
+        case '^': out += "{delay slow}"; break;
+        case '_': out += "{delay normal}"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+struct Span {
+    std::size_t open;  // byte index of the opening bracket
+    std::size_t close; // byte index of the closing bracket
+};
+
+// The leftmost group: an opener, then the fewest characters that are not braces, then a closer. An opener
+// whose run meets a "{" before any closer does not start a group; the search goes on after it.
+std::optional<Span> findGroup(const std::string& text)
+{
+    for (std::size_t open = 0; open < text.size(); ++open) {
+        if (text[open] != '{' && text[open] != '[')
+            continue;
+        for (std::size_t k = open + 1; k < text.size(); ++k) {
+            if (text[k] == '}' || text[k] == ']')
+                return Span{open, k};
+            if (text[k] == '{')
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MarkedLine parseMarkup(std::string_view line)
+{
+    std::string text = replaceAll(expandShorthands(line), "}{", ", ");
+    MarkedLine marked;
+    while (auto group = findGroup(text)) {
+        const int position = static_cast<int>(utf8Length(std::string_view(text).substr(0, group->open))) + 1;
+        marked.commands[position] = text.substr(group->open + 1, group->close - group->open - 1);
+        text.erase(group->open, group->close - group->open + 1);
+    }
+    marked.text = std::move(text);
+    return marked;
+}
+
+std::vector<Command> splitCommands(std::string_view group)
+{
+    auto split = [](std::string_view text, std::string_view separator) {
+        std::vector<std::string_view> pieces;
+        std::size_t from = 0;
+        for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
+            pieces.push_back(text.substr(from, at - from));
+            from = at + separator.size();
+        }
+        pieces.push_back(text.substr(from));
+        return pieces;
+    };
+    std::vector<Command> commands;
+    for (std::string_view item : split(group, ", ")) {
+        const auto words = split(item, " ");
+        Command command{std::string(words[0]), std::nullopt};
+        if (words.size() > 1)
+            command.argument = std::string(words[1]);
+        commands.push_back(std::move(command));
+    }
+    return commands;
+}
+
+} // namespace story
