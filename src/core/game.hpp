@@ -15,6 +15,9 @@ class Platform;
 namespace service {
 class Gamecenter;
 }
+namespace story {
+struct Story;
+}
 
 namespace core {
 
@@ -30,6 +33,7 @@ struct Game
     Sound sound{&data};
     std::shared_ptr<engine::platform::Platform> platform{}; // web addresses, vibration, system info
     std::shared_ptr<service::Gamecenter> gamecenter{};      // the platform game service, once its module made it
+    std::shared_ptr<story::Story> story{};                  // the story module: font, characters, commands
 };
 
 } // namespace core

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "story/utf8.hpp"
+#include "engine/platform/utf8.hpp"
 
 namespace story {
 
@@ -141,8 +141,8 @@ TextBlock layoutTextBlock(const FontDefinition& font, std::string_view text, dou
 {
     TextBlock block;
     GlyphPen pen(font, s);
-    for (const auto& character : utf8Characters(text)) {
-        if (auto glyph = pen.place(codePoint(character), s, box ? box->first : 0, box ? box->second : 0))
+    for (char32_t code : engine::platform::utf8CodePoints(text)) {
+        if (auto glyph = pen.place(code, s, box ? box->first : 0, box ? box->second : 0))
             block.glyphs.push_back(*glyph);
         if (pen.full())
             break;

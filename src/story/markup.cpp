@@ -1,6 +1,6 @@
 #include "story/markup.hpp"
 
-#include "story/utf8.hpp"
+#include "engine/platform/utf8.hpp"
 
 namespace story {
 
@@ -62,7 +62,7 @@ MarkedLine parseMarkup(std::string_view line)
     std::string text = replaceAll(expandShorthands(line), "}{", ", ");
     MarkedLine marked;
     while (auto group = findGroup(text)) {
-        const int position = static_cast<int>(utf8Length(std::string_view(text).substr(0, group->open))) + 1;
+        const int position = static_cast<int>(engine::platform::utf8Length(std::string_view(text).substr(0, group->open))) + 1;
         marked.commands[position] = text.substr(group->open + 1, group->close - group->open - 1);
         text.erase(group->open, group->close - group->open + 1);
     }

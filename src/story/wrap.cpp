@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "story/utf8.hpp"
+#include "engine/platform/utf8.hpp"
 
 namespace story {
 
@@ -39,7 +39,7 @@ void addGroup(std::map<int, std::string>& commands, int position, const std::str
 
 WrappedLine wrapLine(const MarkedLine& line, const Measure& measure, double boxWidth)
 {
-    const std::vector<std::string> chars = utf8Characters(line.text);
+    const std::vector<std::string> chars = engine::platform::utf8Characters(line.text);
     const std::size_t n = chars.size();
     std::size_t first = 0;
     while (first < n && isSeparator(chars[first]))
@@ -76,7 +76,7 @@ WrappedLine wrapLine(const MarkedLine& line, const Measure& measure, double boxW
     wrapped.raw_text = join(chars, first, end1);
     if (end2 > end1)
         wrapped.raw_text.append(1, '\n').append(join(chars, end1, end2));
-    const int shownLength = static_cast<int>(utf8Length(wrapped.raw_text));
+    const int shownLength = static_cast<int>(engine::platform::utf8Length(wrapped.raw_text));
     const bool hasRemainder = end2 < n;
 
     std::map<std::size_t, std::string> writtenBack; // character index in the text → group

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "story/markup.hpp"
-#include "story/utf8.hpp"
 
 using story::parseMarkup;
 
@@ -59,16 +58,6 @@ TEST(Markup, splitCommandsTakesTheFirstTwoWordsOfEachCommand)
     EXPECT_EQ(commands[3].argument, ""); // a tag set as "ein " has an empty variant
     EXPECT_EQ(commands[4].name, "mute");
     EXPECT_FALSE(commands[4].argument);
-}
-
-TEST(Utf8, malformedBytesAreCharactersOfTheirOwn)
-{
-    const std::string text = "a\xC3\xA9\xFF" "b\xE2\x82";
-    auto chars = story::utf8Characters(text);
-    ASSERT_EQ(chars.size(), 6u); // a, é, the stray byte, b, and the cut-off sequence as two
-    EXPECT_EQ(story::codePoint(chars[1]), U'é');
-    EXPECT_EQ(story::codePoint(chars[2]), 0xFFFDu);
-    EXPECT_EQ(story::utf8Length(text), chars.size());
 }
 
 } // namespace

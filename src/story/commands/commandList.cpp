@@ -1,0 +1,12 @@
+#include "story/commands/commandList.hpp"
+
+namespace story {
+
+CommandList makeCommandList()
+{
+    CommandList list;
+    addTypingCommands(list);
+    return list;
+}
+
+} // namespace story

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace story {
+
+class TextObject;
+
+/// A story command: it acts on the text object that runs it (and through it on its screen), with the one
+/// argument written after its name, or none. May clear, advance or destroy the text object.
+using CommandFunction = std::function<void(TextObject& text, const std::optional<std::string>& argument)>;
+
+/// `commandList`: command name → command. A speaker tag is run as `character` with "key variant".
+using CommandList = std::map<std::string, CommandFunction, std::less<>>;
+
+/// The whole table. Each group of commands lives in its own file and adds itself here.
+CommandList makeCommandList();
+
+/// `delay` and `voice`: the commands that set the typewriter's own speed and voice.
+void addTypingCommands(CommandList& list);
+
+} // namespace story
