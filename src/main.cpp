@@ -28,10 +28,7 @@ int main(int argc, char** argv)
     });
 
     core::Game game{engine};
-    if (options.headless)
-        game.platform = std::make_shared<engine::platform::HeadlessPlatform>();
-    else
-        game.platform = engine::platform::makeDesktopPlatform(engine.log());
+    game.platform = &engine.platform();
     core::startup(game, {.system = game.platform->systemInfo(), .seed = options.seed});
 
     engine::RunOptions run{.frames = options.frames};

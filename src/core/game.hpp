@@ -31,7 +31,7 @@ struct Game
     Data data{};
     Gfx gfx{this};
     Sound sound{&data};
-    std::shared_ptr<engine::platform::Platform> platform{}; // web addresses, vibration, system info
+    engine::platform::Platform* platform = nullptr;        // the engine's: web addresses, vibration, system info
     std::shared_ptr<service::Gamecenter> gamecenter{};      // the platform game service, once its module made it
     std::shared_ptr<story::Story> story{};                  // the story module: font, characters, commands
 };

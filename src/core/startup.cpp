@@ -85,6 +85,7 @@ void startup(Game& game, const StartupOptions& options)
     data.weekday = [&engine] { return engine.wallClock().weekday(); };
     data.loadHard(system.platformName);
     game.sound.attach(engine.audio().shared_from_this(), engine.timers());
+    engine.alerts().setFont("Quicksand Bold");
     service::newGamecenter(game, system);
 
     // 2. Android hides its system bars (or dims them before 4.4); desktops have none.
