@@ -6,6 +6,7 @@
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/platform.hpp"
+#include "shell/console.hpp"
 
 int main(int argc, char** argv)
 {
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     core::Game game{engine};
     game.platform = &engine.platform();
     core::startup(game, {.system = game.platform->systemInfo(), .seed = options.seed});
+    // The last step of start-up: the one console, which opens the title.
+    game.gfx.console = shell::newConsole(game);
+    game.gfx.console->title();
 
     engine::RunOptions run{.frames = options.frames};
     if (options.screenshot)

@@ -18,9 +18,6 @@ namespace story {
 
 namespace {
 
-// The text box sits 18 units right of the content centre, its top 10 units below the console image's top.
-constexpr float kBoxX = 256 + 18;
-constexpr float kBoxTop = 250 + 10;
 // An extra beat after a full stop, comma, semicolon, exclamation or question mark.
 constexpr double kPauseAfterPunctuation = 200;
 
@@ -372,8 +369,8 @@ std::shared_ptr<TextObject> newText(core::Game& game, std::weak_ptr<core::Screen
     engine::Group* parent = game.gfx.console ? static_cast<engine::Group*>(game.gfx.console.screen())
                                              : &game.engine.display().stage();
     parent->insert(object);
-    object->x = kBoxX;
-    object->y = kBoxTop + static_cast<float>(kTextBoxHeight) / 2;
+    object->x = kTextBoxX;
+    object->y = kTextBoxY;
     object->background = game.engine.display().newRect(*object, 0, 0, static_cast<float>(kTextBoxWidth),
                                                        static_cast<float>(kTextBoxHeight));
     object->background->setFillColor(1, 1, 1, 0);
