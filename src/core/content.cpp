@@ -310,9 +310,16 @@ std::vector<ChatterItem> parseChatter(const Json& value, std::string_view name, 
             continue;
         auto flags = entry.find("flags");
         if (flags != entry.end() && flags->is_string()) {
-            for (const auto& piece : utility::splitString(flags->get<std::string>(), ", "))
-                if (auto condition = parseChatterCondition(piece))
-                    item.flags.push_back(*condition);
+            // An empty piece ("" or "a, , b") names the empty flag, which is never set: such an item never
+            // plays, as its author wrote it. Only a missing `flags` means no condition.
+            for (const auto& piece : utility::splitString(flags->get<std::string>(), ", ")) {
+                auto condition = parseChatterCondition(piece);
+                if (!condition) {
+                    condition = ChatterCondition{};
+                    condition->negated = piece == "!";
+                }
+                item.flags.push_back(*condition);
+            }
         } else if (flags != entry.end() && !flags->is_null()) {
             complain(problems, where, "\"flags\" is not a text of conditions; skipped.");
             continue;

@@ -130,6 +130,20 @@ TEST(Content, rangesAndConditions)
     EXPECT_EQ(core::parseChatterCondition("sc242131")->flag, "sc242131");
 }
 
+TEST(Content, emptyChatterFlagsAreOneConditionOnTheEmptyFlag)
+{
+    core::Problems problems;
+    Json items = Json::array({{{"id", "a"}, {"season", "1"}, {"episode", "1"}, {"scene", "1"}, {"flags", ""}},
+                              {{"id", "b"}, {"season", "1"}, {"episode", "1"}, {"scene", "1"}}});
+    auto chatter = core::parseChatter(items, "data/chatter", problems);
+    ASSERT_EQ(chatter.size(), 2u);
+    ASSERT_EQ(chatter[0].flags.size(), 1u);
+    EXPECT_EQ(chatter[0].flags[0].flag, "");
+    EXPECT_FALSE(chatter[0].flags[0].negated);
+    EXPECT_FALSE(chatter[0].flags[0].isDecision());
+    EXPECT_TRUE(chatter[1].flags.empty()); // no `flags`: no condition at all
+}
+
 TEST(Content, unlockablesKeepNumbersAndSkipArrowCells)
 {
     core::Problems problems;
