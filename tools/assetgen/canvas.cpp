@@ -298,6 +298,13 @@ float Canvas::textWidth(const std::string& s, const std::string& font, float siz
     return w / 4.f;
 }
 
+float Canvas::textHeight(const std::string& font, float size)
+{
+    std::lock_guard<std::mutex> lock(g_fontLock);
+    TTF_Font* f = openFont(font, std::max(1, static_cast<int>(std::lround(size * 4))));
+    return f ? TTF_FontHeight(f) / 4.f : size;
+}
+
 float Canvas::text(const std::string& s, const std::string& font, float size, float x, float y, Color c,
                    float align, float opacity)
 {

@@ -81,6 +81,7 @@ public:
     float text(const std::string& utf8, const std::string& font, float size, float x, float y, Color c,
                float align = 0, float opacity = 1);
     static float textWidth(const std::string& utf8, const std::string& font, float size);
+    static float textHeight(const std::string& font, float size); // the face's line height, units
 
     // Places another canvas of the same scale with its top-left at (x, y) units.
     void draw(const Canvas& src, float x, float y, float opacity = 1);

@@ -358,14 +358,16 @@ void logImage(Canvas& c, const ImageJob& job)
             col = hex(0xff7a6a);
         if (s.find("Commander") != std::string::npos || s.find("VANTOREL") != std::string::npos)
             col = hex(0x5fd4ff);
-        float x = 8, y = i * 27.f + 1;
+        // Row i of the covers lies 5 units above this picture's top plus 27 per row: one line per row.
+        float x = 8, y = i * 27.f - 1;
         if (twisted && last) {
-            // The hunt's E target sits 80 units in on this row: the line starts there, its first E glitched.
+            // The hunt's E target sits 80 units in on this row: the line starts there, its first E lit.
             x = 74;
-            col = kGlitch;
-            c.text("E", kFontPixel, 17, x - 1, y + 1, hex(0xffffff));
+            c.text(s, kFontPixel, 15, x, y, kGlitch);
+            c.text("E", kFontPixel, 15, x, y, hex(0xffffff));
+            continue;
         }
-        c.text(s, kFontPixel, 17, x, y, col);
+        c.text(s, kFontPixel, 15, x, y, col);
     }
     if (twisted)
         glitch(c, 77, 5);

@@ -369,7 +369,11 @@ void tv(Canvas& c, const ImageJob& job)
         ptext(c, "ALL OF THE DRIFT, ALL OF THE TIME", 16, w / 2, 0, kLit, 0.5f);
     } else if (part == "logo") {
         Color col = job.arg("tone") == "dark" ? kDeep : kLit;
-        ptext(c, "DidarudEvivaz", 72, w / 2, -6, col, 0.5f);
+        float size = 72;
+        while (size > 20 && (Canvas::textWidth("DidarudEvivaz", kFontPixel, size) > w - 8 ||
+                             Canvas::textHeight(kFontPixel, size) > h + 8))
+            size -= 2;
+        ptext(c, "DidarudEvivaz", size, w / 2, (h - Canvas::textHeight(kFontPixel, size)) / 2, col, 0.5f);
     } else if (part == "preview") {
         std::string n = job.arg("name");
         c.fill(solid(kDeep));
