@@ -5,8 +5,10 @@
 #include "core/version.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
 #include "shell/console.hpp"
+#include "story/contentCheck.hpp"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +22,9 @@ int main(int argc, char** argv)
         std::puts(core::kVersion);
         return 0;
     }
+    if (options.checkContent)
+        return story::runContentCheck(
+            engine::platform::resourceDirectory(options.resources ? options.resources->string() : ""), stdout);
 
     engine::Engine engine(engine::EngineConfig{
         .headless = options.headless,

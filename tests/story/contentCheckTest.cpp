@@ -1,0 +1,171 @@
+// The content checker on a small resource tree: one fault per case, each reported as one line.
+
+#include "story/contentCheck.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class ContentCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() /
+               ("vantorel-check-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        json manifest = {
+            {"images", json::array({{{"path", "images/Console.png"}, {"size", {700, 136}}}})},
+            {"sounds", json::array({{{"path", "audio/clickOn.mp3"}}})},
+            {"music", json::array()},
+            {"voices", {{"count", 8}, {"sets", {"ein"}}}},
+            {"fonts", json::object()},
+            {"characters", {{"ein", {{"portrait", "ein"}, {"voice", "ein"}, {"color", "ein"}}},
+                            {"rosie", {{"portrait", "rosie"}, {"voice", "ein"}}},
+                            {"radio", {{"voice", "ein"}, {"picture", "transmission"}}}}},
+            {"backdrops", {{"stars", {{"size", {750, 88}}}}}},
+            {"ships", {{"1", "default"}}}};
+        write("manifest.json", manifest.dump());
+        for (const char* f : {"images/Console.png", "audio/clickOn.mp3", "images/portraits/ein.png",
+                              "images/portraits/ein2.png", "images/portraits/rosie.png", "images/pictures/transmission.png",
+                              "images/backgrounds/stars.jpg", "images/ships/default.png", "audio/ping.mp3",
+                              "images/logStar.png"})
+            write(f, "x");
+        for (int i = 1; i <= 8; ++i)
+            write("audio/voices/ein" + std::to_string(i) + ".wav", "x");
+        write("data/greetings.json", R"(["{ein}EIN: Hello."])");
+        write("data/chatter.json", "[]");
+        json log = json::array();
+        for (int i = 1; i <= 24; ++i)
+            log.push_back(i == 19 || i == 24 ? json::object()
+                                             : json{{"icon", "Star"}, {"color", "ein"}, {"unlocked", "Entry"},
+                                                    {"toUnlock", "Play on."}, {"text", {"{ein}EIN: A log line."}}});
+        write("data/unlockables.json", log.dump());
+        write("data/shop.json", R"({"text": {"intro": ["{shop choice-open}"], "banter": [["{shop choice-open}"]]},
+                                    "choiceSummary": {"season2": "a", "season3": "b", "merch": "c", "exit": "d"}})");
+        // the real constants and configuration, so their own checks stay quiet
+        for (const char* f : {"data/constants.json", "data/config.json"})
+            fs::copy_file(fs::path(VANTOREL_RESOURCES) / f, root / f, fs::copy_options::overwrite_existing);
+        for (int e = 1; e <= 10; ++e)
+            writeEpisode("s1e" + std::to_string(e), cleanEpisode());
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void write(const std::string& rel, const std::string& text)
+    {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    void writeEpisode(const std::string& flag, const json& episode) { write("data/" + flag + ".json", episode.dump()); }
+
+    // Scene 1 offers ein and rosie; scene 2 is keyed by that decision and ends the episode.
+    static json cleanEpisode()
+    {
+        return {{"text", {json::array({"{ein}EIN: Choose.{choice}"}),
+                          {{"ein", {"{ein 2}EIN: Me!{end}"}}, {"rosie", {"{rosie}ROSIE: Right.{end}"}}}}},
+                {"choiceSummary", {{{"ein", "{ein}Me."}, {"rosie", "{rosie}Me."}}, nullptr}},
+                {"chosenText", {{{"ein", "{ein}EIN: Yes."}, {"rosie", "{rosie}ROSIE: Yes."}}, nullptr}}};
+    }
+
+    std::vector<std::string> problems() { return story::checkContent(root).problems; }
+
+    fs::path root;
+};
+
+TEST_F(ContentCheckTest, cleanContentPassesAndLaterSeasonsAreOnlyNotes)
+{
+    story::ContentReport report = story::checkContent(root);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_EQ(report.notes.size(), 2u);
+    EXPECT_GT(report.lines, 20);
+}
+
+TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(json&)> spoil; // turns the clean s1e3 into the faulty one
+        const char* expected;              // a part of the problem line
+    };
+    const Case cases[] = {
+        {"unknown command", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{sond ping}{choice}"; },
+         "s1e3.json scene 1 line 1: unknown command or character key \"sond\""},
+        {"unclosed group", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{choice} {wait"; }, "a group is not closed"},
+        {"stray closing", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.} {choice}"; }, "closes no group"},
+        {"missing picture", [](json& e) { e["text"][0][0] = "{picture nowhere}{ein}EIN: Choose.{choice}"; },
+         "needs images/pictures/nowhere.png"},
+        {"missing portrait variant", [](json& e) { e["text"][0][0] = "{ein 4}EIN: Choose.{choice}"; },
+         "needs images/portraits/ein4.png"},
+        {"missing sound", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{sound thud}{choice}"; },
+         "needs audio/thud.mp3"},
+        {"unknown backdrop", [](json& e) { e["text"][0][0] = "{background mars}{ein}EIN: Choose.{choice}"; },
+         "backdrop \"mars\" is not in the backdrop table"},
+        {"no way out of the scene", [](json& e) { e["text"][1]["ein"] = {"{ein}EIN: And then?"}; },
+         "scene 2 (after ein): does not end with a command that leaves the scene"},
+        {"offered key without a chosen line", [](json& e) { e["chosenText"][0].erase("rosie"); },
+         "offers rosie but has no chosenText line for rosie"},
+        {"keyed scene missing a decision", [](json& e) { e["text"][1].erase("rosie"); },
+         "scene 2: has no script for the decision \"rosie\""},
+        {"end scene reaches a keyed scene with all",
+         [](json& e) { e["text"][0][0] = "{ein}EIN: Later.{end scene}"; e["choiceSummary"] = nullptr; },
+         "has no script for the decision \"all\""},
+        {"lock after the speaker prefix", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{lock metRez}{choice}"; },
+         "stands after the speaker prefix"},
+        {"lock on a decision no choice records",
+         [](json& e) { e["text"][0][0] = "{lock 1-2-3-Rosie}{ein}EIN: Choose.{choice}"; }, "which no choice records"},
+        {"connect names a stranger", [](json& e) { e["text"][0][0] = "{connect ein/bob}{ein}EIN: Choose.{choice}"; },
+         "\"bob\", which is not a crew key"},
+        {"variant on a speaker without portrait",
+         [](json& e) { e["text"][0][0] = "{radio 2}RADIO: Choose.{choice}"; }, "shows no portrait"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json episode = cleanEpisode();
+        c.spoil(episode);
+        writeEpisode("s1e3", episode);
+        auto found = problems();
+        ASSERT_EQ(found.size(), 1u) << (found.empty() ? "no problem" : found[0] + " / " + found.back());
+        EXPECT_NE(found[0].find(c.expected), std::string::npos) << found[0];
+        EXPECT_EQ(found[0].rfind("CONTENT: ", 0), 0u);
+    }
+}
+
+TEST_F(ContentCheckTest, aMissingEpisodeOfAStartedSeasonAndAMissingManifestFileAreProblems)
+{
+    fs::remove(root / "data/s1e7.json");
+    fs::remove(root / "images/Console.png");
+    auto found = problems();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0].find("images/Console.png is missing"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("s1e7.json: is missing"), std::string::npos) << found[1];
+}
+
+TEST_F(ContentCheckTest, theRunPrintsEveryProblemAndASummaryAndFailsWhenAnythingIsWrong)
+{
+    json episode = cleanEpisode();
+    episode["text"][0][0] = "{ein}EIN: Choose.{sond}{choice}";
+    writeEpisode("s1e5", episode);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(story::runContentCheck(root, out), 1);
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(out);
+    EXPECT_NE(text.find("unknown command or character key \"sond\""), std::string::npos);
+    EXPECT_NE(text.find("CONTENT: 1 problem in"), std::string::npos) << text;
+}
+
+} // namespace
