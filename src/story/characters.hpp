@@ -20,4 +20,7 @@ struct CharacterRow {
 /// Speaker key (the first word of a tag) → row.
 using CharacterTable = std::map<std::string, CharacterRow, std::less<>>;
 
+/// The speakers of the story, as the scripts tag them ("{ein 2}", "{holoSan}").
+CharacterTable makeCharacters();
+
 } // namespace story

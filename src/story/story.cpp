@@ -15,6 +15,7 @@ Story& storyModule(core::Game& game)
         const auto& metrics = game.engine.display().metrics();
         const std::string_view suffix = module->font->density == 4 ? "@4x" : module->font->density == 2 ? "@2x" : "";
         module->textScale = textScaleFactor(metrics.pixelWidth, metrics.pixelHeight, suffix);
+        module->characters = makeCharacters();
         module->commandList = makeCommandList();
         game.story = std::move(module);
     }

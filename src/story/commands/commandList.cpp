@@ -6,6 +6,7 @@ CommandList makeCommandList()
 {
     CommandList list;
     addTypingCommands(list);
+    addPresentationCommands(list);
     return list;
 }
 

@@ -21,5 +21,7 @@ CommandList makeCommandList();
 
 /// `delay` and `voice`: the commands that set the typewriter's own speed and voice.
 void addTypingCommands(CommandList& list);
+/// Speakers, colour, portraits, pictures, `transform`, sounds, loops and music.
+void addPresentationCommands(CommandList& list);
 
 } // namespace story

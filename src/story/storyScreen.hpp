@@ -1,0 +1,80 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/screen.hpp"
+#include "engine/display/group.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+#include "engine/display/text.hpp"
+#include "story/commands/effects.hpp"
+
+namespace core {
+struct Game;
+}
+
+namespace story {
+
+class TextObject;
+
+// Centre of the scene window in content units: 750 (700 shown) x 256 at the top of the screen.
+inline constexpr float kSceneX = 256;
+inline constexpr float kSceneY = 128;
+
+// The per-scene numbers the commands change.
+struct SceneVars
+{
+    double backgroundSpeed = 0.1; // content units per 20 ms tick
+    Rumble rumble;                // rumbleMax and rumbleMin
+};
+
+// A screen on which story commands act: the episode scene and Rez's shop. Layers sit in `view`, a clipping
+// container centred on the scene window whose coordinates are the scene's own (origin at the scene centre);
+// the full-area effects sit in `overlay` above it. Every layer a command makes is a field here (or, for the
+// rarer ones, an entry of `layers`), so `clear` removes it with the screen.
+class StoryScreen : public core::Screen
+{
+public:
+    explicit StoryScreen(core::Game& game) : m_game(game) {}
+
+    SceneVars vars;
+    std::shared_ptr<engine::Container> view;    // 750 x 256, the part that shakes
+    std::shared_ptr<engine::Container> overlay; // 700 x 256 above the view
+    std::shared_ptr<TextObject> text;
+    std::shared_ptr<engine::Image> portrait;
+    std::shared_ptr<engine::Image> picture;
+    std::shared_ptr<engine::Rect> choiceDarkness;
+    std::shared_ptr<engine::Rect> brightness; // in the console group
+    std::shared_ptr<engine::Rect> alert;
+    std::shared_ptr<engine::Rect> darkness;
+    std::shared_ptr<engine::Image> ship;
+    std::shared_ptr<engine::Text> centeredText; // a preview or title line in the text window
+    // Layers of the rarer effects by their names ("fader", "fire", "flicker", "emergencyBack" ...).
+    std::map<std::string, std::shared_ptr<engine::DisplayObject>, std::less<>> layers;
+
+    // The layer a command names ("portrait", "brightness", "fader" ...), or null when the screen has none.
+    std::shared_ptr<engine::DisplayObject> layer(std::string_view name) const;
+
+    // Removes a layer from the display and forgets it.
+    void dropLayer(std::string_view name);
+
+    // Cancels the registries, destroys the text object and removes every layer held in the fields.
+    void clear() override;
+    // Pauses the text object's steps too.
+    core::Suspended suspend() override;
+    // The brightness layer keeps taps out while it exists.
+    bool pausesGame() const override { return brightness != nullptr; }
+
+    core::Game& game() const { return m_game; }
+
+protected:
+    core::Game& m_game;
+};
+
+// The story screen a text object plays on, or null (a text object of another screen).
+StoryScreen* storyScreenOf(TextObject& text);
+
+} // namespace story
