@@ -212,7 +212,7 @@ void picture(TextObject& text, const Argument& argument)
     auto& tweens = game.engine.transitions();
     if (*argument == "off") {
         if (auto shown = screen->picture) {
-            screen->sounds.add(game.sound.play("bigscreenOff"));
+            screen->sounds.add("bigscreenOff", game.sound.play("bigscreenOff"));
             screen->transitions.add("picture", tweens.to(shown, {.time = 300,
                                                                  .yScale = 0.0001f,
                                                                  .easing = engine::Easing::outSine,
@@ -234,7 +234,7 @@ void picture(TextObject& text, const Argument& argument)
             image->alpha = 0.95f;
             screen->picture = image;
             if (!wasShown) {
-                screen->sounds.add(game.sound.play("bigscreen"));
+                screen->sounds.add("bigscreen", game.sound.play("bigscreen"));
                 screen->transitions.add("picture", tweens.from(image, {.time = 250, .yScale = 0.0001f}));
             }
         }
@@ -314,7 +314,7 @@ void sound(TextObject& text, const Argument& argument)
     case SoundRequest::Kind::play:
         if (auto record = game.sound.play(*argument)) {
             if (StoryScreen* screen = storyScreenOf(text))
-                screen->sounds.add(record);
+                screen->sounds.add("sound" + *argument, record);
         }
         break;
     }
