@@ -8,15 +8,6 @@
 
 namespace story {
 
-std::string_view densitySuffix(const core::Game& game)
-{
-    switch (game.engine.display().metrics().imageDensity()) {
-    case 4: return "@4x";
-    case 2: return "@2x";
-    default: return "";
-    }
-}
-
 namespace {
 
 std::optional<FontDefinition> readDefinition(core::Game& game, const std::string& name)
@@ -24,7 +15,7 @@ std::optional<FontDefinition> readDefinition(core::Game& game, const std::string
     const std::string file = "fonts/" + name + ".json";
     auto json = engine::platform::readJson(game.engine.files().resourcePath(file), game.engine.log(), "STORY");
     if (!json) {
-        game.engine.log().error("STORY: Could not read the font definition " + file + ".");
+        game.engine.log().error("STORY: Could not read the font definition " + file + "; text stays invisible.");
         return std::nullopt;
     }
     std::string error;
@@ -39,24 +30,28 @@ std::optional<FontDefinition> readDefinition(core::Game& game, const std::string
 std::shared_ptr<const Font> loadFont(core::Game& game, std::string_view name)
 {
     auto font = std::make_shared<Font>();
-    const std::string suffix(densitySuffix(game));
-    auto definition = readDefinition(game, std::string(name) + suffix);
-    font->density = suffix.empty() ? 1 : suffix[1] - '0';
-    if (!definition && !suffix.empty()) {
-        definition = readDefinition(game, std::string(name));
-        font->density = 1;
+    // The picture the engine picks for this screen decides which definition addresses it.
+    const std::string sheetPath = "fonts/" + std::string(name) + ".png";
+    auto& display = game.engine.display();
+    auto texture = display.loadTexture(sheetPath);
+    if (!texture->isValid()) {
+        game.engine.log().error("STORY: Could not load the glyph sheet " + sheetPath + "; text stays invisible.");
+        return font;
     }
+    font->density = texture->density() >= 4 ? 4 : texture->density() >= 2 ? 2 : 1;
+    const char* suffix = font->density == 4 ? "@4x" : font->density == 2 ? "@2x" : "";
+    auto definition = readDefinition(game, std::string(name) + suffix);
     if (!definition)
         return font;
     font->definition = std::move(*definition);
 
-    // Sheet frames are in units of the sheet's 1x size, whichever density variant the engine loads.
+    // Sheet frames are in units of the sheet's 1x size.
     engine::SheetOptions options;
     const float perPixel = 1.0f / static_cast<float>(font->density);
     for (const auto& frame : font->definition.frames)
         options.frames.push_back({frame.x * perPixel, frame.y * perPixel, frame.width * perPixel,
                                   frame.height * perPixel});
-    font->sheet = game.engine.display().newImageSheet("fonts/" + std::string(name) + ".png", options);
+    font->sheet = display.newImageSheet(sheetPath, options);
     return font;
 }
 

@@ -22,13 +22,10 @@ struct Font {
     int density = 1;                           ///< 1, 2 or 4: the definition's pixels per 1x sheet unit
 };
 
-/// The density suffix of the screen: "", "@2x" or "@4x".
-std::string_view densitySuffix(const core::Game& game);
-
-/// Loads the definition NAME + suffix from the resource fonts folder and cuts the glyph sheet from
-/// "fonts/" + NAME + ".png" (the engine supplies the variant of the screen's density). A definition missing
-/// for a dense screen falls back to the plain one; a missing or malformed one prints one "STORY:" line and
-/// gives a font without glyphs, so text is typed invisibly and the game goes on.
+/// Loads the glyph sheet "fonts/" + NAME + ".png" (the engine picks the @2x or @4x picture for a dense screen)
+/// and the definition of the picture's density, NAME + suffix, from the resource fonts folder, and cuts the
+/// sheet by its frames. A missing sheet or definition prints one "STORY:" line and gives a font without
+/// glyphs: text is typed invisibly and the game goes on.
 std::shared_ptr<const Font> loadFont(core::Game& game, std::string_view name);
 
 } // namespace story

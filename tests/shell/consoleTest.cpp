@@ -321,3 +321,44 @@ TEST_F(ConsoleTest, theKeysPressTheSlotsTheMenuAndTheText)
 }
 
 } // namespace
+
+namespace {
+
+// Bright pixels (all channels above 200) in a band of content y, across the text box.
+int brightPixels(enginetest::HeadlessEngine& he, float top, float bottom)
+{
+    int count = 0;
+    for (float y = top; y < bottom; y += 0.5f)
+        for (float x = story::kTextBoxX - 227; x < story::kTextBoxX + 227; x += 0.5f) {
+            const auto c = he.at(x, y);
+            if (enginetest::red(c) > 200 && enginetest::green(c) > 200 && enginetest::blue(c) > 200)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(ConsoleTest, aTypedTwoLineLineShowsInTheTextWindow)
+{
+    setFlags({"ein", "rosie", "sarge", "lacie"});
+    console->makeButtons({"ein", "rosie", "sarge", "lacie", "laciefake", "null", "menu"});
+    auto text = story::newText(game, {});
+    text->loadScript(std::vector<std::string>{
+        "EIN: Commander, the link is open and the Throat is breathing again. Rosie wants the engines warm."});
+    text->advance(true);
+    advance(20000);
+    ASSERT_FALSE(text->flags.saying);
+    ASSERT_EQ(std::count(text->raw_text->begin(), text->raw_text->end(), '\n'), 1);
+    EXPECT_EQ(text->script.size(), 1u); // nothing was carried over
+
+    he.grab();
+    const float top = story::kTextBoxY - 19.5f;
+    EXPECT_GT(brightPixels(he, top, top + 15), 200);      // the first line
+    EXPECT_GT(brightPixels(he, top + 16, top + 31), 200); // the second
+    EXPECT_EQ(brightPixels(he, top - 12, top - 2), 0);    // nothing above the box
+    // VANTOREL_SHOTS names a folder that keeps the frame for a look
+    if (const char* shots = std::getenv("VANTOREL_SHOTS")) {
+        EXPECT_TRUE(engine().screenshot(fs::path(shots) / "console-two-line-text.png"));
+    }
+}
+
+} // namespace
