@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/log.hpp"
@@ -42,6 +43,19 @@ bool openGlIsSoftware()
     return software;
 }
 
+bool hasGpuRenderNode()
+{
+#if defined(__linux__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return false;
+#else
+    return true; // other systems: ask OpenGL itself
+#endif
+}
+
 std::string chooseRenderer(const VideoConfig& config)
 {
     if (const char* env = std::getenv("VANTOREL_RENDERER"); env && *env)
@@ -50,6 +64,10 @@ std::string chooseRenderer(const VideoConfig& config)
         return config.renderer == "auto" ? std::string{} : config.renderer;
     if (std::getenv("SDL_RENDER_DRIVER"))
         return {}; // SDL's own override stands
+    // Without a GPU render node any OpenGL is a software rasteriser; knowing that without the probe keeps
+    // Mesa's llvmpipe (about 60 MB) out of the process.
+    if (!hasGpuRenderNode())
+        return "software";
     return openGlIsSoftware() ? "software" : std::string{};
 }
 
