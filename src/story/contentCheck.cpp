@@ -388,7 +388,7 @@ void Checker::checkManifest()
     m_manifest = json::parse(in, nullptr, false);
     if (!m_manifest.is_object()) {
         problem((m_root / "manifest.json").string(), "is missing or unreadable: build the resources first");
-        m_manifest = json::object({{"characters", json::object()}, {"backdrops", json::object()}, {"ships", json::object()}});
+        m_manifest = json::object({{"characters", json::object()}, {"ships", json::object()}});
         return;
     }
     // Everything the code asks for by name.

@@ -34,7 +34,6 @@ protected:
             {"characters", {{"ein", {{"portrait", "ein"}, {"voice", "ein"}, {"color", "ein"}}},
                             {"rosie", {{"portrait", "rosie"}, {"voice", "ein"}}},
                             {"radio", {{"voice", "ein"}, {"picture", "transmission"}}}}},
-            {"backdrops", {{"stars", {{"size", {750, 88}}}}}},
             {"ships", {{"1", "default"}}}};
         write("manifest.json", manifest.dump());
         for (const char* f : {"images/Console.png", "audio/clickOn.mp3", "images/portraits/ein.png",

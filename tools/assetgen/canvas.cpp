@@ -369,6 +369,26 @@ Canvas Canvas::upscale(const Canvas& src, int factor)
     return out;
 }
 
+Canvas Canvas::downscale(const Canvas& src, int factor)
+{
+    Canvas out(src.m_uw / factor, src.m_uh / factor, src.m_scale);
+    for (int y = 0; y < out.m_h; ++y)
+        for (int x = 0; x < out.m_w; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx) {
+                    Color c = src.at(x * factor + dx, y * factor + dy);
+                    sum[0] += c.r * c.a;
+                    sum[1] += c.g * c.a;
+                    sum[2] += c.b * c.a;
+                    sum[3] += c.a;
+                }
+            float a = sum[3] / (factor * factor);
+            out.set(x, y, sum[3] > 0 ? rgb(sum[0] / sum[3], sum[1] / sum[3], sum[2] / sum[3], a) : rgb(0, 0, 0, 0));
+        }
+    return out;
+}
+
 Color Canvas::at(int px, int py) const
 {
     px = std::clamp(px, 0, m_w - 1);

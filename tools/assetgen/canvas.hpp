@@ -87,6 +87,8 @@ public:
     void draw(const Canvas& src, float x, float y, float opacity = 1);
     // Copies a region of another canvas, resampled by nearest neighbour (for pixel-art upscales).
     static Canvas upscale(const Canvas& src, int factor);
+    // A smaller copy, averaging factor x factor pixels into one (the contact sheet's thumbnails).
+    static Canvas downscale(const Canvas& src, int factor);
 
     Color at(int px, int py) const;
     void set(int px, int py, Color c);

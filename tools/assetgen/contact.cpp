@@ -2,18 +2,20 @@
 
 #include "painters.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace assetgen {
 
 namespace {
 
-void place(Canvas& sheet, const std::string& root, const std::string& rel, float x, float y, float scale = 1)
+// Places a 1x file with its top-left at (x, y); `shrink` 2 shows it at half size.
+void place(Canvas& sheet, const std::string& root, const std::string& rel, float x, float y, int shrink = 1)
 {
-    Canvas c = Canvas::load(root + "/" + rel, 1 / scale);
+    Canvas c = Canvas::load(root + "/" + rel, 1);
     if (c.pixelWidth() <= 1)
         std::fprintf(stderr, "ASSETGEN: contact sheet is missing %s\n", rel.c_str());
-    sheet.draw(c, x, y);
+    sheet.draw(shrink > 1 ? Canvas::downscale(c, shrink) : c, x, y);
 }
 
 void label(Canvas& sheet, const std::string& s, float x, float y)
@@ -44,12 +46,12 @@ bool contactSheet(const std::string& root, const std::string& file)
     label(sheet, "portraits: ein, sarge 4, null 2, lacie 5, kaking, ebuishi 3", 800, 8);
     const char* ps[] = {"ein", "sarge4", "null2", "lacie5", "kaking", "ebuishi3"};
     for (int i = 0; i < 6; ++i)
-        place(sheet, root, std::string("images/portraits/") + ps[i] + ".png", 790 + (i % 3) * 200, 30 + (i / 3) * 200, 0.55f);
+        place(sheet, root, std::string("images/portraits/") + ps[i] + ".png", 760 + (i % 3) * 180.f, 30 + (i / 3) * 180.f, 2);
     // A banner, the phone home screen and a minigame sheet.
     label(sheet, "selection banner (SARGE)", 20, 440);
     sheet.rect(20, 460, 700, 256, crewColor("sarge"));
     for (int c = 0; c < 17; ++c)
-        for (int r = 0; r < 7; ++r)
+        for (int r = 0; r < 6; ++r)
             place(sheet, root, "images/bannerSARGEicon" + std::to_string((c + r) % 3 + 1) + ".png", 20 + c * 42.f, 460 + r * 42.f);
     place(sheet, root, "images/bannerSPLAT.png", 20 + 350 - 96 - 118, 460 + 128 - 90);
     place(sheet, root, "images/bannerSARGE.png", 20 + 350 - 96 - 116, 460 + 128 - 15 - 30);
@@ -70,10 +72,12 @@ bool contactSheet(const std::string& root, const std::string& file)
                           "images/minigame/zizizOzod/explosion.png", "images/minigame/zerUdav/vegetables.png",
                           "images/minigame/ruzevuDuze/cans.png"}) {
         Canvas c = Canvas::load(root + "/" + s, 1);
-        sheet.rect(x - 2, 880 - 2, c.width() * 0.75f + 4, std::min(180.f, c.height() * 0.75f) + 4, rgb(0.24f, 0.25f, 0.19f));
-        Canvas small = Canvas::load(root + "/" + s, 1.f / 0.75f);
-        sheet.draw(small, x, 880);
-        x += small.width() + 24;
+        float shown = std::min(c.height(), 190.f);
+        sheet.rect(x - 2, 878, c.width() + 4, shown + 4, rgb(0.24f, 0.25f, 0.19f));
+        Canvas part(c.width(), shown, 1);
+        part.draw(c, 0, 0);
+        sheet.draw(part, x, 880);
+        x += c.width() + 24;
     }
     place(sheet, root, "images/minigame/clock.png", 700, 900);
     return sheet.save(file);

@@ -251,8 +251,11 @@ int main(int argc, char** argv)
                 continue;
             }
             // An artist's 1x file without its @2x: leave the @2x out, so the game shows the artist's.
-            if (scale > 1 && baseOverridden)
+            if (scale > 1 && baseOverridden) {
+                std::error_code ec;
+                fs::remove(out / rel, ec);
                 continue;
+            }
             tasks.push_back({Task::Kind::image, rel, e, scale, "", ""});
         }
     }
@@ -299,7 +302,7 @@ int main(int argc, char** argv)
 
     // What is already up to date.
     json stamp = json::object();
-    if (!opt.force) {
+    {
         std::ifstream sf(out / kStampName);
         stamp = json::parse(sf, nullptr, false);
         if (!stamp.is_object())
@@ -307,7 +310,7 @@ int main(int argc, char** argv)
     }
     std::vector<Task*> todo;
     for (auto& t : tasks)
-        if (!(stamp.contains(t.path) && stamp[t.path] == t.key && fs::exists(out / t.path)))
+        if (opt.force || !(stamp.contains(t.path) && stamp[t.path] == t.key && fs::exists(out / t.path)))
             todo.push_back(&t);
 
     registerShellPainters();
@@ -386,10 +389,16 @@ int main(int argc, char** argv)
     for (auto& w : workers)
         w.join();
 
-    // The stamp and the expanded manifest.
+    // The stamp and the expanded manifest. A file the last run made that is no longer wanted (a name the
+    // content dropped, an @2x file an artist's 1x override now stands for) is removed, so nothing stale stays.
     json newStamp = json::object();
     for (const auto& t : tasks)
         newStamp[t.path] = t.key;
+    for (auto it = stamp.begin(); it != stamp.end(); ++it)
+        if (!newStamp.contains(it.key())) {
+            std::error_code ec;
+            fs::remove(out / it.key(), ec);
+        }
     std::ofstream(out / kStampName) << newStamp.dump(1) << "\n";
 
     json flat = {{"schema", "vantorel-resources/1"},
@@ -400,7 +409,6 @@ int main(int argc, char** argv)
                  {"fonts", json::object()},
                  {"characters", characters},
                  {"portraitVariants", variants},
-                 {"backdrops", manifest["backdrops"]},
                  {"ships", manifest["ships"]}};
     for (const auto& e : images) {
         json i = {{"path", e["path"]}, {"size", e["size"]}};

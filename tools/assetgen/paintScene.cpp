@@ -72,7 +72,8 @@ void backdrop(Canvas& c, const ImageJob& job)
         c.glow(cx, cy, 160, hex(0xff9a3a), 0.5f);
         c.circle(cx, cy, 34, rgb(0, 0, 0, 1));
         c.ring(cx, cy, 35, 2.5f, hex(0xffe6b0));
-        c.shape([&](float x, float y) { return (y > cy ? 1e3f : std::fabs(sdEllipse(x, y, cx, cy, 170, 22)) - 5); },
+        // the near half of the disk passes in front of the hole
+        c.shape([&](float x, float y) { return (y < cy ? 1e3f : std::fabs(sdEllipse(x, y, cx, cy, 170, 22)) - 5); },
                 {0, 0, w, h}, solid(hex(0xffc070)), 0.8f);
     } else if (n == "bazaar") {
         spaceBase(hex(0x0d0a1f), hex(0x1f1030));
@@ -306,7 +307,8 @@ void effect(Canvas& c, const ImageJob& job)
         for (float x = -h; x < w; x += 40)
             c.polygon({x, h, x + 20, h, x + 20 + h * 0.3f, h - 20, x + h * 0.3f, h - 20}, hex(0x3a0a00));
     } else if (n == "emergencyFront") {
-        c.shape([&](float x, float y) { return -std::min(std::min(x, w - x), std::min(y, h - y)) + 10; }, {0, 0, w, h},
+        // a red frame round the edge; the middle stays clear so the scene shows through
+        c.shape([&](float x, float y) { return std::min(std::min(x, w - x), std::min(y, h - y)) - 10; }, {0, 0, w, h},
                 solid(hex(0xff2a2a)), 0.7f);
         c.roundRect(w / 2 - 170, h / 2 - 34, 340, 68, 8, hex(0xff2a2a));
         c.roundRect(w / 2 - 164, h / 2 - 28, 328, 56, 6, hex(0x200000));
