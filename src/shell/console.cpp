@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
+#include "service/gamecenter.hpp"
 #include "story/text.hpp"
 
 namespace shell {
@@ -443,8 +444,8 @@ void Console::title()
     auto& gfx = m_game.gfx;
     clearScreens(gfx.credits, gfx.menu, gfx.game, gfx.intro, gfx.minigame, gfx.summary, gfx.shop);
     makeButtons({"rez", "settings", "play", "gamecenter", "twitter", "credits"});
-    // iOS shows its game service, every other system the makers' social page
-    const bool ios = platformName(m_game) == "iPhone OS";
+    // iOS, and the desktop with its own game service, show the game service; Android the makers' social page
+    const bool ios = service::followsIos(platformName(m_game));
     if (auto hidden = buttons->button(ios ? "twitter" : "gamecenter"))
         hidden->isVisible = false;
     if (constructors.title)

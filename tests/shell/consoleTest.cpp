@@ -211,13 +211,13 @@ TEST_F(ConsoleTest, menuTogglesButRefusesWhileSuspended)
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(ConsoleTest, titleRowShowsTheGameServiceOnIosAndTheSocialPageElsewhere)
+TEST_F(ConsoleTest, titleRowShowsTheGameServiceExceptOnAndroid)
 {
     struct Row {
         const char* platformName;
         bool gamecenter, twitter;
     };
-    const Row rows[] = {{"iPhone OS", true, false}, {"Android", false, true}, {"Linux", false, true}};
+    const Row rows[] = {{"iPhone OS", true, false}, {"Android", false, true}, {"Linux", true, false}};
     int titles = 0;
     console->constructors.title = [&](shell::Console&) { ++titles; };
     for (const auto& row : rows) {
