@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
+#include "intro/intro.hpp"
 #include "shell/console.hpp"
 #include "story/contentCheck.hpp"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     core::startup(game, {.system = game.platform->systemInfo(), .seed = options.seed});
     // The last step of start-up: the one console, which opens the title.
     game.gfx.console = shell::newConsole(game);
+    intro::install(*game.gfx.console);
     game.gfx.console->title();
 
     engine::RunOptions run{.frames = options.frames};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,8 +49,20 @@ protected:
     core::Json& episode() { return core::table(state(), "episode"); }
     const std::vector<engine::platform::Notification>& pending() { return engine().notifications().pending(); }
 
-    /// Moves the frame clock by ms through the engine's own frames (timers, tweens, input, audio).
-    void advance(engine::Millis ms) { engine().advance(ms); }
+    /// Moves the frame clock by ms in 60 Hz frames as the engine's loop does (input, timers, tweens, audio,
+    /// notifications), without drawing, so long waits stay quick.
+    void advance(engine::Millis ms)
+    {
+        engine::Engine& e = engine();
+        const engine::Millis end = e.now() + ms - 1e-6;
+        while (e.now() < end) {
+            e.input().dispatchQueued();
+            e.timers().advanceTo(std::min(e.now() + engine::kFrameMs, end + 1e-6));
+            e.transitions().update();
+            e.audio().update();
+            e.notifications().update();
+        }
+    }
 
     enginetest::TempDir dir;
     engine::FakeWallClock* clock; // owned by the engine
