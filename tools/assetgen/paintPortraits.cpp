@@ -255,8 +255,11 @@ void ein(const Pen& p, Mood m, Color body, Color eye)
     p.flatCircle(175, 128, r * 0.3f, kInk);
     p.flatCircle(163, 116, r * 0.16f, hex(0xffffff));
     p.glow(175, 128, 90, eye, 0.35f);
-    if (m == Mood::happy)
-        p.poly({110, 138, 240, 138, 240, 190, 110, 190}, kInk, false), p.arc(175, 128, 46, 0.25f, 2.9f, 10, body);
+    if (m == Mood::happy) {
+        // a smiling lower lid rises over the lens
+        p.flatEllipse(175, 156, 44, 22, kInk);
+        p.flatEllipse(175, 162, 46, 21, shade(body, 0.8f));
+    }
     if (m == Mood::worried)
         p.poly({120, 70, 230, 96, 230, 104, 120, 100}, body, false);
     if (m == Mood::angry)
@@ -620,14 +623,13 @@ void portrait(Canvas& c, const ImageJob& job)
 
 } // namespace
 
-// Used by the big-screen pictures: a speaker drawn into a rectangle, optionally as a hologram.
 void portraitInto(Canvas& c, const std::string& name, const std::string& variant, float x, float y, float size,
-                  bool hologram)
+                  BustStyle style)
 {
     Canvas bust(size, size, c.scale());
     Pen p{bust, 0, 0, size / 350.f};
     drawPortrait(p, name, variant);
-    if (hologram)
+    if (style == BustStyle::hologram)
         bust.each([](float, float yy, Color u) {
             float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
             Color holo = mix(u, rgb(0.4f * l + 0.2f, 0.9f * l + 0.3f, l + 0.35f, u.a), 0.55f);
@@ -635,7 +637,14 @@ void portraitInto(Canvas& c, const std::string& name, const std::string& variant
                 holo.a *= 0.75f;
             return holo;
         });
-    c.draw(bust, x, y, hologram ? 0.92f : 1.f);
+    if (style == BustStyle::sketch)
+        bust.each([](float, float, Color u) {
+            // dark lines stay ink, colours fade to a wash on the paper
+            float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
+            Color ink = rgb(0.17f, 0.17f, 0.2f, u.a);
+            return l < 0.15f ? ink : withAlpha(mix(lighten(u, 0.45f), rgb(0.97f, 0.96f, 0.94f), 0.35f), u.a * 0.9f);
+        });
+    c.draw(bust, x, y, style == BustStyle::hologram ? 0.92f : 1.f);
 }
 
 void registerPortraitPainters() { painters()["portrait"] = portrait; }

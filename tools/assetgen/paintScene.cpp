@@ -9,8 +9,6 @@
 
 namespace assetgen {
 
-void portraitInto(Canvas& c, const std::string& name, const std::string& variant, float x, float y, float size,
-                  bool hologram);
 
 namespace {
 
@@ -427,7 +425,7 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
         }
         fitText(c, title, kFontVegur, 40, w / 2, h / 2 - 26, w - 40, hex(0xffe060));
         if (has({"yooski"}))
-            portraitInto(c, "yooski", "2", w * 0.7f, h * 0.45f, h * 0.55f, false);
+            portraitInto(c, "yooski", "2", w * 0.7f, h * 0.45f, h * 0.55f);
     } else if (has({"schematic", "blueprint"})) {
         c.fill(solid(hex(0x0a2a5a)));
         for (float x = 0; x < w; x += 16)
@@ -463,13 +461,13 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
     } else if (has({"video", "recording", "rec light", "log frame"})) {
         std::string who = person();
         c.fill(linear(0, 0, hex(0x3a2a1a), 0, h, hex(0x140c06)));
-        portraitInto(c, who.empty() ? "man" : who, "", w / 2 - h * 0.5f, h * 0.05f, h, false);
+        portraitInto(c, who.empty() ? "man" : who, "", w / 2 - h * 0.5f, h * 0.05f, h);
         c.circle(24, 22, 6, hex(0xff3a3a));
         c.text("REC", kFontPixel, 14, 34, 14, hex(0xff3a3a));
         c.text("00:31:07", kFontPixel, 14, w - 90, 14, rgb(1, 1, 1, 0.8f));
     } else if (has({"portrait", "face", "on camera", "on the big screen"}) && !person().empty()) {
         c.fill(linear(0, 0, hex(0x1a2a3a), 0, h, hex(0x0a121a)));
-        portraitInto(c, person(), "", w / 2 - h * 0.55f, h * 0.02f, h * 1.1f, false);
+        portraitInto(c, person(), "", w / 2 - h * 0.55f, h * 0.02f, h * 1.1f);
     } else if (has({"core", "socket", "copying", "progress"})) {
         c.fill(solid(hex(0x05080e)));
         const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
@@ -648,7 +646,7 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
             c.circle(px + rng.range(-30, 30), py + rng.range(-30, 30), 2, hex(0xcfd6e0));
     } else if (!person().empty()) {
         c.fill(linear(0, 0, hex(0x1a2a3a), 0, h, hex(0x0a121a)));
-        portraitInto(c, person(), "", w / 2 - h * 0.55f, h * 0.02f, h * 1.1f, true);
+        portraitInto(c, person(), "", w / 2 - h * 0.55f, h * 0.02f, h * 1.1f, BustStyle::hologram);
     } else if (has({"map", "chart", "course", "route", "navigation"})) {
         c.fill(solid(hex(0x04121c)));
         for (float x = 0; x < w; x += 24)
@@ -739,7 +737,8 @@ void picture(Canvas& c, const ImageJob& job)
     Canvas inner(iw, ih, c.scale());
     if (speakers.count(n)) {
         inner.fill(linear(0, 0, hex(0x0c2a3a), 0, ih, hex(0x04101a)));
-        portraitInto(inner, speakers.at(n), "", iw / 2 - ih * 0.55f, ih * 0.02f, ih * 1.1f, n != "terranova4");
+        portraitInto(inner, speakers.at(n), "", iw / 2 - ih * 0.55f, ih * 0.02f, ih * 1.1f,
+                     n != "terranova4" ? BustStyle::hologram : BustStyle::plain);
         if (n == "terranova4")
             inner.text("TERRA NOVA CONTROL", kFontPixel, 14, 10, 8, hex(0x9fd8ff));
     } else if (n == "explosion" || has({"explosion", "blast", "fire"})) {

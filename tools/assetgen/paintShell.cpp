@@ -278,27 +278,9 @@ void title(Canvas& c, const ImageJob& job)
         c.text("VANTOREL", kFontVegur, 34, w / 2, 12, hex(0xffffff), 0.5f);
         c.rect(24, h - 16, w - 48, 2, hex(0x5fd4ff));
     } else {
-        // Ein, Rosie, Sarge and Lacie standing in a row, drawn as simple robot figures.
-        Color col = crewColor(part);
-        float cx = w / 2;
-        Color outline = hex(0x1b2233);
-        float headR = w * 0.28f;
-        float bodyTop = h * 0.42f;
-        c.roundRect(cx - w * 0.38f - 3, bodyTop - 3, w * 0.76f + 6, h - bodyTop, 16, outline);
-        c.roundRect(cx - w * 0.38f, bodyTop, w * 0.76f, h - bodyTop - 3, 14, linear(0, bodyTop, col, 0, h, shade(col, 0.6f)));
-        c.circle(cx, h * 0.27f, headR + 3, outline);
-        c.circle(cx, h * 0.27f, headR, radial(cx - 10, h * 0.2f, headR * 2, lighten(col, 0.4f), shade(col, 0.7f)));
-        if (part == "ein") {
-            c.circle(cx, h * 0.27f, headR * 0.45f, outline);
-            c.circle(cx, h * 0.27f, headR * 0.3f, hex(0x5fd4ff));
-            c.line(cx, h * 0.27f - headR, cx, h * 0.04f, 3, outline);
-            c.circle(cx, h * 0.04f, 4, hex(0xff5a5a));
-        } else {
-            c.roundRect(cx - headR * 0.7f, h * 0.27f - headR * 0.25f, headR * 1.4f, headR * 0.5f, headR * 0.25f, outline);
-            c.circle(cx - headR * 0.32f, h * 0.27f, headR * 0.13f, hex(0x5fd4ff));
-            c.circle(cx + headR * 0.32f, h * 0.27f, headR * 0.13f, hex(0x5fd4ff));
-        }
-        symbol(c, lampLook(part).glyph, cx, bodyTop + (h - bodyTop) * 0.42f, w * 0.16f, shade(col, 0.35f));
+        // Ein, Rosie, Sarge and Lacie: their happy busts, standing on the bottom edge of each picture.
+        float size = std::min(w, h) * 1.08f;
+        portraitInto(c, part, "2", (w - size) / 2, h - size * 0.86f, size);
     }
 }
 
@@ -663,43 +645,18 @@ void credits(Canvas& c, const ImageJob& job)
         c.text("THE CREW OF THE VANTOREL", kFontPixel, 14, w / 2, 10, ink, 0.5f);
         return;
     }
-    // Figures and sketches: ink line drawings with a wash of colour.
-    static const std::map<std::string, Color> washes = {
-        {"ein", crewColor("ein")},     {"rosie", crewColor("rosie")}, {"sarge", crewColor("sarge")},
-        {"lacie", crewColor("lacie")}, {"null", crewColor("null")},   {"kaking", hex(0xf2d06b)},
-        {"ebuishi", hex(0xd9d2ff)},    {"rez", hex(0xffb347)},        {"nano", hex(0xc8f7ff)},
-        {"xazanda", hex(0x9fc3ff)},    {"yooski", hex(0xff9ee0)},     {"hand", crewColor("anti")},
-        {"amanzi", hex(0xffa36b)},     {"baradon", hex(0xa4d39c)},    {"illi", hex(0x8fe8ff)},
-        {"main", hex(0xdcdcdc)}};
-    Color wash = washes.count(name) ? washes.at(name) : hex(0xdddddd);
-    float cx = w / 2;
+    // Figures and sketches: the cast's busts, inked for the final roll's off-white page.
     if (name == "main") {
-        // the four AIs side by side
+        // the four AIs side by side, the middle of the photo
         const char* four[] = {"ein", "rosie", "sarge", "lacie"};
-        for (int i = 0; i < 4; ++i) {
-            float x = w * (0.14f + 0.24f * i);
-            Color col = crewColor(four[i]);
-            c.roundRect(x - 12, h * 0.45f, 24, h * 0.52f, 8, col);
-            c.circle(x, h * 0.32f, 13, col);
-            c.ring(x, h * 0.32f, 13, 1.5f, ink);
-            c.circle(x - 4, h * 0.31f, 2, ink);
-            c.circle(x + 4, h * 0.31f, 2, ink);
-        }
+        for (int i = 0; i < 4; ++i)
+            portraitInto(c, four[i], "2", i * w / 4.f - w * 0.04f, h - w * 0.33f, w * 0.33f, BustStyle::sketch);
         return;
     }
-    float headR = std::min(w, h) * 0.22f;
-    c.roundRect(cx - w * 0.34f, h * 0.5f, w * 0.68f, h * 0.5f, w * 0.2f, withAlpha(wash, 0.85f));
-    c.circle(cx, h * 0.34f, headR, withAlpha(wash, 0.9f));
-    c.ring(cx, h * 0.34f, headR, std::max(1.f, w * 0.02f), ink);
-    c.circle(cx - headR * 0.38f, h * 0.33f, headR * 0.12f, ink);
-    c.circle(cx + headR * 0.38f, h * 0.33f, headR * 0.12f, ink);
-    c.shape([&](float x, float y) {
-        float d = std::fabs(std::hypot(x - cx, y - h * 0.36f) - headR * 0.45f) - w * 0.012f;
-        return y < h * 0.4f ? 1e3f : d;
-    },
-            {0, 0, w, h}, solid(ink));
+    float size = std::min(w, h);
+    portraitInto(c, name, part == "sketch" ? "2" : "", (w - size) / 2, h - size, size, BustStyle::sketch);
     if (part == "sketch")
-        c.text(name, kFontBook, w * 0.1f, cx, h * 0.86f, ink, 0.5f);
+        c.text(name, kFontBook, w * 0.1f, w / 2, h * 0.86f, ink, 0.5f);
 }
 
 } // namespace

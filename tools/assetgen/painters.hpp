@@ -64,6 +64,12 @@ inline const char* kFontBook = "QuicksandBook.ttf";
 inline const char* kFontVegur = "VegurBold.otf";
 inline const char* kFontPixel = "CodersCrux.ttf";
 
+// A speaker's bust drawn into a square of `size` units at (x, y): as drawn, as a big-screen hologram, or as an
+// ink sketch with a wash of colour (the final credits).
+enum class BustStyle { plain, hologram, sketch };
+void portraitInto(Canvas& c, const std::string& name, const std::string& variant, float x, float y, float size,
+                  BustStyle style = BustStyle::plain);
+
 // A starfield of pixel stars, tiling every `period` units along x (0: no tiling).
 void starfield(Canvas& c, uint32_t seed, float density, float period, float brightness = 1);
 // A soft nebula of fractal noise in two colours, tiling like the starfield.
