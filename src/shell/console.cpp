@@ -541,10 +541,12 @@ void Console::intro(const std::string& name)
         constructors.intro(name);
 }
 
-void Console::credits()
+void Console::credits(std::function<void()> completion)
 {
     if (constructors.credits)
-        constructors.credits(*this);
+        constructors.credits(*this, std::move(completion));
+    else if (completion)
+        completion();
 }
 
 void Console::finalCredits(std::function<void()> completion)

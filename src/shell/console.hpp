@@ -116,7 +116,8 @@ struct ScreenConstructors {
     std::function<void(Console&, bool finished)> minigame;
     /// The phone intro of the given name; false when there is no such intro.
     std::function<bool(const std::string& name)> intro;
-    std::function<void(Console&)> credits;
+    /// The credits roll; it runs the completion when it ends (an empty one: the roll just ends).
+    std::function<void(Console&, std::function<void()> completion)> credits;
     std::function<void(Console&, std::function<void()> completion)> finalCredits;
     /// The in-game menu over the given screen (null when there is none to suspend).
     std::function<void(Console&, core::Screen* below)> menu;
@@ -159,7 +160,8 @@ public:
     // collection, builds its button row and creates its screen.
     void title();
     void morvane();
-    void credits();
+    /// Rolls the credits, then the completion. Without a roll to show, the completion runs at once.
+    void credits(std::function<void()> completion = {});
     void finalCredits(std::function<void()> completion = {});
     void intro(const std::string& name = "season1");
     /// Opens the in-game menu over `below`, or closes the open one. Does nothing while `suspended` is set.
