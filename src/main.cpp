@@ -8,6 +8,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/intro.hpp"
+#include "story/game.hpp"
 #include "shell/console.hpp"
 #include "story/contentCheck.hpp"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     // The last step of start-up: the one console, which opens the title.
     game.gfx.console = shell::newConsole(game);
     intro::install(*game.gfx.console);
+    story::installScene(*game.gfx.console);
     game.gfx.console->title();
 
     engine::RunOptions run{.frames = options.frames};

@@ -4,6 +4,9 @@
 
 #include "core/fields.hpp"
 #include "story/commands/choice.hpp"
+#include "story/commands/commandList.hpp"
+#include "story/game.hpp"
+#include "story/text.hpp"
 
 namespace story {
 
@@ -104,6 +107,20 @@ void writeChoiceRecords(Json& state, std::string_view key, ChoiceMode mode)
     const std::string crew = crewOf(key);
     stats[crew] = core::number(stats, crew) + 1;
     core::table(state, "flags")["skipToScene"] = false;
+}
+
+void addChoiceCommands(CommandList& list)
+{
+    // Opens a crew choice; "back" records it under the previous scene.
+    list["choice"] = [](TextObject& text, const std::optional<std::string>& argument) {
+        if (auto* scene = dynamic_cast<Scene*>(storyScreenOf(text)))
+            scene->openChoice(argument && *argument == "back");
+    };
+    // A banner the script shows by itself, without a decision.
+    list["selection"] = [](TextObject& text, const std::optional<std::string>& argument) {
+        if (auto* scene = dynamic_cast<Scene*>(storyScreenOf(text)); scene && argument)
+            scene->showSelection(*argument, false);
+    };
 }
 
 } // namespace story

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace story {
 
@@ -16,6 +17,10 @@ using CommandFunction = std::function<void(TextObject& text, const std::optional
 /// `commandList`: command name → command. A speaker tag is run as `character` with "key variant".
 using CommandList = std::map<std::string, CommandFunction, std::less<>>;
 
+/// Runs the named command of the story module's table on a text object, as a line would; an unknown name
+/// does nothing.
+void runCommand(TextObject& text, std::string_view name, std::optional<std::string> argument = std::nullopt);
+
 /// The whole table. Each group of commands lives in its own file and adds itself here.
 CommandList makeCommandList();
 
@@ -23,5 +28,11 @@ CommandList makeCommandList();
 void addTypingCommands(CommandList& list);
 /// Speakers, colour, portraits, pictures, `transform`, sounds, loops and music.
 void addPresentationCommands(CommandList& list);
+/// `wait`, `lock`, flags, fuel and hull, the crew's connections and the ends of scenes and seasons.
+void addFlowCommands(CommandList& list);
+/// `choice` and `selection`.
+void addChoiceCommands(CommandList& list);
+/// The backdrop, the ship, the shake, explosions, the overlays and the static.
+void addEffectCommands(CommandList& list);
 
 } // namespace story

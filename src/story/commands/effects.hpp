@@ -53,4 +53,9 @@ struct Explosion
 };
 Explosion explosion(std::optional<std::string_view> argument);
 
+class StoryScreen;
+// The darkness layer: "on" fades it in with "powerDown", "off" fades it out (with "lightsOn" unless quiet)
+// and removes it, "blink" shows it at once and fades it after 700 ms; anything else leaves it at 0.6.
+void darkness(StoryScreen& screen, std::string_view mode, bool quiet);
+
 } // namespace story

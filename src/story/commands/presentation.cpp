@@ -122,12 +122,6 @@ namespace {
 
 using Argument = std::optional<std::string>;
 
-void run(TextObject& text, std::string_view name, Argument argument = std::nullopt)
-{
-    const auto& list = storyModule(text.game()).commandList;
-    if (auto it = list.find(name); it != list.end())
-        it->second(text, argument);
-}
 
 // The left margin of the screen beyond the content area, in content units (at most 85).
 float leftMargin(core::Game& game)
@@ -151,13 +145,13 @@ void character(TextObject& text, const Argument& argument)
     if (row == table.end())
         return;
     const CharacterRow& columns = row->second;
-    run(text, "color", columns.color);
-    run(text, "delay", columns.delay);
+    runCommand(text, "color", columns.color);
+    runCommand(text, "delay", columns.delay);
     if (columns.picture)
-        run(text, "picture", columns.picture);
-    run(text, "voice", columns.voice);
+        runCommand(text, "picture", columns.picture);
+    runCommand(text, "voice", columns.voice);
     if (columns.portrait)
-        run(text, "portrait", *columns.portrait + variant);
+        runCommand(text, "portrait", *columns.portrait + variant);
     if (columns.frequency)
         text.voiceFreq = static_cast<int>(firstNumber(*columns.frequency).value_or(2));
     if (columns.shake)
