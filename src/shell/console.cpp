@@ -568,9 +568,6 @@ bool Console::menu(core::Screen* below)
     return true;
 }
 
-namespace {
-
-// The configured web addresses; data/config.json may set them under "urls".
 std::string configuredUrl(core::Game& game, const char* key, const char* fallback)
 {
     auto config = game.data.load("data/config", core::Dir::resources);
@@ -579,8 +576,6 @@ std::string configuredUrl(core::Game& game, const char* key, const char* fallbac
             return url;
     return fallback;
 }
-
-} // namespace
 
 void Console::morvane()
 {

@@ -211,6 +211,10 @@ private:
     int m_slideWatch = 0;                           ///< the global touch watch of the press, 0 when none
 };
 
+/// A configured web address: `key` of "urls" in data/config.json, or the fallback when it names none.
+/// "store" and "storeAndroid" are the game's store pages, "social" the makers' social-network page.
+std::string configuredUrl(core::Game& game, const char* key, const char* fallback);
+
 /// Makes the console at the root of the scene (static overlay included, no button row yet) and returns it.
 /// Start-up stores it in the registry as `console`.
 std::shared_ptr<Console> newConsole(core::Game& game);
