@@ -10,6 +10,7 @@
 #include "intro/intro.hpp"
 #include "story/game.hpp"
 #include "shell/console.hpp"
+#include "shell/title.hpp"
 #include "story/contentCheck.hpp"
 
 int main(int argc, char** argv)
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     game.gfx.console = shell::newConsole(game);
     intro::install(*game.gfx.console);
     story::installScene(*game.gfx.console);
+    shell::installTitle(*game.gfx.console);
     game.gfx.console->title();
 
     engine::RunOptions run{.frames = options.frames};

@@ -1,12 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/screen.hpp"
+
 namespace core {
 struct Data;
+struct Game;
+} // namespace core
+namespace engine {
+class Group;
+class Rect;
+class Text;
+} // namespace engine
+namespace story {
+class TextObject;
 }
 
 // The title screen's rules, apart from its screen: where play leads and the two actions of the settings page.
@@ -42,3 +55,63 @@ inline constexpr double kFirstGreetingMs = 5000;
 inline constexpr double kGreetingPeriodMs = 9000;
 
 } // namespace shell::title
+
+namespace shell {
+
+class Console;
+
+// The title screen: the animated title picture with its music, greetings cycling in the console's text
+// window, the version, and the settings page under the settings button. Its play button leads to wherever
+// the playthrough stands. Made by the console's `title` switch (through newTitle) and cleared by the next.
+class Title : public core::Screen
+{
+public:
+    explicit Title(Console& console);
+
+    bool isExiting = false;    // play was pressed: the music will not start any more
+    bool musicPlaying = false; // "swan" has started
+    std::shared_ptr<engine::Group> screen;       // the title picture or the settings page, whichever shows
+    bool showsSettings = false;                  // `screen` is the settings page
+    std::shared_ptr<story::TextObject> text;     // the greetings: text only, muted
+    std::shared_ptr<engine::Rect> background;    // 700 x 384, light grey
+    std::shared_ptr<engine::Text> version;       // the version label above the console's top right
+
+    // Cancels everything the screen started, destroys the greeting text and removes the screen.
+    void clear() override;
+
+    // Builds the title picture and starts its timeline; the music follows the planet's rise.
+    void title();
+    // Switches between the title picture and the settings page.
+    void settings();
+    // Static, then Rez's shop entered from the title.
+    void shop();
+    // Static, then the screen where the playthrough stands (playRoute).
+    void play();
+    // Opens the makers' social-network page.
+    void twitter();
+
+    // One step of the greeting timer: the next greeting, or a fresh shuffle after the last.
+    void nextGreeting();
+
+private:
+    friend std::shared_ptr<Title> newTitle(Console& console);
+
+// Puts newTitle into the console's `title` switch (start-up does it once).
+void installTitle(Console& console);
+    void buildSettings();
+    void deleteData();
+    void attachButtons();
+    std::vector<std::string> shuffledGreetings();
+
+    Console& m_console;
+    core::Game& m_game;
+};
+
+// Builds the title screen inside the console's contents and returns it; the console's `title` switch
+// registers it as `title` in the screen registry. Stops all audio first.
+std::shared_ptr<Title> newTitle(Console& console);
+
+// Puts newTitle into the console's `title` switch (start-up does it once).
+void installTitle(Console& console);
+
+} // namespace shell
