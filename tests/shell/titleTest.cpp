@@ -194,6 +194,9 @@ TEST_F(TitleTest, theHighContrastLineSaysWhatATapWillDo)
 
 TEST_F(TitleTest, theOtherButtons)
 {
+    // Android shows the makers' social page where other systems show the game service.
+    platform.info.platformName = "Android";
+    console->title();
     tapButton("twitter");
     ASSERT_EQ(platform.openedUrls.size(), 1u);
     EXPECT_TRUE(platform.openedUrls[0].starts_with("https://"));
