@@ -59,7 +59,9 @@ protected:
         console->constructors.shop = [this](shell::Console&, const std::string& origin, const std::string&) {
             switched.push_back("shop " + origin);
         };
-        console->constructors.credits = [this](shell::Console&) { switched.push_back("credits"); };
+        console->constructors.credits = [this](shell::Console&, std::function<void()>) {
+            switched.push_back("credits");
+        };
         lines.clear();
     }
     ~ScreenFixture() override
