@@ -11,6 +11,7 @@
 #include "story/game.hpp"
 #include "shell/console.hpp"
 #include "shell/title.hpp"
+#include "waitingroom/minigame.hpp"
 #include "story/contentCheck.hpp"
 
 int main(int argc, char** argv)
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     intro::install(*game.gfx.console);
     story::installScene(*game.gfx.console);
     shell::installTitle(*game.gfx.console);
+    waitingroom::install(*game.gfx.console);
     game.gfx.console->title();
 
     engine::RunOptions run{.frames = options.frames};

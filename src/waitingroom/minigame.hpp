@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/screen.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/display/group.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+#include "engine/display/text.hpp"
+#include "waitingroom/chatter.hpp"
+
+namespace core {
+struct Game;
+}
+namespace shell {
+class Console;
+}
+namespace story {
+class TextObject;
+}
+
+namespace waitingroom {
+
+class Minigame;
+
+// The countdown on the television: eight cells of the clock sheet (digits and colons), each a lit digit
+// over its shadow. Hidden at first; the minigames show it while they run.
+class Clock : public engine::Group
+{
+public:
+    std::vector<std::shared_ptr<engine::Sprite>> digits;
+    std::vector<std::shared_ptr<engine::Sprite>> shadows;
+
+    // Shows the first eight characters of "HH:MM:SS".
+    void set(const std::string& text);
+    // Shadows off and the digits darker (a game's paused look); `light` undoes it.
+    void dim();
+    void light();
+};
+
+// The channel chatter: the items of this wait and the typing of one item at a time in the console's text
+// line, at the pace of `next` of the state's `chatter`.
+struct ChatterController
+{
+    ChatterDatabase database;
+    std::string id;         // the item being played
+    bool populated = false; // `load` does nothing before `populate`
+    bool listening = false; // "textComplete" goes to playWithDelay
+};
+
+// DidarudEvivaz, the ship's television above the console while a wait runs: boot, countdown, chatter,
+// unlock notices, notifications and, at zero, the incoming-transmission notice that opens the next scene.
+// The finished form (after the last season) only hosts the minigames. A 700 x 256 clipping container in
+// the console's contents, centred at (256, 128); positions inside are relative to that centre.
+class Minigame : public core::Screen
+{
+public:
+    Minigame(core::Game& game, shell::Console& console, bool finished);
+
+    struct Sounds
+    {
+        engine::audio::SoundPtr mgBootup;
+        engine::audio::SoundPtr mgDidarudevivaz;
+        engine::audio::SoundPtr mgVegetable;
+        engine::audio::SoundPtr mgSwitchOff;
+    } loaded;
+    struct Vars
+    {
+        bool chattering = false; // a chatter item is being typed
+    } vars;
+    ChatterController chatter;
+    std::shared_ptr<story::TextObject> text;
+    std::shared_ptr<engine::Text> centeredText; // the unlock or transmission notice, or none
+    std::shared_ptr<engine::Container> box;     // the television's screen; everything below is in it
+    std::shared_ptr<engine::Rect> background;   // the lit screen
+    std::shared_ptr<engine::Image> bootup;
+    std::shared_ptr<Clock> grpClock;            // waiting form only
+    std::shared_ptr<engine::Group> grpSelect;   // the selection screen, once it is built
+    std::shared_ptr<core::Screen> game;         // the minigame running, or none
+    bool finished;
+
+    // Creation in its order (called once by newDidarudevivaz).
+    void create();
+
+    void populate();
+    void load();
+    void playWithDelay();
+    void play();
+    void checkUnlocks();
+    void checkAchievements();
+    void updateClock();
+
+    core::Suspended suspend() override;
+    void resume();
+    void clear() override;
+
+    core::Game& context() const { return m_game; }
+
+private:
+    void bootDone();
+    void buildClock();
+    void zero();
+    void removeCenteredText();
+
+    core::Game& m_game;
+    shell::Console& m_console;
+    std::weak_ptr<engine::DisplayObject> m_menuButton;
+    int m_menuListener = 0;
+    bool m_cleared = false;
+};
+
+// The console's `minigame` switch: the waiting room (finished: the after-the-story form), registered as
+// the registry's `minigame`.
+std::shared_ptr<Minigame> newDidarudevivaz(core::Game& game, shell::Console& console, bool finished = false);
+
+// Gives the console's `minigame` switch its constructor.
+void install(shell::Console& console);
+
+} // namespace waitingroom
