@@ -418,6 +418,16 @@ void Scene::showSelection(const std::string& key, bool confirmed)
                                        }}));
 }
 
+// The view lies below the banner, so the speaker moves out of it, in front of the banner.
+void Scene::portraitShown()
+{
+    if (!selection || !portrait || !view || portrait->parent() != view.get())
+        return;
+    insert(portrait);
+    portrait->x += view->x;
+    portrait->y += view->y;
+}
+
 void Scene::clear()
 {
     if (m_console.buttons)

@@ -47,6 +47,9 @@ public:
     // One 20 ms step of the backdrop's scroll.
     void scroll();
 
+    // While the banner shows, the speaker stands in front of it.
+    void portraitShown() override;
+
     void clear() override;
     bool pausesGame() const override { return brightness != nullptr || selection != nullptr; }
 

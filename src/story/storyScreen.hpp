@@ -61,6 +61,9 @@ public:
     // Removes a layer from the display and forgets it.
     void dropLayer(std::string_view name);
 
+    // Called by `portrait` once a new portrait stands in the view; a screen may move it elsewhere.
+    virtual void portraitShown() {}
+
     // Cancels the registries, destroys the text object and removes every layer held in the fields.
     void clear() override;
     // Pauses the text object's steps too.

@@ -195,6 +195,7 @@ void portrait(TextObject& text, const Argument& argument)
         image->xScale = image->yScale = static_cast<float>(offset->second.scale);
     }
     screen->portrait = image;
+    screen->portraitShown();
 }
 
 void picture(TextObject& text, const Argument& argument)
