@@ -279,6 +279,7 @@ std::shared_ptr<ConsoleButton> Console::makeButton(ButtonRow& row, const std::st
     auto button = std::make_shared<ConsoleButton>();
     row.insert(button);
     button->buttonName = name;
+    button->name = name; // what the autoplay bot looks for
     button->slot = slot;
     button->x = slotX(slot);
     button->y = kButtonRowY;
