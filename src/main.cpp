@@ -3,6 +3,7 @@
 #include "core/game.hpp"
 #include "core/startup.hpp"
 #include "core/version.hpp"
+#include "debug/autoplay.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
@@ -30,10 +31,22 @@ int main(int argc, char** argv)
         return story::runContentCheck(
             engine::platform::resourceDirectory(options.resources ? options.resources->string() : ""), stdout);
 
+    std::optional<debug::AutoplayOptions> autoplay;
+    if (options.autoplay) {
+        std::string why;
+        autoplay = debug::autoplayOptions(options, why);
+        if (!autoplay) {
+            std::fprintf(stderr, "vantorel: %s\n%s\n", why.c_str(), engine::usageLine().c_str());
+            return 2;
+        }
+    }
+
     engine::Engine engine(engine::EngineConfig{
         .headless = options.headless,
         .resourceDir = options.resources.value_or(""),
         .documentsDir = options.documents.value_or(""),
+        // The bot moves the wall clock through the waits, in a window too.
+        .wallClock = autoplay ? std::make_unique<engine::FakeWallClock>(engine::SystemWallClock().now()) : nullptr,
         .seed = options.seed.value_or(1),
     });
 
@@ -47,6 +60,9 @@ int main(int argc, char** argv)
     shell::installTitle(*game.gfx.console);
     waitingroom::install(*game.gfx.console);
     game.gfx.console->title();
+
+    if (autoplay)
+        return debug::Autoplay(game, std::move(*autoplay)).run();
 
     engine::RunOptions run{.frames = options.frames};
     if (options.screenshot)

@@ -110,6 +110,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         fail("--screenshot and --at go together");
     if (o.screenshotEvery.has_value() != o.screenshotDir.has_value())
         fail("--screenshot-every and --screenshot-dir go together");
+    if (!o.autoplay && (!o.choices.empty() || !o.until.empty() || o.screenshotEvery))
+        fail("--choices, --until and --screenshot-every go with --autoplay");
     return parsed;
 }
 

@@ -158,8 +158,10 @@ void Engine::runFrame()
     m_display->stage().advanceAnimations(length);
     runEnterFrame(now);
     m_display->setTime(now);
-    m_display->render();
-    m_video->present();
+    if (!m_headless || m_headlessDrawing) {
+        m_display->render();
+        m_video->present();
+    }
     ++m_frames;
 }
 

@@ -94,6 +94,9 @@ public:
     Random& random() { return m_random; }
 
     bool isHeadless() const { return m_headless; }
+    /// Headless frames that nobody looks at need not be drawn: screenshots and captures draw the scene
+    /// for themselves. The autoplay bot turns drawing off; windowed frames always draw.
+    void setHeadlessDrawing(bool on) { m_headlessDrawing = on; }
     /// Frame clock time (ms).
     Millis now() const { return m_clock.now(); }
     long frameCount() const { return m_frames; }
@@ -137,6 +140,7 @@ private:
 
     Log m_log;
     bool m_headless;
+    bool m_headlessDrawing = true;
     std::filesystem::path m_resourceDir;
     std::filesystem::path m_documentsDir;
     FrameClock m_clock;

@@ -128,7 +128,10 @@ TEST(CommandLine, parsesOptionsAndRejectsBadOnes)
         {{"--frames=30", "--documents", "/tmp/d", "--resources", "/tmp/r"}, true},
         {{"--screenshot", "a.png", "--at", "1500.5"}, true},
         {{"--autoplay", "--choices", "first", "--seed", "7", "--until", "finishedSeason1"}, true},
-        {{"--screenshot-every", "500", "--screenshot-dir", "shots"}, true},
+        {{"--autoplay", "--screenshot-every", "500", "--screenshot-dir", "shots"}, true},
+        {{"--screenshot-every", "500", "--screenshot-dir", "shots"}, false}, // the bot takes them
+        {{"--choices", "first"}, false},                                       // without --autoplay
+        {{"--until", "s1e2"}, false},
         {{"--check-content"}, true},
         {{"--fast"}, false},
         {{"--frames"}, false},

@@ -72,6 +72,11 @@ public:
     /// Touches in progress.
     std::size_t activeTouchCount() const { return m_touches.size(); }
 
+    /// What a touch at this point meets, front to back (inside the modal alert while one shows): the
+    /// objects hit and, after each group's children, the group. The autoplay bot reads it to tap only
+    /// what a player could reach.
+    std::vector<std::shared_ptr<DisplayObject>> hitList(Point content) const;
+
 private:
     struct Queued {
         Phase phase;
@@ -85,7 +90,6 @@ private:
         Point last;
     };
     void dispatch(const Queued& touch);
-    std::vector<std::shared_ptr<DisplayObject>> hitList(Point content) const;
     void sendTap(Point content);
 
     Display& m_display;

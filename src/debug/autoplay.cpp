@@ -1,0 +1,393 @@
+#include "debug/autoplay.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/fields.hpp"
+#include "core/game.hpp"
+#include "engine/commandLine.hpp"
+#include "engine/engine.hpp"
+#include "shell/console.hpp"
+
+namespace debug {
+
+namespace {
+
+constexpr engine::Millis kActEvery = 100;       // a quick reader taps about ten times a second
+constexpr engine::Millis kSecondTapAfter = 600; // the preview is read before the same button is tapped again
+constexpr engine::Millis kChoiceRetryAfter = 3000; // a choice still open this long after both taps is retried
+constexpr engine::Millis kWatchEvery = 500;
+
+// What the bot taps on each screen, first match wins. The scene and the waiting room have their own rules.
+const std::map<std::string, std::vector<std::string>, std::less<>>& screenTargets()
+{
+    static const std::map<std::string, std::vector<std::string>, std::less<>> targets{
+        {"title", {"play_bw", "play"}},
+        {"summary", {"touch", "touchRect1"}},
+        {"intro", {"touch", "touchRect1"}},
+        {"credits", {}},
+        {"shop", {"touchRect1", "touch"}},
+        {"menu", {"menu_cr"}},
+    };
+    return targets;
+}
+
+// The names the waiting room gives the incoming-transmission notice.
+const std::vector<std::string> kTransmissionNotice{"notification", "transmission"};
+
+std::string seconds(std::int64_t s)
+{
+    std::ostringstream out;
+    if (s >= 3600)
+        out << s / 3600 << "h ";
+    if (s >= 60)
+        out << (s % 3600) / 60 << "m ";
+    out << s % 60 << "s";
+    return out.str();
+}
+
+} // namespace
+
+std::optional<std::map<std::string, std::string>> readChoiceFile(const std::filesystem::path& file, std::string& error)
+{
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the choice file " + file.string();
+        return std::nullopt;
+    }
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        error = "the choice file " + file.string() + " is not one JSON object";
+        return std::nullopt;
+    }
+    const auto& crew = shell::kCrewNames;
+    std::map<std::string, std::string> choices;
+    for (const auto& [where, key] : json.items()) {
+        const auto slash = where.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == where.size()) {
+            error = "choice file: \"" + where + "\" is not episode/scene, such as \"s1e2/2\"";
+            return std::nullopt;
+        }
+        if (!key.is_string() || std::find(crew.begin(), crew.end(), key.get<std::string>()) == crew.end()) {
+            error = "choice file: \"" + where + "\" needs a crew key (ein, rosie, sarge, ...), not " + key.dump();
+            return std::nullopt;
+        }
+        choices[where] = key.get<std::string>();
+    }
+    return choices;
+}
+
+std::optional<AutoplayOptions> autoplayOptions(const engine::CommandLine& options, std::string& error)
+{
+    AutoplayOptions bot;
+    bot.seed = options.seed.value_or(1);
+    if (!options.until.empty())
+        bot.until = options.until;
+    bot.screenshotEvery = options.screenshotEvery;
+    bot.screenshotDir = options.screenshotDir.value_or("");
+    if (!options.choices.empty())
+        bot.choices = options.choices;
+    if (bot.choices != "random" && bot.choices != "first") {
+        auto file = readChoiceFile(bot.choices, error);
+        if (!file)
+            return std::nullopt;
+        bot.choiceFile = std::move(*file);
+    }
+    return bot;
+}
+
+Autoplay::Autoplay(core::Game& game, AutoplayOptions options)
+    : m_game(game), m_options(std::move(options)), m_finder(game.engine.display(), game.engine.input()),
+      m_random(m_options.seed)
+{
+    game.engine.setHeadlessDrawing(false);
+}
+
+std::string Autoplay::currentScreen() const
+{
+    const auto& gfx = m_game.gfx;
+    if (gfx.menu)
+        return "menu";
+    if (gfx.credits)
+        return "credits";
+    if (gfx.shop)
+        return "shop";
+    if (gfx.summary)
+        return "summary";
+    if (gfx.minigame)
+        return "minigame";
+    if (gfx.game)
+        return "game";
+    if (gfx.intro)
+        return "intro";
+    if (gfx.title)
+        return "title";
+    return "none";
+}
+
+std::string Autoplay::position() const
+{
+    const auto& state = m_game.data.state;
+    return core::episodeFlag(state) + " scene " + std::to_string(core::sceneNumber(state)) + " on " + currentScreen();
+}
+
+bool Autoplay::reachedTarget() const
+{
+    const auto& data = m_game.data;
+    const std::string& until = m_options.until;
+    return core::completed(data.state, until) || core::flag(data.state, until) || core::flag(data.settings, until);
+}
+
+void Autoplay::say(const std::string& line)
+{
+    m_game.engine.log().info("AUTOPLAY: " + line);
+}
+
+int Autoplay::run()
+{
+    say("playing with choices " + m_options.choices + ", seed " + std::to_string(m_options.seed) + ", until " +
+        m_options.until);
+    while (step()) {
+    }
+    const std::size_t errors = m_game.engine.log().errorCount();
+    const bool reached = reachedTarget();
+    say(std::string(reached ? "reached " : "did not reach ") + m_options.until + "; final position " + position());
+    say(errors == 0 ? "no error line was printed" : std::to_string(errors) + " error line(s) were printed");
+    return reached && errors == 0 ? 0 : 1;
+}
+
+bool Autoplay::step()
+{
+    if (m_done)
+        return false;
+    auto& engine = m_game.engine;
+    engine.runFrame();
+    look();
+    if (reachedTarget() || engine.quitRequested()) {
+        m_done = true;
+        return false;
+    }
+    watch();
+    if (m_done)
+        return false;
+    if (engine.now() >= m_nextAct) {
+        m_nextAct = engine.now() + kActEvery;
+        act();
+    }
+    takeScreenshot();
+    return true;
+}
+
+// ---- what happened ---------------------------------------------------------------------------------------
+
+void Autoplay::look()
+{
+    const auto& state = m_game.data.state;
+    const std::string screen = currentScreen();
+    const void* sceneObject = m_game.gfx.game.get().get();
+    const std::string episode = core::episodeFlag(state);
+    if (sceneObject && sceneObject != m_sceneObject) {
+        if (episode != m_episode)
+            say("episode " + episode + " started");
+        say("scene " + episode + "/" + std::to_string(core::sceneNumber(state)) + " started");
+        m_episode = episode;
+    }
+    m_sceneObject = sceneObject;
+    if (screen != m_screen) {
+        if (screen == "summary")
+            say("summary of " + episode + " shown");
+        else if (screen != "game")
+            say("screen " + screen);
+        m_screen = screen;
+    }
+
+    // Decisions as the save records them (skip-mode choices included); those of an old save are not news.
+    const auto& strict = core::field(state, "choices_strict");
+    if (strict.is_object())
+        for (const auto& [flag, record] : strict.items()) {
+            if (!record.is_object())
+                continue;
+            for (const auto& [scene, decision] : record.items())
+                if (scene != "completed" && m_seenChoices.insert(flag + "/" + scene).second && m_looked)
+                    say("choice " + flag + "/" + scene + ": " + (decision.is_string() ? decision.get<std::string>() : decision.dump()));
+        }
+    m_looked = true;
+
+    const std::int64_t waitUntil = core::integer(core::episode(state), "time");
+    const std::int64_t now = m_game.engine.wallClock().now();
+    if (waitUntil != m_waitUntil && waitUntil > now)
+        say("wait scheduled: " + seconds(waitUntil - now) + " until " + episode + "/" +
+            std::to_string(core::sceneNumber(state)));
+    m_waitUntil = waitUntil;
+}
+
+// ---- taps ------------------------------------------------------------------------------------------------
+
+void Autoplay::tap(engine::Point point)
+{
+    m_game.engine.input().injectTap(point);
+}
+
+bool Autoplay::tapNamed(std::string_view name)
+{
+    const auto target = m_finder.find(name);
+    if (!target)
+        return false;
+    tap(target->point);
+    return true;
+}
+
+bool Autoplay::tapFirstOf(const std::vector<std::string>& names)
+{
+    for (const auto& name : names)
+        if (tapNamed(name))
+            return true;
+    return false;
+}
+
+void Autoplay::act()
+{
+    auto& alerts = m_game.engine.alerts();
+    if (alerts.isShown()) {
+        // The last button is the one that leaves things as they are ("Not now", "Cancel").
+        const auto buttons = alerts.buttons();
+        const int last = static_cast<int>(buttons.size());
+        if (const auto centre = alerts.buttonCentre(last)) {
+            say("alert \"" + alerts.title() + "\": " + buttons.back());
+            tap(*centre);
+        }
+        return;
+    }
+    const std::string screen = currentScreen();
+    if (screen == "game")
+        actScene();
+    else if (screen == "minigame")
+        actWaitingRoom();
+    else if (const auto targets = screenTargets().find(screen); targets != screenTargets().end())
+        tapFirstOf(targets->second);
+}
+
+void Autoplay::actScene()
+{
+    const engine::Millis now = m_game.engine.now();
+    if (!m_previewing.empty()) {
+        // The second tap on the same button confirms.
+        if (now - m_previewAt >= kSecondTapAfter && !m_confirmed) {
+            tapNamed(m_previewing + "_bw");
+            m_confirmed = true;
+        }
+        if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
+            return;
+        m_previewing.clear(); // still open after both taps: look again
+    }
+    std::vector<std::string> lit;
+    for (const auto& key : shell::kCrewNames)
+        if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
+            lit.push_back(key);
+    if (!lit.empty()) {
+        m_previewing = decide(lit);
+        m_previewAt = now;
+        m_confirmed = false;
+        tapNamed(m_previewing + "_bw");
+        return;
+    }
+    tapNamed("touchRect1");
+}
+
+std::string Autoplay::decide(const std::vector<std::string>& lit)
+{
+    const auto& state = m_game.data.state;
+    const std::string where = core::episodeFlag(state) + "/" + std::to_string(core::sceneNumber(state));
+    if (m_options.choices == "first")
+        return lit.front();
+    if (const auto wanted = m_options.choiceFile.find(where); wanted != m_options.choiceFile.end()) {
+        if (std::find(lit.begin(), lit.end(), wanted->second) != lit.end())
+            return wanted->second;
+        say(where + " asks for " + wanted->second + ", whose button is not lit; choosing at random");
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, lit.size() - 1);
+    return lit[pick(m_random)];
+}
+
+void Autoplay::actWaitingRoom()
+{
+    if (tapFirstOf(kTransmissionNotice))
+        return;
+    // A patient player puts the phone away until the scene is ready.
+    const std::int64_t until = core::integer(core::episode(m_game.data.state), "time");
+    auto* clock = m_game.engine.fakeWallClock();
+    if (!clock || until <= clock->now())
+        return;
+    say("wait skipped: " + seconds(until - clock->now()));
+    clock->set(until);
+}
+
+// ---- the watchdog and the screenshots --------------------------------------------------------------------
+
+std::string Autoplay::seen() const
+{
+    std::string names;
+    for (const auto& name : m_finder.shownNames())
+        names += (names.empty() ? "" : " ") + name + (m_finder.find(name) ? "" : "(covered)");
+    const auto& flags = m_game.data.temp.flags;
+    return "screen " + currentScreen() + ", " + position() + ", suspended " + (flags.suspended ? "on" : "off") +
+           ", choosing " + (flags.choosing ? "on" : "off") + ", shown: " + (names.empty() ? "nothing named" : names);
+}
+
+void Autoplay::watch()
+{
+    const engine::Millis now = m_game.engine.now();
+    if (now < m_nextWatch)
+        return;
+    m_nextWatch = now + kWatchEvery;
+
+    std::size_t hash = std::hash<std::string>{}(currentScreen());
+    hash = hash * 31 + std::hash<const void*>{}(m_game.gfx.game.get().get());
+    hash = hash * 31 + m_finder.shownCount();
+    for (const auto& name : m_finder.shownNames())
+        hash = hash * 31 + std::hash<std::string>{}(name);
+    if (hash != m_lookHash) {
+        m_lookHash = hash;
+        m_lookChanged = now;
+    }
+    std::string dump = m_game.data.state.dump();
+    if (dump != m_saveDump) {
+        m_saveDump = std::move(dump);
+        m_saveChanged = now;
+    }
+    const char* why = nullptr;
+    engine::Millis since = now;
+    if (now - m_lookChanged >= m_options.stillLimit) {
+        why = "nothing changed";
+        since = m_lookChanged;
+    } else if (now - m_saveChanged >= m_options.saveLimit) {
+        why = "the save did not change";
+        since = m_saveChanged;
+    }
+    if (!why)
+        return;
+    say(std::string("stuck: ") + why + " for " + seconds(static_cast<std::int64_t>((now - since) / 1000)) +
+        " of game time; " + seen());
+    m_done = true;
+}
+
+void Autoplay::takeScreenshot()
+{
+    if (!m_options.screenshotEvery)
+        return;
+    auto& engine = m_game.engine;
+    if (engine.now() < m_nextShot)
+        return;
+    m_nextShot = engine.now() + *m_options.screenshotEvery;
+    char file[32];
+    std::snprintf(file, sizeof file, "shot-%05d.png", ++m_shots);
+    engine.screenshot(m_options.screenshotDir / file);
+}
+
+} // namespace debug
