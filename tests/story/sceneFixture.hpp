@@ -29,6 +29,7 @@ protected:
         engine.log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game.data.log = &engine.log();
         game.data.files = &engine.files();
+        game.platform = &engine.platform();
         game.data.now = [this] { return engine.wallClock().now(); };
         game.data.loadHard("Linux");
         game.data.hard.defaultDelay = 1; // lines type out quickly
