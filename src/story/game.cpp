@@ -486,6 +486,9 @@ std::shared_ptr<Scene> newScene(core::Game& game, shell::Console& console)
     scene->touchRect1 = area(display.contentCentreX(), core::kConsoleTop + 50 - 175, 700, 350);
     scene->touchRect2 = area(58 - 175, centreY, 350, 400);
     scene->touchRect3 = area(455 + 175, centreY, 350, 400);
+    scene->touchRect1->name = "touchRect1";
+    scene->touchRect2->name = "touchRect2";
+    scene->touchRect3->name = "touchRect3";
 
     scene->text = newText(game, std::static_pointer_cast<core::Screen>(scene));
 
