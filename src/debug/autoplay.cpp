@@ -30,13 +30,17 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& screenTarget
     static const std::map<std::string, std::vector<std::string>, std::less<>> targets{
         {"title", {"play_bw", "play"}},
         {"summary", {"touch", "touchRect1"}},
-        {"intro", {"touch", "touchRect1"}},
         {"credits", {}},
         {"shop", {"touchRect1", "touch"}},
         {"menu", {"menu_cr"}},
     };
     return targets;
 }
+
+// A reader's visit of the phone: the messages, the third conversation, then apps until midnight calls.
+const std::vector<std::string> kPhoneVisit{"icon_messages", "inbox_tovi",    "button_HOME", "icon_photos",
+                                           "button_HOME",   "icon_clock",    "button_HOME", "icon_music",
+                                           "button_HOME",   "icon_rozazidir"};
 
 // The names the waiting room gives the incoming-transmission notice.
 const std::vector<std::string> kTransmissionNotice{"notification", "transmission"};
@@ -269,6 +273,8 @@ void Autoplay::act()
         actScene();
     else if (screen == "minigame")
         actWaitingRoom();
+    else if (screen == "intro")
+        actPhone();
     else if (const auto targets = screenTargets().find(screen); targets != screenTargets().end())
         tapFirstOf(targets->second);
 }
@@ -313,6 +319,15 @@ std::string Autoplay::decide(const std::vector<std::string>& lit)
     }
     std::uniform_int_distribution<std::size_t> pick(0, lit.size() - 1);
     return lit[pick(m_random)];
+}
+
+void Autoplay::actPhone()
+{
+    // The midnight banner leads into Rozazidir; the logs and the title cards then play by themselves.
+    if (tapNamed("notification"))
+        return;
+    if (m_phoneStep < kPhoneVisit.size() && tapNamed(kPhoneVisit[m_phoneStep]))
+        ++m_phoneStep;
 }
 
 void Autoplay::actWaitingRoom()

@@ -72,6 +72,7 @@ private:
     void act();              // decides on a tap
     void actScene();
     void actWaitingRoom();
+    void actPhone();
     bool tapNamed(std::string_view name);
     bool tapFirstOf(const std::vector<std::string>& names);
     void tap(engine::Point point);
@@ -100,6 +101,8 @@ private:
     std::string m_previewing;
     engine::Millis m_previewAt = 0;
     bool m_confirmed = false; ///< the second tap went in
+
+    std::size_t m_phoneStep = 0; ///< how far the visit of the phone got
 
     // the watchdog
     std::size_t m_lookHash = 0;
