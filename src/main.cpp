@@ -11,6 +11,7 @@
 #include "intro/intro.hpp"
 #include "story/game.hpp"
 #include "shell/console.hpp"
+#include "shell/summary.hpp"
 #include "shell/title.hpp"
 #include "waitingroom/minigame.hpp"
 #include "story/contentCheck.hpp"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     story::installScene(*game.gfx.console);
     shell::installTitle(*game.gfx.console);
     waitingroom::install(*game.gfx.console);
+    shell::installSummary(*game.gfx.console);
     game.gfx.console->title();
 
     if (autoplay)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/hard.hpp"
+#include "core/screen.hpp"
+#include "engine/display/displayObject.hpp"
 
 // The episode summary's rules, apart from its screen: the built-in summary texts, the wrapping of page 1,
 // the hull and fuel bars of page 2, the discovery lines of page 3 and the standby clock of page 4.
@@ -84,3 +87,126 @@ std::vector<ClockGlyph> clockGlyphs(std::string_view reading);
 bool foldBonusTime(Json& state);
 
 } // namespace shell::summary
+
+namespace core {
+struct Game;
+}
+namespace engine {
+class Container;
+class DisplayObject;
+class Group;
+class Image;
+class Rect;
+class Sprite;
+class Text;
+} // namespace engine
+
+namespace shell {
+
+class Console;
+
+// The episode summary: four pages in the scene window, each after a tap on the one before. "Summary Of
+// Events" scrolls the episode's account up, "Ship Status" moves the hull and fuel bars, "Discoveries"
+// ticks off up to four lines, and the standby clock counts down to the next scene before the window
+// switches off into the waiting room. Page 1 moves the save on to the next episode and schedules it.
+class Summary : public core::Screen
+{
+public:
+    explicit Summary(Console& console);
+
+    // What a tap on the touch area or the caption does now.
+    enum class Tap
+    {
+        none,
+        skip,
+        exit,
+    };
+
+    std::string thisDiscovery;                       // the finished episode's own line
+    std::shared_ptr<engine::Container> window;       // 700 x 256, clipping; everything of the summary
+    std::shared_ptr<engine::Group> backdrop;         // two starfields and the dark layer
+    std::shared_ptr<engine::Group> screen;           // the current page
+    std::shared_ptr<engine::Text> caption;           // the current page's caption on the console strip
+    std::shared_ptr<engine::Rect> touch;             // the current page's touch area
+    int page = 0;                                    // 1 to 4; 5 once switching off
+    std::vector<summary::DiscoveryLine> discoveries; // page 3's lines, as built
+    std::shared_ptr<engine::Group> clock;            // page 4's glyph row
+    std::shared_ptr<engine::Image> screenCap;        // the switch-off's picture of the window
+
+    // Cancels timers, tweens, sounds and the clock's frame update, and removes everything.
+    void clear() override;
+
+    // A tap on the touch area or the caption.
+    void skip();
+    void exit();
+
+private:
+    friend std::shared_ptr<Summary> newSummary(Console& console);
+    void startBackdrop();
+    void buildPage1();
+    void buildPage2();
+    void buildPage3();
+    void buildPage4();
+    void pageChange(const std::shared_ptr<engine::Group>& next, engine::Millis inTime,
+                    std::function<void()> arrived);
+    void newCaption(const std::string& text, bool shown);
+    void newTouch(engine::Group& page, float height);
+    // Runs skip or exit as the mode held in that member says; lets the tap through while it says none.
+    engine::TapListener tapHandler(Tap Summary::*mode);
+    void prompt();
+    void blinkCaption();
+    void scrollEnded();
+    void startBar(int index);
+    void finishBar(int index);
+    void revealStep();
+    void reveal(std::size_t line, bool flyIn);
+    void updateClock();
+    void switchOff();
+    std::shared_ptr<Summary> self();
+
+    Console& m_console;
+    core::Game& m_game;
+    Tap m_touchTap = Tap::none;
+    Tap m_captionTap = Tap::none;
+    // page 1
+    std::shared_ptr<engine::Group> m_block;
+    enum class Scroll
+    {
+        slow,
+        fast,
+        done,
+    } m_scroll = Scroll::slow;
+    // page 2
+    struct BarState
+    {
+        summary::BarMove move;
+        std::shared_ptr<engine::Image> fill;
+        const char* sound = nullptr; // the loop while it moves
+    };
+    BarState m_bars[2];
+    int m_bar = 0; // the bar moving or waiting to: 0 hull, 1 fuel, 2 both done
+    // page 3
+    struct Reveal
+    {
+        std::vector<std::shared_ptr<engine::DisplayObject>> parts; // text, copy, mark, mark's copy
+        std::shared_ptr<engine::Image> mark, markCopy;
+        bool shown = false;
+    };
+    std::vector<Reveal> m_reveals;
+    // page 4
+    int m_frameListener = 0;
+    std::string m_reading;
+    bool m_clockSound = false;
+    std::vector<std::shared_ptr<engine::Sprite>> m_glyphs, m_glyphCopies;
+    std::weak_ptr<engine::Group> m_pageOut;      // page 3, leaving upwards until the switch-off
+    std::shared_ptr<engine::Group> m_glitchyLines; // the switch-off's black lines
+};
+
+// Builds the summary inside the console's contents and returns it; the console's `summary` switch
+// registers it as `summary`.
+std::shared_ptr<Summary> newSummary(Console& console);
+
+// Puts newSummary into the console's `summary` switch (start-up does it once).
+void installSummary(Console& console);
+
+} // namespace shell

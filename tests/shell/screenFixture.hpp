@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,14 +78,16 @@ protected:
 
     // Real frames of 1/60 s: input, timers, tweens, sounds, enterFrame listeners, drawing.
     void advance(engine::Millis ms) { engine->advance(ms); }
-    // Long waits without drawing: timers, tweens and sounds only.
+    // Long waits without drawing: 1/60 s steps of timers, tweens and sounds (no frame listeners, no sprites).
     void skip(engine::Millis ms)
     {
-        engine->timers().advanceTo(engine->now() + ms);
-        engine->transitions().update();
-        engine->audio().update();
+        const engine::Millis end = engine->now() + ms;
+        while (engine->now() < end - 1e-6) {
+            engine->timers().advanceTo(std::min(end, engine->now() + engine::kFrameMs));
+            engine->transitions().update();
+            engine->audio().update();
+        }
     }
-
     // A tap at the centre of an object, through the input path, dispatched in the next frame.
     void tap(const std::shared_ptr<engine::DisplayObject>& object)
     {
