@@ -20,11 +20,12 @@ namespace scenetest {
 namespace fs = std::filesystem;
 
 // A whole game on a headless 1280 x 720 engine: the built resource tree (images, sounds, fonts, the real
-// content) beside the fixture episodes of tests/fixtures/scene, a fresh save in a temporary documents
+// content) with the fixture episodes of tests/fixtures/scene in place of the real ones of those names
+// (unless asked for the real content only), a fresh save in a temporary documents
 // directory, the console with the scene's constructor, and the frame clock moved by hand.
 class SceneFixture : public ::testing::Test {
 protected:
-    SceneFixture() : root(makeRoot()), engine(config(root)), game{engine}
+    explicit SceneFixture(bool fixtureEpisodes = true) : root(makeRoot(fixtureEpisodes)), engine(config(root)), game{engine}
     {
         engine.log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game.data.log = &engine.log();
@@ -46,7 +47,7 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    static fs::path makeRoot()
+    static fs::path makeRoot(bool fixtureEpisodes)
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         const fs::path dir = fs::temp_directory_path() /
@@ -58,6 +59,8 @@ protected:
             fs::create_directory_symlink(built / folder, dir / "resources" / folder);
         for (const auto& entry : fs::directory_iterator(built / "data"))
             fs::copy_file(entry.path(), dir / "resources" / "data" / entry.path().filename());
+        if (!fixtureEpisodes)
+            return dir;
         for (const auto& entry : fs::directory_iterator(fs::path(VANTOREL_FIXTURES) / "scene"))
             fs::copy_file(entry.path(), dir / "resources" / "data" / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
@@ -101,6 +104,8 @@ protected:
     // A released touch on the scene's tap area.
     void tapScreen()
     {
+        if (!scene())
+            return;
         engine::TouchEvent event;
         event.phase = engine::Phase::ended;
         scene()->touchRect1->dispatchTouch(event);
