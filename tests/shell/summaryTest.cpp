@@ -91,13 +91,25 @@ TEST_F(SummaryTest, pageOneMovesTheSaveOnAndScrollsFastOnATap)
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
-TEST_F(SummaryTest, thePageOneScrollEndsByItselfAfterFifteenSeconds)
+TEST_F(SummaryTest, aSummaryTallerThanTheWindowStillEndsCentred)
 {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "The crew woke the ship and flew out of the Throat together, one system at a time. ";
+    state()["episode"]["summary"] = text;
+    state()["episode"]["flag"] = state()["episode"]["rawFlag"] = "s1e2"; // s1e1 has a built-in summary
     open();
+    auto block = summary->screen->findChild("summaryText");
+    ASSERT_TRUE(block);
+    const engine::Bounds box = block->localBounds();
+    const float height = box.yMax - box.yMin;
+    ASSERT_GT(height, 256); // its first lines pass out of the top edge
+    EXPECT_FLOAT_EQ(block->y, 128);
     skip(14900);
     EXPECT_EQ(caption(), "Summary Of Events");
     skip(200);
-    EXPECT_EQ(caption(), "Tap to continue.");
+    EXPECT_EQ(caption(), "Tap to continue."); // the 15-second scroll ended by itself
+    EXPECT_FLOAT_EQ(block->y, -height / 2);
 }
 
 TEST_F(SummaryTest, hullNinetyFivePlusTwentyEndsAtAHundredOverHalfASecond)
