@@ -151,7 +151,15 @@ std::shared_ptr<Title> newTitle(Console& console)
 
 void installTitle(Console& console)
 {
-    console.constructors.title = [](Console& c) { c.game().gfx.title = newTitle(c); };
+    console.constructors.title = [](Console& c) {
+        // A second title would lie over the first with two greeting texts typing at once.
+        auto& slot = c.game().gfx.title;
+        if (auto old = slot.get()) {
+            slot.reset();
+            old->clear();
+        }
+        slot = newTitle(c);
+    };
 }
 
 std::vector<std::string> Title::shuffledGreetings()

@@ -60,6 +60,11 @@ TEST_F(TitleTest, greetingsComeAtFiveSecondsThenEveryNineAndReshuffleAfterTheLas
     EXPECT_EQ(sorted.size(), 3u);
     EXPECT_TRUE(title->text->mute);
     EXPECT_TRUE(title->text->textOnly);
+    // The title made by the fixture went when this one came: one title, one greeting text.
+    int titles = 0;
+    for (const auto& child : console->contents->children())
+        titles += child->name == "title";
+    EXPECT_EQ(titles, 1);
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
