@@ -20,6 +20,7 @@ CommandList makeCommandList()
     addFlowCommands(list);
     addChoiceCommands(list);
     addEffectCommands(list);
+    addFadeCommands(list);
     return list;
 }
 

@@ -34,5 +34,7 @@ void addFlowCommands(CommandList& list);
 void addChoiceCommands(CommandList& list);
 /// The backdrop, the ship, the shake, explosions, the overlays and the static.
 void addEffectCommands(CommandList& list);
+/// `fade` and `fade2`, the grey and white fades of the scene and the fire behind the white.
+void addFadeCommands(CommandList& list);
 
 } // namespace story
