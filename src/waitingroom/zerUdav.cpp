@@ -1,0 +1,696 @@
+#include "waitingroom/zerUdav.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/fields.hpp"
+#include "core/game.hpp"
+#include "engine/engine.hpp"
+#include "engine/platform/files.hpp"
+#include "service/gamecenter.hpp"
+#include "shell/console.hpp"
+#include "waitingroom/minigame.hpp"
+
+namespace waitingroom::zerUdav {
+
+using core::Json;
+namespace physics = engine::physics;
+
+namespace {
+
+constexpr engine::Color kLit{0.64f, 0.68f, 0.5f, 1};
+constexpr engine::Color kShadow{0.16f, 0.17f, 0.13f, 1};
+constexpr engine::Color kMessageShadow{0.32f, 0.34f, 0.26f, 1};
+constexpr const char* kFont = "Coder's Crux";
+constexpr float kPotY = 31;
+constexpr float kSpawnY = -160;
+constexpr engine::Millis kTick = 17;
+constexpr engine::Millis kRowDelay = 6000;   // a row takes effect this long after it was reached
+constexpr engine::Millis kMessageDelay = 1500;
+constexpr int kCatchSeconds = 20;
+constexpr int kGoldSeconds = 120;
+const std::array<std::string, 5> kKinds{"onion", "carrot", "cheese", "tomato", "bomb"};
+
+Level row(std::optional<std::string> line1, std::optional<std::string> line2, int frequency, std::array<int, 5> ratio,
+          float speed, int lanes, int toNext, std::vector<std::string> rapid = {},
+          std::vector<std::string> bombs = {"bomb"})
+{
+    return Level{std::move(line1), std::move(line2), frequency, ratio, speed, lanes, toNext, std::move(rapid),
+                 std::move(bombs)};
+}
+
+Json& record(core::Game& game)
+{
+    return core::table(core::table(game.data.state, "minigame"), "zerUdav");
+}
+
+int savedInt(core::Game& game, const char* key)
+{
+    return static_cast<int>(core::integer(record(game), key));
+}
+
+} // namespace
+
+std::optional<Level> rankRow(int combo)
+{
+    switch (combo) {
+    case 0: return row({}, {}, 90, {25, 30, 25, 10, 10}, 1.2f, 3, 99);
+    case 5: return row({}, {}, 55, {23, 23, 24, 10, 20}, 1.2f, 3, 99);
+    case 10: return row("Rank Up!", "Sous Chef", 40, {20, 20, 20, 15, 25}, 1, 5, 99);
+    case 30: return row("Rank Up!", "Executive Chef", 28, {20, 20, 20, 15, 25}, 1, 7, 99);
+    case 40: return row({}, {}, 20, {10, 10, 10, 20, 50}, 1.2f, 7, 99);
+    case 50: return row("Rank Up!", "Master Chef", 15, {15, 15, 15, 10, 45}, 1, 7, 15);
+    default: return std::nullopt;
+    }
+}
+
+Level bonAppetit()
+{
+    return row("Bon Appetit!", {}, 8, {100, 0, 0, 0, 0}, 1.1f, 7, 20, {"carrot", "cheese", "tomato"});
+}
+
+const std::vector<Level>& specials()
+{
+    static const std::vector<Level> table{
+        row("Soup of the Day:", "Twitchy Tomatoes", 100, {0, 0, 0, 50, 50}, 2.2f, 3, 10),
+        row("Soup of the Day:", "Cheesy Bombs", 15, {0, 0, 100, 0, 0}, 1, 7, 15, {"bomb"}),
+        row("Soup of the Day:", "Fast Food", 10, {15, 15, 10, 15, 45}, 1.4f, 7, 15),
+        row("Lactose Intolerant:", "Avoid cheese!", 15, {20, 20, 40, 20, 0}, 1, 7, 15, {}, {"cheese"}),
+        row("Opposite Day:", "Catch bombs, avoid food!", 15, {15, 15, 15, 15, 40}, 1, 7, 15, {},
+            {"onion", "carrot", "cheese", "tomato"}),
+    };
+    return table;
+}
+
+Level gameOverRow(int combo, int maxCombo)
+{
+    return row("Try Again!", "SCORE:" + std::to_string(combo) + "   HI:" + std::to_string(maxCombo), 80,
+               {25, 25, 25, 10, 15}, 1.2f, 3, 99);
+}
+
+std::string kindFor(const std::array<int, 5>& ratio, int roll)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i + 1 < ratio.size(); ++i) {
+        sum += ratio[i];
+        if (roll <= sum)
+            return kKinds[i];
+    }
+    return kKinds.back();
+}
+
+ZerUdav::ZerUdav(core::Game& game, Minigame& host) : m_game(game), m_host(host) {}
+
+std::shared_ptr<ZerUdav> newGame(Minigame& host)
+{
+    auto game = std::make_shared<ZerUdav>(host.context(), host);
+    host.box->insert(game);
+    game->init();
+    return game;
+}
+
+void ZerUdav::play(const engine::audio::SoundPtr& sound)
+{
+    if (sound)
+        sounds.add(m_game.sound.play(sound));
+}
+
+void ZerUdav::init()
+{
+    engine::Engine& engine = m_game.engine;
+    engine.display().setDefaultSampling(engine::Sampling::nearest);
+    engine.audio().stop(0);
+    engine.physics().setGravity(0, 2);
+    engine.physics().start();
+    if (m_host.grpClock)
+        m_host.grpClock->toFront();
+    record(m_game)["combo"] = 0;
+
+    auto load = [&](const std::string& path) {
+        const auto& files = engine.files();
+        return files.resourceExists(path) ? engine.audio().loadSound(files.resourcePath(path).string())
+                                          : engine::audio::SoundPtr{};
+    };
+    const std::string dir = "audio/minigame/zerUdav/";
+    m_sounds = {load("audio/minigame/jingle1.mp3"), load(dir + "pot.wav"),     load(dir + "vegetable.wav"),
+                load(dir + "cheese.wav"),          load(dir + "bomb.wav"),    load(dir + "levelup.mp3"),
+                load(dir + "gameover.mp3")};
+
+    buildScene();
+    makeCombo();
+    timers.add("loop", engine.timers().every(kTick, [this] { loop(); }));
+    buildTouchLayer();
+
+    if (auto& clock = m_host.grpClock) {
+        insert(clock);
+        clock->isVisible = true;
+        clock->light();
+    }
+    if (m_host.grpSelect)
+        m_host.grpSelect->isVisible = false;
+    play(m_sounds.jingle);
+    levelUp();
+}
+
+physics::BodyPtr ZerUdav::sensorBody(const std::shared_ptr<engine::DisplayObject>& object, physics::BodyType type,
+                                     physics::Shape shape)
+{
+    auto body = m_game.engine.physics().createBody({.type = type,
+                                                    .x = object->x,
+                                                    .y = object->y,
+                                                    .shapes = {std::move(shape)},
+                                                    .density = 0.1f,
+                                                    .isSensor = true,
+                                                    .isFixedRotation = true,
+                                                    .attached = object});
+    return body;
+}
+
+void ZerUdav::buildScene()
+{
+    engine::Display& display = m_game.engine.display();
+    const std::string dir = "images/minigame/zerUdav/";
+    const float left = display.screenOriginX() - display.contentCentreX();
+    const float right = -left;
+
+    auto backdrop = display.newRect(*this, 0, 0, 700, 256);
+    backdrop->fill = {0.24f, 0.25f, 0.19f, 1};
+    auto picture = display.newImageRect(*this, dir + "background.png", 700, 256);
+    picture->alpha = 0.2f;
+    display.newImageRect(*this, dir + "oven.png", 700, 256);
+    eyes1 = display.newImageRect(*this, dir + "eyes1.png", 700, 256);
+    eyes2 = display.newImageRect(*this, dir + "eyes2.png", 700, 256);
+    eyes3 = display.newImageRect(*this, dir + "eyes3.png", 700, 256);
+    eyes2->isVisible = eyes3->isVisible = false;
+    blastRadius = display.newCircle(*this, 0, 0, 256);
+    blastRadius->isVisible = false;
+
+    grpArrows = display.newGroup(*this);
+    arrowRight = display.newImageRect(*grpArrows, dir + "arrow.png", 128, 128);
+    arrowRight->x = right - 64;
+    arrowLeft = display.newImageRect(*grpArrows, dir + "arrow.png", 128, 128);
+    arrowLeft->x = left + 64;
+    arrowLeft->xScale = -1;
+
+    for (int lane = 1; lane <= 7; ++lane) {
+        auto& rect = lanes[lane - 1];
+        rect = display.newRect(*this, laneX(lane), 0, 64, 256);
+        rect->isVisible = false;
+    }
+
+    auto potSheet = display.newImageSheet(dir + "pot.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 5});
+    pot = display.newSprite(*this, potSheet, {{.name = "catch", .frames = {1, 2, 3, 4, 5, 1}, .time = 500, .loopCount = 1}});
+    pot->x = laneX(4), pot->y = kPotY;
+    pot->name = "pot";
+    auto explosionSheet =
+        display.newImageSheet(dir + "explosion.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 9});
+    explosion = display.newSprite(*this, explosionSheet, {{.name = "boom", .start = 1, .count = 9, .time = 500, .loopCount = 1}});
+    explosion->x = laneX(4), explosion->y = 0;
+    explosion->isVisible = false;
+
+    bonusText = display.newGroup(*this);
+    for (const char* label : {"-00:20", "-02:00", "OOPS!"}) {
+        auto text = display.newText(*bonusText, {.text = label, .font = kFont, .fontSize = 16});
+        text->fill = kLit;
+        text->isVisible = false;
+        m_bonusTexts.push_back(text);
+    }
+
+    potfront = display.newImageRect(*this, dir + "potfront.png", 64, 64);
+    potfront->x = pot->x, potfront->y = kPotY;
+    auto flameSheet = display.newImageSheet(dir + "flames.png", {.frameWidth = 36, .frameHeight = 8, .numFrames = 2});
+    flames = display.newSprite(*this, flameSheet, {{.name = "flames", .start = 1, .count = 2, .time = 500}});
+    flames->x = pot->x, flames->y = 59;
+    flames->play();
+
+    deadzone = display.newRect(*this, 0, 192, right - left, 16);
+    deadzone->fill = {0, 0, 0, 0};
+    deadzone->name = "deadzone";
+
+    comboDisplay = display.newText(*this, {.text = "COMBO:0", .font = kFont, .fontSize = 16});
+    comboDisplay->anchorX = 0, comboDisplay->anchorY = 1;
+    comboDisplay->x = left + 4, comboDisplay->y = 246 - 128;
+    message1bg = display.newText(*this, {.text = "", .font = kFont, .fontSize = 48, .align = engine::Align::center});
+    message1bg->x = 2, message1bg->y = -78;
+    message1bg->fill = kMessageShadow;
+    message1bg->isVisible = false;
+    message1 = display.newText(*this, {.text = "", .font = kFont, .fontSize = 48, .align = engine::Align::center});
+    message1->y = -80;
+    message2 = display.newText(*this, {.text = "", .font = kFont, .fontSize = 48, .align = engine::Align::center});
+    message2->y = -40;
+    for (auto& text : {comboDisplay, message1, message2}) {
+        text->fill = kLit;
+        if (text != comboDisplay)
+            text->isVisible = false;
+    }
+
+    m_vegetableSheet = display.newImageSheet(dir + "vegetables.png", {.frameWidth = 48, .frameHeight = 48, .numFrames = 10});
+    m_sparkleSheet = display.newImageSheet(dir + "sparkle.png", {.frameWidth = 48, .frameHeight = 48, .numFrames = 8});
+
+    std::weak_ptr<ZerUdav> weak = std::static_pointer_cast<ZerUdav>(shared_from_this());
+    auto handler = [weak](const physics::Contact& contact) {
+        if (auto self = weak.lock())
+            self->onLocalCollision(contact);
+    };
+    m_potBody = sensorBody(pot, physics::BodyType::kinematicBody, physics::Shape::box(60, 2, {0, 16}));
+    m_potBody->setName("pot");
+    m_potBody->setContactHandler(handler);
+    m_deadzoneBody = sensorBody(deadzone, physics::BodyType::kinematicBody, physics::Shape::box(deadzone->width, 16));
+    m_deadzoneBody->setName("deadzone");
+    m_deadzoneBody->setContactHandler(handler);
+}
+
+void ZerUdav::makeCombo()
+{
+    engine::Display& display = m_game.engine.display();
+    combo = display.newGroup(*this);
+    combo->x = display.screenOriginX() - display.contentCentreX() + 8;
+    combo->y = display.screenOriginY() - 128 + 8;
+    auto sheet = display.newImageSheet("images/minigame/combo_digits.png",
+                                       {.frameWidth = 16, .frameHeight = 16, .numFrames = 10});
+    for (int i = 0; i < 3; ++i) {
+        auto shadow = display.newSprite(*combo, sheet, {{.name = "digit", .start = 1, .count = 10}});
+        shadow->anchorX = shadow->anchorY = 0;
+        shadow->x = 16.0f * i + 1, shadow->y = 1;
+        shadow->fill = kShadow;
+        auto digit = display.newSprite(*combo, sheet, {{.name = "digit", .start = 1, .count = 10}});
+        digit->anchorX = digit->anchorY = 0;
+        digit->x = 16.0f * i;
+        digit->fill = kLit;
+        m_comboDigits.push_back(shadow);
+        m_comboDigits.push_back(digit);
+    }
+    // The label and its shadow are made for the shared frame's look but stay hidden here.
+    for (const engine::Color& tint : {kShadow, kLit}) {
+        auto label = display.newImageRect(*combo, "images/minigame/combo.png", 80, 16);
+        label->fill = tint;
+        label->isVisible = false;
+    }
+    auto update = [this] {
+        const int value = std::clamp(savedInt(m_game, "combo"), 0, 999);
+        const int digits[3] = {value / 100, value / 10 % 10, value % 10};
+        for (std::size_t i = 0; i < m_comboDigits.size(); ++i)
+            m_comboDigits[i]->setFrame(digits[i / 2] + 1);
+    };
+    update();
+    timers.add("updateCombo", m_game.engine.timers().every(kTick, update));
+}
+
+engine::Bounds ZerUdav::ejectBounds() const
+{
+    // The eject button of the selection screen when it is there, else where that button sits: 32 x 32, its
+    // top-right corner 8 units inside the visible screen's.
+    for (const auto& child : m_host.children())
+        if (child->name == "eject" && child->isVisible)
+            return child->contentBounds();
+    const engine::Display& display = m_game.engine.display();
+    const float right = display.contentWidth() - display.screenOriginX() - 8;
+    const float top = display.screenOriginY() + 8;
+    return {right - 32, top, right, top + 32};
+}
+
+void ZerUdav::buildTouchLayer()
+{
+    engine::Display& display = m_game.engine.display();
+    engine::Group& layer = m_game.gfx.console ? static_cast<engine::Group&>(*m_game.gfx.console) : display.stage();
+    touchscreen = display.newGroup(layer);
+    touchscreen->alpha = 0.01f;
+    const engine::Bounds eject = ejectBounds();
+    const engine::Bounds boxes[3] = {
+        {eject.xMin - 700, core::kConsoleTop - 350, eject.xMin, core::kConsoleTop},
+        {58 - 350, display.contentCentreY() - 200, 58, display.contentCentreY() + 200},
+        {455, eject.yMax, 455 + 350, eject.yMax + 400},
+    };
+    std::weak_ptr<ZerUdav> weak = std::static_pointer_cast<ZerUdav>(shared_from_this());
+    for (int i = 0; i < 3; ++i) {
+        const engine::Bounds& b = boxes[i];
+        auto& rect = touchRects[i];
+        rect = display.newRect(*touchscreen, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, b.width(), b.height());
+        rect->name = "touchRect" + std::to_string(i + 1);
+        rect->addTouchListener([weak](const engine::TouchEvent& event) {
+            auto self = weak.lock();
+            return self ? self->movePot(event) : false;
+        });
+    }
+}
+
+void ZerUdav::showBonus(int number, float x, float y)
+{
+    bonusText->alpha = 1;
+    for (auto& text : m_bonusTexts)
+        text->isVisible = false;
+    bonusText->x = x, bonusText->y = y;
+    m_bonusTexts[number - 1]->isVisible = true;
+    transitions.cancel("bonusText");
+    transitions.add("bonusText", m_game.engine.transitions().to(bonusText, {.time = 1250,
+                                                                             .y = -24.0f,
+                                                                             .alpha = -1.0f,
+                                                                             .delta = true,
+                                                                             .onComplete = [this] {
+                                                                                 transitions.forget("bonusText");
+                                                                             }}));
+}
+
+void ZerUdav::loop()
+{
+    if (m_game.data.temp.flags.suspended || vars.pauseVeggies)
+        return;
+    ++vars.frame;
+    if (vars.frame % vars.frequency != 0)
+        return;
+    engine::Random& random = m_game.engine.random();
+    const int lane = random.range(vars.lanes[0], vars.lanes[1]);
+    makeVeggie(lane, kindFor(vars.ratio, random.range(1, 100)));
+    for (std::size_t n = 1; n <= vars.rapid.size(); ++n) {
+        const std::string kind = vars.rapid[n - 1];
+        timers.add(m_game.engine.timers().after(vars.frequency * 10.0 * n, [this, lane, kind] {
+            const auto spawns = veggies.size();
+            makeVeggie(lane, kind);
+            veggies.resize(spawns); // follow-ups are not spawns of their own
+        }));
+    }
+}
+
+void ZerUdav::makeVeggie(int lane, const std::string& kind)
+{
+    engine::Display& display = m_game.engine.display();
+    const bool hazard = std::ranges::find(vars.bombs, kind) != vars.bombs.end();
+    const auto index = std::ranges::find(kKinds, kind) - kKinds.begin();
+    const int frame = std::array<int, 5>{3, 5, 1, 7, 9}[std::min<std::size_t>(index, 4)];
+    Veggie veggie;
+
+    auto addPiece = [&](engine::Group& parent, const std::shared_ptr<engine::ImageSheet>& sheet,
+                        engine::SequenceData sequence, std::string pieceKind) {
+        auto sprite = display.newSprite(parent, sheet, {std::move(sequence)});
+        sprite->x = laneX(lane), sprite->y = kSpawnY;
+        sprite->name = pieceKind;
+        sprite->play();
+        auto piece = std::make_shared<Piece>();
+        piece->kind = std::move(pieceKind);
+        piece->sprite = sprite;
+        piece->body = sensorBody(sprite, physics::BodyType::dynamicBody, physics::Shape::circle(16));
+        if (piece->body)
+            piece->body->setGravityScale(vars.speed);
+        veggie.pieces.push_back(piece);
+        pieces[piece->body.get()] = piece;
+        return piece;
+    };
+    const engine::SequenceData food{.name = kind, .start = frame, .count = 2, .time = 500};
+    if (hazard) {
+        auto piece = addPiece(*this, m_vegetableSheet, food, kind);
+        piece->isBomb = true;
+        veggie.object = piece->sprite;
+    } else if (kind == "tomato") {
+        auto group = display.newGroup(*this);
+        addPiece(*group, m_sparkleSheet, {.name = "sparkle", .start = 1, .count = 8, .time = 500}, "sparkle")->isSparkle =
+            true;
+        addPiece(*group, m_vegetableSheet, food, kind)->isGold = true;
+        veggie.object = group;
+    } else {
+        veggie.object = addPiece(*this, m_vegetableSheet, food, kind)->sprite;
+    }
+    veggies.push_back(std::move(veggie));
+    potfront->toFront();
+    flames->toFront();
+}
+
+bool ZerUdav::potIsHome() const
+{
+    return pot->y == kPotY && !explosion->isVisible;
+}
+
+void ZerUdav::placePot(int lane)
+{
+    vars.potLane = lane;
+    pot->x = explosion->x = potfront->x = flames->x = laneX(lane);
+}
+
+bool ZerUdav::movePot(const engine::TouchEvent& event)
+{
+    if (!potIsHome() || ejectBounds().contains({event.x, event.y}))
+        return true;
+    if (event.phase != engine::Phase::began || m_game.data.temp.flags.suspended)
+        return true;
+    const int lane = event.x > m_game.engine.display().contentCentreX() ? std::min(vars.potLane + 1, vars.lanes[1])
+                                                                          : std::max(vars.potLane - 1, vars.lanes[0]);
+    if (lane != vars.potLane) {
+        play(m_sounds.pot);
+        grpArrows->isVisible = false;
+        if (m_host.grpClock)
+            m_host.grpClock->dim();
+    }
+    placePot(lane);
+    return true;
+}
+
+void ZerUdav::removePiece(const physics::Body* body)
+{
+    auto it = pieces.find(body);
+    if (it == pieces.end())
+        return;
+    {
+        auto piece = it->second;
+        pieces.erase(it);
+        piece->sprite->removeSelf();
+        if (piece->body)
+            piece->body->remove();
+    }
+    // A spawn whose pieces are all gone is no longer falling.
+    std::erase_if(veggies, [](const Veggie& veggie) {
+        const bool gone = std::ranges::all_of(veggie.pieces, [](const auto& weak) { return weak.expired(); });
+        if (gone)
+            veggie.object->removeSelf();
+        return gone;
+    });
+}
+
+void ZerUdav::removeVeggies()
+{
+    const auto spawns = std::move(veggies);
+    veggies.clear();
+    for (const auto& veggie : spawns) {
+        for (const auto& weak : veggie.pieces)
+            if (auto piece = weak.lock())
+                removePiece(piece->body.get());
+        veggie.object->removeSelf();
+    }
+}
+
+void ZerUdav::setGravity()
+{
+    m_game.engine.physics().setGravity(0, 2 + 0.1f * savedInt(m_game, "combo"));
+}
+
+void ZerUdav::onLocalCollision(const physics::Contact& contact)
+{
+    if (m_game.data.temp.flags.suspended || contact.phase != physics::ContactPhase::began || !contact.other)
+        return;
+    auto found = pieces.find(contact.other.get());
+    if (found == pieces.end())
+        return;
+    const std::shared_ptr<Piece> piece = found->second;
+    if (piece->isSparkle) {
+        removePiece(piece->body.get());
+        return;
+    }
+    if (contact.self == m_potBody) {
+        if (!potIsHome())
+            return; // the pot is away after a blast: nothing lands in it
+        if (piece->isBomb)
+            gameOver();
+        else
+            catchPiece(*piece);
+    }
+    comboDisplay->setText("COMBO:" + std::to_string(savedInt(m_game, "combo")));
+    setGravity();
+    removePiece(piece->body.get());
+}
+
+void ZerUdav::catchPiece(const Piece& piece)
+{
+    pot->setFrame(1);
+    pot->play();
+    const int seconds = piece.isGold ? kGoldSeconds : kCatchSeconds;
+    play(piece.isGold ? m_sounds.cheese : m_sounds.vegetable);
+    showBonus(piece.isGold ? 2 : 1, pot->x, pot->y);
+    Json& episode = core::table(m_game.data.state, "episode");
+    episode["bonusTime"] = core::integer(episode, "bonusTime") + seconds;
+    episode["realTime"] = core::integer(episode, "realTime") - seconds;
+    Json& saved = record(m_game);
+    const int reached = savedInt(m_game, "combo") + 1;
+    saved["combo"] = reached;
+    if (reached > savedInt(m_game, "maxCombo"))
+        saved["maxCombo"] = reached;
+    m_game.data.saveState();
+    if (!vars.pauseVeggies) {
+        vars.toNext = std::max(0, vars.toNext - 1);
+        levelUp();
+    }
+    service::gamecenter::updateScore(m_game, "zerUdavCombo", savedInt(m_game, "maxCombo"));
+}
+
+void ZerUdav::levelUp(const std::string& how)
+{
+    if (how == "gameOver") {
+        useRow(gameOverRow(savedInt(m_game, "combo"), savedInt(m_game, "maxCombo")), 0, true);
+        return;
+    }
+    const int combo = savedInt(m_game, "combo");
+    if (auto rank = rankRow(combo))
+        useRow(*rank, kMessageDelay, false);
+    else if (combo % 100 == 0)
+        useRow(bonAppetit(), kMessageDelay, false);
+    else if (combo > 50 && vars.toNext == 0) {
+        const auto& table = specials();
+        useRow(table[m_game.engine.random().range(1, static_cast<int>(table.size())) - 1], kMessageDelay, false);
+    }
+}
+
+void ZerUdav::useRow(const Level& level, engine::Millis messageDelay, bool gameOver)
+{
+    engine::Timers& clock = m_game.engine.timers();
+    // The newest row wins: one still waiting to take effect would otherwise reopen the kitchen mid-pause.
+    for (const char* key : {"levelMessage", "levelUp", "blinkMessage1"})
+        timers.cancel(key);
+    if (level.line1) {
+        // "Bon Appetit!" leaves what falls catchable; after a blast the flung items go 500 ms later.
+        if (*level.line1 != "Bon Appetit!" && !gameOver)
+            removeVeggies();
+        vars.pauseVeggies = true;
+        auto show = [this, level, gameOver] {
+            m_host.checkAchievements();
+            if (m_host.grpClock)
+                m_host.grpClock->isVisible = false;
+            message1->setText(level.line1.value_or(""));
+            message2->setText(level.line2.value_or(""));
+            message1->isVisible = message2->isVisible = true;
+            if (gameOver) {
+                message1bg->setText(*level.line1);
+                message1bg->isVisible = true;
+                timers.add("blinkMessage1", m_game.engine.timers().every(
+                                                500, [this] { message1->isVisible = !message1->isVisible; }, 10));
+            } else {
+                play(m_sounds.levelup);
+            }
+        };
+        if (messageDelay > 0)
+            timers.add("levelMessage", clock.after(messageDelay, show));
+        else
+            show();
+    }
+    timers.add("levelUp", clock.after(kRowDelay, [this, level] { applyRow(level); }));
+}
+
+void ZerUdav::applyRow(const Level& level)
+{
+    vars.frequency = std::max(1, level.frequency);
+    vars.ratio = level.ratio;
+    vars.speed = level.speed;
+    vars.toNext = level.toNext;
+    vars.rapid = level.rapid;
+    vars.bombs = level.bombs;
+    const int open = level.lanes;
+    vars.lanes = open >= 7 ? std::array<int, 2>{1, 7} : open >= 5 ? std::array<int, 2>{2, 6} : std::array<int, 2>{3, 5};
+    eyes2->isVisible = open >= 5;
+    eyes3->isVisible = open >= 7;
+    message1->isVisible = message2->isVisible = false;
+    message1bg->isVisible = false;
+    timers.cancel("blinkMessage1");
+    if (m_host.grpClock)
+        m_host.grpClock->isVisible = true;
+    vars.pauseVeggies = false;
+    const int lane = std::clamp(vars.potLane, vars.lanes[0], vars.lanes[1]);
+    if (lane != vars.potLane || pot->x != laneX(lane))
+        placePot(lane);
+}
+
+void ZerUdav::gameOver()
+{
+    engine::Transitions& tweens = m_game.engine.transitions();
+    play(m_sounds.bomb);
+    for (auto& veggie : veggies)
+        for (auto& weak : veggie.pieces)
+            if (auto piece = weak.lock(); piece && piece->body) {
+                const float dx = piece->sprite->x;
+                const float fy = piece->sprite->y - 20;
+                const float fx = dx < 0 ? -(256 + dx) - 12 : 256 - dx + 12;
+                piece->body->setGravityScale(0);
+                piece->body->applyForce(fx, fy, 0, 0);
+            }
+    showBonus(3, pot->x, pot->y);
+    explosion->isVisible = true;
+    explosion->setFrame(1);
+    explosion->play();
+    timers.add("gameOverClear", m_game.engine.timers().after(500, [this] { removeVeggies(); }));
+
+    vars.lanes = {3, 5};
+    vars.potLane = 4;
+    eyes2->isVisible = eyes3->isVisible = false;
+    vars.pauseVeggies = true;
+    flames->isVisible = false;
+    flames->x = laneX(4);
+    levelUp("gameOver");
+    timers.add("gameOverJingle", m_game.engine.timers().after(500, [this] { play(m_sounds.gameover); }));
+
+    const float top = m_game.engine.display().screenOriginY() - 128;
+    transitions.add("sinkPot", tweens.to(pot, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true}));
+    transitions.add("sinkFront", tweens.to(potfront, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true}));
+    transitions.add("sinkExplosion", tweens.to(explosion, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true,
+                                                            .onComplete = [this, top] {
+            pot->x = potfront->x = explosion->x = laneX(4);
+            pot->y = potfront->y = top - 32;
+            explosion->isVisible = false;
+            explosion->pause();
+            explosion->setFrame(1);
+            auto& t = m_game.engine.transitions();
+            transitions.add("slideFront", t.to(potfront, {.time = 750, .y = kPotY}));
+            transitions.add("slidePot", t.to(pot, {.time = 750, .y = kPotY, .onComplete = [this] {
+                play(m_sounds.pot);
+                flames->isVisible = true;
+                explosion->y = pot->y - 31;
+                record(m_game)["combo"] = 0;
+                m_game.data.saveState();
+            }}));
+        }}));
+}
+
+void ZerUdav::clear()
+{
+    if (m_cleared)
+        return;
+    m_cleared = true;
+    timers.cancel("updateCombo");
+    timers.cancel("loop");
+    if (touchscreen)
+        for (auto& rect : touchRects)
+            if (rect)
+                rect->removeAllListeners();
+    if (auto& clock = m_host.grpClock) {
+        m_host.box->insert(clock);
+        clock->isVisible = false;
+        clock->light();
+    }
+    m_game.engine.audio().stop(0);
+    timers.cancelAll();
+    transitions.cancelAll();
+    sounds.disposeAll();
+    m_sounds = {};
+    for (auto& [body, piece] : pieces)
+        if (piece->body)
+            piece->body->remove();
+    pieces.clear();
+    veggies.clear();
+    m_potBody.reset();
+    m_deadzoneBody.reset();
+    m_game.engine.physics().setGravity(0, 0);
+    if (touchscreen)
+        touchscreen->removeSelf();
+    touchscreen.reset();
+    removeAll();
+    removeSelf();
+    m_vegetableSheet.reset();
+    m_sparkleSheet.reset();
+    m_game.engine.display().releaseUnusedTextures();
+}
+
+} // namespace waitingroom::zerUdav
