@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,8 +28,10 @@ class StoreTest : public testing::Test {
 protected:
     StoreTest()
     {
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = fs::temp_directory_path() / ("vantorel-progression-" + name);
+        // pid and suite keep parallel runs (and suites sharing a test name) out of each other's folders
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() / ("vantorel-progression-" + std::to_string(::getpid()) + "-" +
+                                            info->test_suite_name() + "-" + info->name());
         fs::remove_all(root);
         fs::create_directories(documents());
         fs::create_directories(resources() / "data");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +24,8 @@ protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /
-              ("vantorel-gameservice-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("vantorel-gameservice-" + std::to_string(::getpid()) + "-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         log.setSink([this](std::string_view line) { lines.emplace_back(line); });

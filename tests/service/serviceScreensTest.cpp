@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,7 +26,7 @@ protected:
     ServiceScreensTest()
     {
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        documents = fs::temp_directory_path() / ("vantorel-screens-" + name);
+        documents = fs::temp_directory_path() / ("vantorel-screens-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(documents);
         engine = std::make_unique<engine::Engine>(engine::EngineConfig{
             .headless = true, .resourceDir = VANTOREL_RESOURCES, .documentsDir = documents});
@@ -131,7 +133,7 @@ TEST(ServiceRows, rowsShowLockedProgressAndUnlocked)
     engine::Timers timers{clock};
     engine::Log log;
     log.setSink([](std::string_view) {});
-    const fs::path file = fs::temp_directory_path() / "vantorel-service-rows.json";
+    const fs::path file = fs::temp_directory_path() / ("vantorel-service-rows-" + std::to_string(::getpid()) + ".json");
     fs::remove(file);
     service::LocalGameService local(file, timers, log);
     local.reportAchievement("b", 40.0, false, {});
