@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/playback.hpp"
@@ -20,6 +22,16 @@ struct Suspended
     void resume();
 };
 
+// What else the in-game menu freezes on the screen beneath it: the text object (paused and hidden), the
+// strip label (hidden) and the tap areas (made untouchable). A part the screen lacks stays empty.
+struct MenuParts
+{
+    std::function<void()> pauseText;
+    std::function<void()> resumeText;
+    std::shared_ptr<engine::DisplayObject> centeredText;
+    std::vector<std::shared_ptr<engine::DisplayObject>> touchscreens;
+};
+
 // Base of every screen the console switches between (title, scene, shop, summary, waiting room, credits,
 // intro, menu) and of the console itself: a display group with its own name-keyed timers, transitions and
 // sounds. Every timer, tween and sound a screen or its commands start goes into these registries, so
@@ -38,6 +50,10 @@ public:
     // The menu lies over the screen: pauses what runs and returns it. Screens with more to stop (a text
     // object, physics) extend it.
     virtual Suspended suspend();
+    // Called when the menu closes, after what suspend() returned has resumed.
+    virtual void resume() {}
+    // The text object, strip label and tap areas the menu holds still while it lies over the screen.
+    virtual MenuParts menuParts() { return {}; }
 
     // True while this screen keeps taps out (the console's static, the scene's brightness or selection).
     virtual bool pausesGame() const { return false; }

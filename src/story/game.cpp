@@ -142,6 +142,14 @@ void Scene::changeBackground(std::string_view name, bool keepSpeed, bool still, 
         timers.resume("scroll");
 }
 
+core::MenuParts Scene::menuParts()
+{
+    core::MenuParts parts = StoryScreen::menuParts();
+    if (touchscreen)
+        parts.touchscreens.push_back(touchscreen);
+    return parts;
+}
+
 void Scene::openChoice(bool back)
 {
     auto& state = m_game.data.state;

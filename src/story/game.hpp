@@ -51,6 +51,8 @@ public:
     void portraitShown() override;
 
     void clear() override;
+    // The tap areas too stop taking taps while the menu lies over the scene.
+    core::MenuParts menuParts() override;
     bool pausesGame() const override { return brightness != nullptr || selection != nullptr; }
 
     shell::Console& console() const { return m_console; }

@@ -91,6 +91,24 @@ core::Suspended StoryScreen::suspend()
     return paused;
 }
 
+core::MenuParts StoryScreen::menuParts()
+{
+    core::MenuParts parts;
+    if (text) {
+        std::weak_ptr<TextObject> weak = text;
+        parts.pauseText = [weak] {
+            if (auto object = weak.lock())
+                object->pause();
+        };
+        parts.resumeText = [weak] {
+            if (auto object = weak.lock())
+                object->resume();
+        };
+    }
+    parts.centeredText = centeredText;
+    return parts;
+}
+
 StoryScreen* storyScreenOf(TextObject& text)
 {
     return dynamic_cast<StoryScreen*>(text.target.lock().get());

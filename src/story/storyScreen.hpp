@@ -68,6 +68,8 @@ public:
     void clear() override;
     // Pauses the text object's steps too.
     core::Suspended suspend() override;
+    // The menu pauses the text object and hides the strip label.
+    core::MenuParts menuParts() override;
     // The brightness layer keeps taps out while it exists.
     bool pausesGame() const override { return brightness != nullptr; }
 
