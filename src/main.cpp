@@ -14,6 +14,7 @@
 #include "shell/summary.hpp"
 #include "shell/title.hpp"
 #include "waitingroom/minigame.hpp"
+#include "shell/menu.hpp"
 #include "story/contentCheck.hpp"
 
 int main(int argc, char** argv)
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     shell::installTitle(*game.gfx.console);
     waitingroom::install(*game.gfx.console);
     shell::installSummary(*game.gfx.console);
+    shell::installMenu(*game.gfx.console);
     game.gfx.console->title();
 
     if (autoplay)
