@@ -94,17 +94,7 @@ core::Suspended StoryScreen::suspend()
 core::MenuParts StoryScreen::menuParts()
 {
     core::MenuParts parts;
-    if (text) {
-        std::weak_ptr<TextObject> weak = text;
-        parts.pauseText = [weak] {
-            if (auto object = weak.lock())
-                object->pause();
-        };
-        parts.resumeText = [weak] {
-            if (auto object = weak.lock())
-                object->resume();
-        };
-    }
+    holdForMenu(parts, text);
     parts.centeredText = centeredText;
     return parts;
 }

@@ -377,4 +377,19 @@ std::shared_ptr<TextObject> newText(core::Game& game, std::weak_ptr<core::Screen
     return object;
 }
 
+void holdForMenu(core::MenuParts& parts, const std::shared_ptr<TextObject>& text)
+{
+    if (!text)
+        return;
+    std::weak_ptr<TextObject> weak = text;
+    parts.pauseText = [weak] {
+        if (auto object = weak.lock())
+            object->pause();
+    };
+    parts.resumeText = [weak] {
+        if (auto object = weak.lock())
+            object->resume();
+    };
+}
+
 } // namespace story

@@ -20,6 +20,7 @@
 namespace core {
 struct Game;
 class Screen;
+struct MenuParts;
 } // namespace core
 namespace engine {
 class Rect;
@@ -132,5 +133,8 @@ private:
 std::shared_ptr<TextObject> newText(core::Game& game, std::weak_ptr<core::Screen> target,
                                     std::string_view fontName = "quicksandBold", bool textOnly = false,
                                     bool mute = false);
+
+/// Gives the in-game menu the pause and resume of a screen's text object (held weakly: one gone is skipped).
+void holdForMenu(core::MenuParts& parts, const std::shared_ptr<TextObject>& text);
 
 } // namespace story
