@@ -320,6 +320,16 @@ core::Suspended Minigame::suspend()
     return paused;
 }
 
+core::MenuParts Minigame::menuParts()
+{
+    core::MenuParts parts;
+    if (game)
+        parts = game->menuParts();
+    story::holdForMenu(parts, text);
+    parts.centeredText = centeredText;
+    return parts;
+}
+
 void Minigame::resume()
 {
     m_game.engine.display().setDefaultSampling(engine::Sampling::nearest);

@@ -95,7 +95,9 @@ public:
     void updateClock();
 
     core::Suspended suspend() override;
-    void resume();
+    void resume() override;
+    // The menu pauses the chatter's text object, hides the notice and stills a running game's tap areas.
+    core::MenuParts menuParts() override;
     void clear() override;
 
     core::Game& context() const { return m_game; }
