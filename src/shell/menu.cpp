@@ -532,7 +532,7 @@ void Menu::clear()
     logPage = {};
     icons.clear();
     resumeBackground();
-    if (m_game.gfx.minigame)
+    if (pausedPhysics)
         m_game.engine.physics().start();
     core::Screen::clear();
 }
@@ -552,8 +552,11 @@ std::shared_ptr<Menu> newMenu(core::Game& game, Console& console, core::Screen* 
         menu->below = std::static_pointer_cast<core::Screen>(below->shared_from_this());
 
     menu->suspendBackground();
-    if (game.gfx.minigame)
+    // the minigames run on the physics world; only a world that ran is started again
+    if (game.gfx.minigame && game.engine.physics().isRunning()) {
         game.engine.physics().pause();
+        menu->pausedPhysics = true;
+    }
 
     menu->text = story::newText(game, std::static_pointer_cast<core::Screen>(menu), "quicksandBold", true, false);
     menu->background = display.newRect(*menu->frame, 0, 0, kMenuWidth, kMenuHeight);

@@ -110,6 +110,7 @@ public:
     /// Where the screen beneath is kept while the menu lies over it.
     std::weak_ptr<core::Screen> below;
     core::MenuParts belowParts;
+    bool pausedPhysics = false; ///< the waiting room's world ran and was paused
 
 private:
     std::shared_ptr<Menu> self();

@@ -2,8 +2,10 @@
 #include "../waitingroom/screenHelpers.hpp"
 
 #include "core/startup.hpp"
+#include "engine/physics/world.hpp"
 #include "engine/platform/platform.hpp"
 #include "shell/menu.hpp"
+#include "waitingroom/minigame.hpp"
 
 namespace {
 
@@ -356,6 +358,41 @@ TEST_F(MenuTest, returningToTheTitleDropsTheSceneAndFoldsPendingBonusSeconds)
     EXPECT_TRUE(game.data.temp.selectedCharacter.empty());
     EXPECT_TRUE(game.data.temp.loggedIntoGamecenter);
     EXPECT_FALSE(engine.audio().isPaused(core::kMusicChannel));
+}
+
+TEST_F(MenuTest, overTheWaitingRoomTheClockAndPhysicsStandStillAndTheTitleTakesThePendingBonus)
+{
+    waitingroom::install(*game.gfx.console);
+    auto& record = core::table(state(), "episode");
+    const std::int64_t now = engine.wallClock().now();
+    record["time"] = now + 3000;
+    record["realTime"] = now + 3000;
+    record["bonusTime"] = 120;
+    game.gfx.console->minigame();
+    ASSERT_TRUE(game.gfx.minigame);
+    advance(2600); // the boot
+    engine.physics().start();
+    const std::int64_t bonus = core::integer(core::episode(state()), "bonusTime");
+    const std::int64_t end = core::integer(core::episode(state()), "time") - bonus;
+
+    openMenu(game.gfx.minigame.get().get());
+    ASSERT_TRUE(menu());
+    EXPECT_FALSE(engine.physics().isRunning());
+    ASSERT_TRUE(menu()->returnButton);
+    advance(5000);
+    EXPECT_EQ(core::integer(core::episode(state()), "bonusTime"), bonus); // the countdown stands still
+    tap("Back");
+    EXPECT_TRUE(engine.physics().isRunning());
+    advance(3000);
+    EXPECT_LT(core::integer(core::episode(state()), "bonusTime"), bonus);
+
+    openMenu(game.gfx.minigame.get().get());
+    tap("returnButton");
+    EXPECT_EQ(engine.alerts().message(), "Are you sure you want to exit to the title screen?");
+    engine.alerts().press(1);
+    EXPECT_FALSE(game.gfx.minigame);
+    EXPECT_EQ(core::integer(core::episode(state()), "bonusTime"), 0);
+    EXPECT_EQ(core::integer(core::episode(state()), "time"), end);
 }
 
 TEST_F(MenuTest, screenshotsOfTheMainPageAndTheLog)
