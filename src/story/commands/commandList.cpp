@@ -21,6 +21,7 @@ CommandList makeCommandList()
     addChoiceCommands(list);
     addEffectCommands(list);
     addFadeCommands(list);
+    addSpecialFXCommands(list);
     return list;
 }
 

@@ -36,5 +36,7 @@ void addChoiceCommands(CommandList& list);
 void addEffectCommands(CommandList& list);
 /// `fade` and `fade2`, the grey and white fades of the scene and the fire behind the white.
 void addFadeCommands(CommandList& list);
+/// `specialFX`, the one-off effects of single episodes.
+void addSpecialFXCommands(CommandList& list);
 
 } // namespace story
