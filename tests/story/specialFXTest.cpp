@@ -173,8 +173,9 @@ TEST_F(SpecialFXTest, crewEndingsBurnOutInTheirColourAndEndTheSceneAt7500)
         advance(row.ms + 20);
         for (const auto& [layer, to] : row.exposures)
             EXPECT_FLOAT_EQ(image(layer)->filter.parameter(), to) << layer;
-        if (std::string_view(row.effect) != "s3e2b")
+        if (std::string_view(row.effect) != "s3e2b") {
             EXPECT_EQ(portrait->filter.kind, FilterKind::exposure);
+        }
 
         tapScreen(); // taps do nothing until the scene ends
         advance(2000);
