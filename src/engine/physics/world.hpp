@@ -207,3 +207,15 @@ std::vector<Vec2> traceOutline(const std::uint8_t* rgba, int width, int height, 
 std::vector<std::vector<Vec2>> convexPieces(const std::vector<Vec2>& polygon);
 
 } // namespace engine::physics
+
+namespace engine {
+class ImageSheet;
+}
+
+namespace engine::physics {
+
+/// The outline of frame n (1-based) of a sheet, traced as traceOutline does, in content units relative to the
+/// frame's centre: the collision shape of a sprite drawn from that frame. Empty when the pixels cannot be read.
+std::vector<Vec2> traceOutline(const ImageSheet& sheet, int frame, int coarseness);
+
+} // namespace engine::physics
