@@ -106,6 +106,8 @@ void Minigame::create()
             room->playWithDelay();
     };
 
+    attachCodePad();
+
     m_game.data.temp.flags.suspended = true;
     m_game.data.temp.flags.choosing = false;
     m_game.sound.music("stop");
@@ -132,7 +134,8 @@ void Minigame::bootDone()
     m_game.data.temp.flags.suspended = false;
     if (bootup)
         bootup->isVisible = false;
-    // The selection screen, the eject button and the games come later; until then the lit screen shows.
+    buildSelection();
+    buildEject();
     if (!finished)
         buildClock();
     if (m_console.buttons)
@@ -342,6 +345,7 @@ void Minigame::clear()
     m_cleared = true;
     if (auto button = m_menuButton.lock(); button && m_menuListener)
         button->removeListener(m_menuListener);
+    detachCodePad();
     if (game) {
         game->clear();
         game.reset();

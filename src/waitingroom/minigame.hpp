@@ -12,6 +12,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/display/text.hpp"
 #include "waitingroom/chatter.hpp"
+#include "waitingroom/selection.hpp"
 
 namespace core {
 struct Game;
@@ -79,7 +80,13 @@ public:
     std::shared_ptr<engine::Rect> background;   // the lit screen
     std::shared_ptr<engine::Image> bootup;
     std::shared_ptr<Clock> grpClock;            // waiting form only
-    std::shared_ptr<engine::Group> grpSelect;   // the selection screen, once it is built
+    std::shared_ptr<SelectScreen> grpSelect;    // the selection screen, once it is built
+    std::shared_ptr<engine::Image> eject;       // the eject button, once it is built
+    std::shared_ptr<engine::Image> screenCap;   // the switch-off's picture of the last frame
+    std::vector<std::shared_ptr<engine::Rect>> glitchyLines;
+    std::string secretCode;                     // the code pad's last digits, at most six
+    std::vector<std::string> musicList;         // the jukebox's tracks, listed on first use
+    int musicListIndex = 0;                     // from 1: the track playing
     std::shared_ptr<core::Screen> game;         // the minigame running, or none
     bool finished;
 
@@ -94,6 +101,17 @@ public:
     void checkAchievements();
     void updateClock();
 
+    // The controls (selection.cpp): the selection screen and its logo wiggle, the eject button, the code pad.
+    void buildSelection();
+    void wiggleLogo();
+    void buildEject();
+    void hideIfNecessary();
+    void doEject();
+    void attachCodePad();
+    void detachCodePad();
+    void secret(int digit);
+    shell::Console& console() const;
+
     core::Suspended suspend() override;
     void resume() override;
     // The menu pauses the chatter's text object, hides the notice and stills a running game's tap areas.
@@ -107,11 +125,14 @@ private:
     void buildClock();
     void zero();
     void removeCenteredText();
+    void runCode(const std::string& code);
+    void jukebox(bool forward);
 
     core::Game& m_game;
     shell::Console& m_console;
     std::weak_ptr<engine::DisplayObject> m_menuButton;
     int m_menuListener = 0;
+    std::vector<std::pair<std::weak_ptr<engine::DisplayObject>, engine::ListenerId>> padListeners;
     bool m_cleared = false;
 };
 

@@ -1,0 +1,222 @@
+#include "waitingroom/arcade.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/game.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics/world.hpp"
+#include "engine/platform/files.hpp"
+#include "shell/console.hpp"
+#include "waitingroom/minigame.hpp"
+#include "waitingroom/selection.hpp"
+
+namespace waitingroom {
+
+namespace {
+
+constexpr engine::Color kLit{0.64f, 0.68f, 0.5f, 1};
+constexpr engine::Color kShadow{0.16f, 0.17f, 0.13f, 1};
+
+} // namespace
+
+void ComboDisplay::set(long long value)
+{
+    value = std::clamp(value, 0LL, 999LL);
+    const int parts[3] = {static_cast<int>(value / 100), static_cast<int>(value / 10 % 10), static_cast<int>(value % 10)};
+    for (std::size_t i = 0; i < digits.size() && i < 3; ++i) {
+        digits[i]->setFrame(parts[i] + 1);
+        shadows[i]->setFrame(parts[i] + 1);
+    }
+}
+
+Arcade::Arcade(Minigame& owner) : host(owner) {}
+
+core::Game& Arcade::context() const
+{
+    return host.context();
+}
+
+core::Json& Arcade::record()
+{
+    return core::table(core::table(context().data.state, "minigame"), module());
+}
+
+long long Arcade::savedCombo()
+{
+    return core::integer(record(), "combo");
+}
+
+void Arcade::startFrame(float gravityY)
+{
+    engine::Engine& engine = context().engine;
+    engine.display().setDefaultSampling(engine::Sampling::nearest);
+    engine.audio().stop(0);
+    engine.physics().setGravity(0, gravityY);
+    engine.physics().start();
+    if (host.grpClock)
+        host.grpClock->toFront();
+}
+
+std::shared_ptr<engine::ImageSheet> Arcade::sheet(const std::string& path, float frameWidth, float frameHeight,
+                                                  int frames)
+{
+    engine::Display& display = context().engine.display();
+    textures.push_back(display.loadTexture(path));
+    return display.newImageSheet(path, {.frameWidth = frameWidth, .frameHeight = frameHeight, .numFrames = frames});
+}
+
+void Arcade::loadSound(const std::string& name, const std::string& path)
+{
+    engine::Engine& engine = context().engine;
+    if (engine.files().resourceExists(path))
+        loaded[name] = engine.audio().loadSound(engine.files().resourcePath(path).string());
+    else
+        engine.log().error("MINIGAME: No sound " + path + "; it stays silent.");
+}
+
+void Arcade::playSound(const std::string& name, bool loop)
+{
+    auto it = loaded.find(name);
+    if (it != loaded.end() && it->second)
+        sounds.add(name, context().sound.play(it->second, loop));
+}
+
+void Arcade::makeCombo(float x, float y, bool bottomLeft)
+{
+    engine::Display& display = context().engine.display();
+    combo = std::make_shared<ComboDisplay>();
+    insert(combo);
+    combo->name = "combo";
+    auto digits = sheet("images/minigame/combo_digits.png", 16, 16, 10);
+    const float left = x - display.contentCentreX();
+    const float top = (bottomLeft ? y - 16 : y) - 128;
+    for (int i = 0; i < 3; ++i) {
+        auto shadow = display.newSprite(*combo, digits, {{.name = "digit", .start = 1, .count = 10}});
+        auto digit = display.newSprite(*combo, digits, {{.name = "digit", .start = 1, .count = 10}});
+        digit->x = left + 8 + 16.0f * static_cast<float>(i);
+        digit->y = top + 8;
+        shadow->x = digit->x + 1, shadow->y = digit->y + 1;
+        shadow->fill = kShadow;
+        digit->fill = kLit;
+        combo->digits.push_back(digit);
+        combo->shadows.push_back(shadow);
+    }
+    textures.push_back(display.loadTexture("images/minigame/combo.png"));
+    combo->labelShadow = display.newImageRect(*combo, "images/minigame/combo.png", 80, 16);
+    combo->label = display.newImageRect(*combo, "images/minigame/combo.png", 80, 16);
+    combo->labelShadow->fill = kShadow;
+    combo->label->fill = kLit;
+    combo->labelShadow->isVisible = combo->label->isVisible = false;
+    combo->set(savedCombo());
+    timers.add("updateCombo", context().engine.timers().every(17, [this] { combo->set(savedCombo()); }));
+}
+
+void Arcade::makeBonusTexts(const std::vector<std::string>& lines, float size)
+{
+    engine::Display& display = context().engine.display();
+    bonusText = std::make_shared<BonusText>();
+    insert(bonusText);
+    for (const auto& line : lines) {
+        auto text = display.newText(*bonusText, {.text = line, .font = "Coder's Crux", .fontSize = size,
+                                                 .align = engine::Align::center});
+        text->fill = kLit;
+        text->isVisible = false;
+        bonusText->texts.push_back(text);
+    }
+}
+
+void Arcade::showBonus(int n, float x, float y, float rise, engine::Millis ms)
+{
+    if (!bonusText || n < 1 || n > static_cast<int>(bonusText->texts.size()))
+        return;
+    bonusText->alpha = 1;
+    for (auto& t : bonusText->texts)
+        t->isVisible = false;
+    bonusText->x = x, bonusText->y = y;
+    bonusText->toFront();
+    bonusText->texts[static_cast<std::size_t>(n - 1)]->isVisible = true;
+    transitions.cancel("bonusText");
+    std::weak_ptr<Arcade> weak = std::static_pointer_cast<Arcade>(shared_from_this());
+    transitions.add("bonusText", context().engine.transitions().to(bonusText, {.time = ms,
+                                                                               .y = -rise,
+                                                                               .alpha = -1.0f,
+                                                                               .delta = true,
+                                                                               .onComplete = [weak] {
+                                                                                   if (auto game = weak.lock())
+                                                                                       game->transitions.forget("bonusText");
+                                                                               }}));
+}
+
+void Arcade::makeTouchLayer(engine::TouchListener handler, float floor)
+{
+    engine::Display& display = context().engine.display();
+    shell::Console& console = host.console();
+    touchscreen = display.newGroup(console);
+    touchscreen->alpha = 0.01f;
+    touchscreen->name = "touchscreen";
+    engine::Bounds eject{display.contentWidth() - 40, 8, display.contentWidth() - 8, 40};
+    if (host.eject)
+        eject = host.eject->contentBounds();
+    auto rect = [&](float left, float top, float width, float height, const char* name) {
+        auto r = display.newRect(*touchscreen, left + width / 2, top + height / 2, width, height);
+        r->name = name;
+        r->addTouchListener(handler);
+        return r;
+    };
+    touchRect1 = rect(eject.xMin - 700, floor - 350, 700, 350, "touchRect1");
+    touchRect2 = rect(58 - 350, display.contentCentreY() - 200, 350, 400, "touchRect2");
+    touchRect3 = rect(455, eject.yMax, 350, 400, "touchRect3");
+}
+
+void Arcade::finishStart(const std::string& jingle)
+{
+    if (host.grpClock) {
+        insert(host.grpClock);
+        host.grpClock->isVisible = true;
+        host.grpClock->light();
+    }
+    if (host.grpSelect)
+        host.grpSelect->isVisible = false;
+    host.hideIfNecessary();
+    playSound(jingle);
+}
+
+core::MenuParts Arcade::menuParts()
+{
+    core::MenuParts parts;
+    if (touchscreen)
+        parts.touchscreens.push_back(touchscreen);
+    return parts;
+}
+
+void Arcade::clear()
+{
+    if (m_cleared)
+        return;
+    m_cleared = true;
+    timers.cancel("updateCombo");
+    timers.cancel("scrollStars");
+    if (touchscreen)
+        for (auto& r : {touchRect1, touchRect2, touchRect3})
+            if (r)
+                r->removeAllListeners();
+    if (host.grpClock) {
+        host.box->insert(host.grpClock);
+        host.grpClock->isVisible = false;
+    }
+    context().engine.audio().stop(0);
+    textures.clear();
+    timers.cancelAll();
+    transitions.cancelAll();
+    sounds.disposeAll();
+    loaded.clear();
+    if (touchscreen) {
+        touchscreen->removeSelf();
+        touchscreen.reset();
+    }
+    removeAll();
+    removeSelf();
+}
+
+} // namespace waitingroom

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/fields.hpp"
+#include "core/screen.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/display/group.hpp"
+#include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
+#include "engine/display/text.hpp"
+#include "engine/display/texture.hpp"
+
+namespace core {
+struct Game;
+}
+
+namespace waitingroom {
+
+class Minigame;
+
+// The combo on the television: three digits of the combo sheet over their shadows, refreshed from the saved
+// combo of the running game; the label picture is made and kept hidden.
+struct ComboDisplay : engine::Group
+{
+    std::vector<std::shared_ptr<engine::Sprite>> digits;
+    std::vector<std::shared_ptr<engine::Sprite>> shadows;
+    std::shared_ptr<engine::Image> label;
+    std::shared_ptr<engine::Image> labelShadow;
+
+    void set(long long combo); // three digits, leading zeros
+};
+
+// The floating "-01:30" texts: all hidden but the one shown, which rises and fades.
+struct BonusText : engine::Group
+{
+    std::vector<std::shared_ptr<engine::Text>> texts;
+};
+
+// The frame the three arcade games share: a display group in the television (origin at its centre), the
+// loaded sounds and pictures, the game's timers and tweens (the host pauses them under the menu), the combo
+// display, the floating bonus texts, the invisible touch layer in the console's layer, and the tear-down.
+class Arcade : public core::Screen
+{
+public:
+    explicit Arcade(Minigame& host);
+
+    Minigame& host;
+    std::map<std::string, engine::audio::SoundPtr> loaded;          // the game's `sounds`
+    std::vector<std::shared_ptr<engine::Texture>> textures;         // released by clear
+    std::shared_ptr<ComboDisplay> combo;
+    std::shared_ptr<BonusText> bonusText;
+    std::shared_ptr<engine::Group> touchscreen;                     // in the console's layer, opacity 0.01
+    std::shared_ptr<engine::Rect> touchRect1, touchRect2, touchRect3;
+
+    // The module's name, which is also the key of its record in the state's `minigame`.
+    virtual const char* module() const = 0;
+
+    // The saved record of this game (`minigame` of the state, under the module's name).
+    core::Json& record();
+    long long savedCombo();
+
+    // Shows bonus text n (1-based) at (x, y), rising by `rise` over `ms` while it fades.
+    void showBonus(int n, float x, float y, float rise = 32, engine::Millis ms = 2000);
+
+    // The menu stills the touch layer while it lies over the game.
+    core::MenuParts menuParts() override;
+    void clear() override;
+
+protected:
+    core::Game& context() const;
+    // Start, step 1: pixel-art sampling, silence, a running physics world with the given gravity, clock in front.
+    void startFrame(float gravityY = 0);
+    // A picture of this game, loaded once; kept in `textures`.
+    std::shared_ptr<engine::ImageSheet> sheet(const std::string& path, float frameWidth, float frameHeight, int frames);
+    void loadSound(const std::string& name, const std::string& path);
+    void playSound(const std::string& name, bool loop = false);
+    // The combo display with its bottom-left (bottomLeft) or top-left corner at content (x, y).
+    void makeCombo(float x, float y, bool bottomLeft);
+    void makeBonusTexts(const std::vector<std::string>& lines, float size);
+    // The touch layer (bottom of touchRect1 at content y `floor`), handing touches to the game's handler.
+    void makeTouchLayer(engine::TouchListener handler, float floor = 250);
+    // Start, steps 5 and 6: the clock in the game and lit, the selection screen hidden, the eject button
+    // placed, the jingle.
+    void finishStart(const std::string& jingle);
+
+    bool m_cleared = false;
+};
+
+} // namespace waitingroom
