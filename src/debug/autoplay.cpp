@@ -161,7 +161,8 @@ int Autoplay::run()
     }
     const std::size_t errors = m_game.engine.log().errorCount();
     const bool reached = reachedTarget();
-    say(std::string(reached ? "reached " : "did not reach ") + m_options.until + "; final position " + position());
+    say(std::string(reached ? "reached " : "did not reach ") + m_options.until + "; final position " + position() +
+        ", after " + seconds(static_cast<std::int64_t>(m_game.engine.now() / 1000)) + " of game time");
     say(errors == 0 ? "no error line was printed" : std::to_string(errors) + " error line(s) were printed");
     return reached && errors == 0 ? 0 : 1;
 }
@@ -204,8 +205,8 @@ void Autoplay::look()
     }
     m_sceneObject = sceneObject;
     if (screen != m_screen) {
-        if (screen == "summary")
-            say("summary of " + episode + " shown");
+        if (screen == "summary") // the summary moves the save to the next episode as it opens
+            say("summary of " + (m_episode.empty() ? episode : m_episode) + " shown");
         else if (screen != "game")
             say("screen " + screen);
         m_screen = screen;
