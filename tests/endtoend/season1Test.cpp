@@ -22,9 +22,9 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// How far the season can be played today; the run stops once this episode is completed (or flag is set).
-constexpr const char* kTarget = "s1e1";
-constexpr int kLastEpisode = 1; // the last season-1 episode the target completes
+// The run stops once this flag is set (or this episode completed): the credits of season 1 begin.
+constexpr const char* kTarget = "finishedSeason1";
+constexpr int kLastEpisode = 10; // the last season-1 episode the target completes
 
 json readJson(const fs::path& file)
 {
@@ -106,13 +106,14 @@ TEST_P(EndToEnd, theBotPlaysTheSeasonAndTheSaveHoldsItsDecisions)
         EXPECT_EQ(run.save["achievements"].value(achievement, false), count >= 3);
     }
 
-    // The log entries unlocked are exactly those the rules give for this progress. The run stops as an episode
-    // target is marked completed, just after the unlocks of its end were applied without it.
+    // The log entries unlocked are exactly those the rules give for this progress. The last episode's end applied
+    // the unlocks just before it was marked completed (the credits apply none), so its completion counts at the
+    // next unlock pass, not yet.
     json fresh = run.save;
     fresh["unlocked"] = json::object();
-    if (std::string(kTarget).starts_with("s1e"))
-        for (const char* records : {"choices", "choices_strict"})
-            fresh[records][kTarget].erase("completed");
+    const std::string lastFlag = "s1e" + std::to_string(kLastEpisode);
+    for (const char* records : {"choices", "choices_strict"})
+        fresh[records][lastFlag].erase("completed");
     fresh["flags"].erase("unlocked");
     progression::unlockEntries(fresh);
     EXPECT_EQ(run.save["unlocked"], fresh["unlocked"]);
@@ -123,6 +124,7 @@ TEST_P(EndToEnd, theBotPlaysTheSeasonAndTheSaveHoldsItsDecisions)
         const json copy = readJson(run.dir / "documents" / "copy.json");
         ASSERT_TRUE(copy.is_object());
         EXPECT_EQ(copy["choices"]["s1e10"], run.save["choices"]["s1e10"]);
+        EXPECT_EQ(run.service["achievements"]["vnBeatSeasonOne"].value("completed", false), true);
     }
     fs::remove_all(run.dir);
 }
