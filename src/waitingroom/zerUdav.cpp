@@ -19,7 +19,6 @@ namespace physics = engine::physics;
 namespace {
 
 constexpr engine::Color kLit{0.64f, 0.68f, 0.5f, 1};
-constexpr engine::Color kShadow{0.16f, 0.17f, 0.13f, 1};
 constexpr engine::Color kMessageShadow{0.32f, 0.34f, 0.26f, 1};
 constexpr const char* kFont = "Coder's Crux";
 constexpr float kPotY = 31;
@@ -39,14 +38,9 @@ Level row(std::optional<std::string> line1, std::optional<std::string> line2, in
                  std::move(bombs)};
 }
 
-Json& record(core::Game& game)
+int savedInt(core::Json& record, const char* key)
 {
-    return core::table(core::table(game.data.state, "minigame"), "zerUdav");
-}
-
-int savedInt(core::Game& game, const char* key)
-{
-    return static_cast<int>(core::integer(record(game), key));
+    return static_cast<int>(core::integer(record, key));
 }
 
 } // namespace
@@ -99,56 +93,40 @@ std::string kindFor(const std::array<int, 5>& ratio, int roll)
     return kKinds.back();
 }
 
-ZerUdav::ZerUdav(core::Game& game, Minigame& host) : m_game(game), m_host(host) {}
+ZerUdav::ZerUdav(Minigame& owner) : Arcade(owner), m_game(owner.context()) {}
 
 std::shared_ptr<ZerUdav> newGame(Minigame& host)
 {
-    auto game = std::make_shared<ZerUdav>(host.context(), host);
+    auto game = std::make_shared<ZerUdav>(host);
     host.box->insert(game);
     game->init();
     return game;
 }
 
-void ZerUdav::play(const engine::audio::SoundPtr& sound)
-{
-    if (sound)
-        sounds.add(m_game.sound.play(sound));
-}
-
 void ZerUdav::init()
 {
     engine::Engine& engine = m_game.engine;
-    engine.display().setDefaultSampling(engine::Sampling::nearest);
-    engine.audio().stop(0);
-    engine.physics().setGravity(0, 2);
-    engine.physics().start();
-    if (m_host.grpClock)
-        m_host.grpClock->toFront();
-    record(m_game)["combo"] = 0;
+    startFrame(2);
+    record()["combo"] = 0;
+    m_game.data.saveState();
 
-    auto load = [&](const std::string& path) {
-        const auto& files = engine.files();
-        return files.resourceExists(path) ? engine.audio().loadSound(files.resourcePath(path).string())
-                                          : engine::audio::SoundPtr{};
-    };
     const std::string dir = "audio/minigame/zerUdav/";
-    m_sounds = {load("audio/minigame/jingle1.mp3"), load(dir + "pot.wav"),     load(dir + "vegetable.wav"),
-                load(dir + "cheese.wav"),          load(dir + "bomb.wav"),    load(dir + "levelup.mp3"),
-                load(dir + "gameover.mp3")};
+    loadSound("jingle", "audio/minigame/jingle1.mp3");
+    for (const char* name : {"pot", "vegetable", "cheese", "bomb"})
+        loadSound(name, dir + name + ".wav");
+    for (const char* name : {"levelup", "gameover"})
+        loadSound(name, dir + name + ".mp3");
 
     buildScene();
-    makeCombo();
+    engine::Display& display = engine.display();
+    makeCombo(display.screenOriginX() + 8, display.screenOriginY() + 8, false);
     timers.add("loop", engine.timers().every(kTick, [this] { loop(); }));
-    buildTouchLayer();
-
-    if (auto& clock = m_host.grpClock) {
-        insert(clock);
-        clock->isVisible = true;
-        clock->light();
-    }
-    if (m_host.grpSelect)
-        m_host.grpSelect->isVisible = false;
-    play(m_sounds.jingle);
+    std::weak_ptr<ZerUdav> weak = std::static_pointer_cast<ZerUdav>(shared_from_this());
+    makeTouchLayer([weak](const engine::TouchEvent& event) {
+        auto self = weak.lock();
+        return self ? self->movePot(event) : false;
+    });
+    finishStart("jingle");
     levelUp();
 }
 
@@ -198,27 +176,20 @@ void ZerUdav::buildScene()
         rect->isVisible = false;
     }
 
-    auto potSheet = display.newImageSheet(dir + "pot.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 5});
+    auto potSheet = sheet(dir + "pot.png", 64, 64, 5);
     pot = display.newSprite(*this, potSheet, {{.name = "catch", .frames = {1, 2, 3, 4, 5, 1}, .time = 500, .loopCount = 1}});
     pot->x = laneX(4), pot->y = kPotY;
     pot->name = "pot";
-    auto explosionSheet =
-        display.newImageSheet(dir + "explosion.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 9});
+    auto explosionSheet = sheet(dir + "explosion.png", 64, 64, 9);
     explosion = display.newSprite(*this, explosionSheet, {{.name = "boom", .start = 1, .count = 9, .time = 500, .loopCount = 1}});
     explosion->x = laneX(4), explosion->y = 0;
     explosion->isVisible = false;
 
-    bonusText = display.newGroup(*this);
-    for (const char* label : {"-00:20", "-02:00", "OOPS!"}) {
-        auto text = display.newText(*bonusText, {.text = label, .font = kFont, .fontSize = 16});
-        text->fill = kLit;
-        text->isVisible = false;
-        m_bonusTexts.push_back(text);
-    }
+    makeBonusTexts({"-00:20", "-02:00", "OOPS!"}, 16);
 
     potfront = display.newImageRect(*this, dir + "potfront.png", 64, 64);
     potfront->x = pot->x, potfront->y = kPotY;
-    auto flameSheet = display.newImageSheet(dir + "flames.png", {.frameWidth = 36, .frameHeight = 8, .numFrames = 2});
+    auto flameSheet = sheet(dir + "flames.png", 36, 8, 2);
     flames = display.newSprite(*this, flameSheet, {{.name = "flames", .start = 1, .count = 2, .time = 500}});
     flames->x = pot->x, flames->y = 59;
     flames->play();
@@ -244,8 +215,8 @@ void ZerUdav::buildScene()
             text->isVisible = false;
     }
 
-    m_vegetableSheet = display.newImageSheet(dir + "vegetables.png", {.frameWidth = 48, .frameHeight = 48, .numFrames = 10});
-    m_sparkleSheet = display.newImageSheet(dir + "sparkle.png", {.frameWidth = 48, .frameHeight = 48, .numFrames = 8});
+    m_vegetableSheet = sheet(dir + "vegetables.png", 48, 48, 10);
+    m_sparkleSheet = sheet(dir + "sparkle.png", 48, 48, 8);
 
     std::weak_ptr<ZerUdav> weak = std::static_pointer_cast<ZerUdav>(shared_from_this());
     auto handler = [weak](const physics::Contact& contact) {
@@ -260,95 +231,16 @@ void ZerUdav::buildScene()
     m_deadzoneBody->setContactHandler(handler);
 }
 
-void ZerUdav::makeCombo()
-{
-    engine::Display& display = m_game.engine.display();
-    combo = display.newGroup(*this);
-    combo->x = display.screenOriginX() - display.contentCentreX() + 8;
-    combo->y = display.screenOriginY() - 128 + 8;
-    auto sheet = display.newImageSheet("images/minigame/combo_digits.png",
-                                       {.frameWidth = 16, .frameHeight = 16, .numFrames = 10});
-    for (int i = 0; i < 3; ++i) {
-        auto shadow = display.newSprite(*combo, sheet, {{.name = "digit", .start = 1, .count = 10}});
-        shadow->anchorX = shadow->anchorY = 0;
-        shadow->x = 16.0f * i + 1, shadow->y = 1;
-        shadow->fill = kShadow;
-        auto digit = display.newSprite(*combo, sheet, {{.name = "digit", .start = 1, .count = 10}});
-        digit->anchorX = digit->anchorY = 0;
-        digit->x = 16.0f * i;
-        digit->fill = kLit;
-        m_comboDigits.push_back(shadow);
-        m_comboDigits.push_back(digit);
-    }
-    // The label and its shadow are made for the shared frame's look but stay hidden here.
-    for (const engine::Color& tint : {kShadow, kLit}) {
-        auto label = display.newImageRect(*combo, "images/minigame/combo.png", 80, 16);
-        label->fill = tint;
-        label->isVisible = false;
-    }
-    auto update = [this] {
-        const int value = std::clamp(savedInt(m_game, "combo"), 0, 999);
-        const int digits[3] = {value / 100, value / 10 % 10, value % 10};
-        for (std::size_t i = 0; i < m_comboDigits.size(); ++i)
-            m_comboDigits[i]->setFrame(digits[i / 2] + 1);
-    };
-    update();
-    timers.add("updateCombo", m_game.engine.timers().every(kTick, update));
-}
-
 engine::Bounds ZerUdav::ejectBounds() const
 {
-    // The eject button of the selection screen when it is there, else where that button sits: 32 x 32, its
-    // top-right corner 8 units inside the visible screen's.
-    for (const auto& child : m_host.children())
-        if (child->name == "eject" && child->isVisible)
-            return child->contentBounds();
+    // The eject button, or where it sits before it is built: 32 x 32, its top-right corner 8 units inside
+    // the visible screen's.
+    if (host.eject)
+        return host.eject->contentBounds();
     const engine::Display& display = m_game.engine.display();
     const float right = display.contentWidth() - display.screenOriginX() - 8;
     const float top = display.screenOriginY() + 8;
     return {right - 32, top, right, top + 32};
-}
-
-void ZerUdav::buildTouchLayer()
-{
-    engine::Display& display = m_game.engine.display();
-    engine::Group& layer = m_game.gfx.console ? static_cast<engine::Group&>(*m_game.gfx.console) : display.stage();
-    touchscreen = display.newGroup(layer);
-    touchscreen->alpha = 0.01f;
-    const engine::Bounds eject = ejectBounds();
-    const engine::Bounds boxes[3] = {
-        {eject.xMin - 700, core::kConsoleTop - 350, eject.xMin, core::kConsoleTop},
-        {58 - 350, display.contentCentreY() - 200, 58, display.contentCentreY() + 200},
-        {455, eject.yMax, 455 + 350, eject.yMax + 400},
-    };
-    std::weak_ptr<ZerUdav> weak = std::static_pointer_cast<ZerUdav>(shared_from_this());
-    for (int i = 0; i < 3; ++i) {
-        const engine::Bounds& b = boxes[i];
-        auto& rect = touchRects[i];
-        rect = display.newRect(*touchscreen, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, b.width(), b.height());
-        rect->name = "touchRect" + std::to_string(i + 1);
-        rect->addTouchListener([weak](const engine::TouchEvent& event) {
-            auto self = weak.lock();
-            return self ? self->movePot(event) : false;
-        });
-    }
-}
-
-void ZerUdav::showBonus(int number, float x, float y)
-{
-    bonusText->alpha = 1;
-    for (auto& text : m_bonusTexts)
-        text->isVisible = false;
-    bonusText->x = x, bonusText->y = y;
-    m_bonusTexts[number - 1]->isVisible = true;
-    transitions.cancel("bonusText");
-    transitions.add("bonusText", m_game.engine.transitions().to(bonusText, {.time = 1250,
-                                                                             .y = -24.0f,
-                                                                             .alpha = -1.0f,
-                                                                             .delta = true,
-                                                                             .onComplete = [this] {
-                                                                                 transitions.forget("bonusText");
-                                                                             }}));
 }
 
 void ZerUdav::loop()
@@ -434,10 +326,10 @@ bool ZerUdav::movePot(const engine::TouchEvent& event)
     const int lane = event.x > m_game.engine.display().contentCentreX() ? std::min(vars.potLane + 1, vars.lanes[1])
                                                                           : std::max(vars.potLane - 1, vars.lanes[0]);
     if (lane != vars.potLane) {
-        play(m_sounds.pot);
+        playSound("pot");
         grpArrows->isVisible = false;
-        if (m_host.grpClock)
-            m_host.grpClock->dim();
+        if (host.grpClock)
+            host.grpClock->dim();
     }
     placePot(lane);
     return true;
@@ -478,7 +370,7 @@ void ZerUdav::removeVeggies()
 
 void ZerUdav::setGravity()
 {
-    m_game.engine.physics().setGravity(0, 2 + 0.1f * savedInt(m_game, "combo"));
+    m_game.engine.physics().setGravity(0, 2 + 0.1f * savedInt(record(), "combo"));
 }
 
 void ZerUdav::onLocalCollision(const physics::Contact& contact)
@@ -501,7 +393,7 @@ void ZerUdav::onLocalCollision(const physics::Contact& contact)
         else
             catchPiece(*piece);
     }
-    comboDisplay->setText("COMBO:" + std::to_string(savedInt(m_game, "combo")));
+    comboDisplay->setText("COMBO:" + std::to_string(savedInt(record(), "combo")));
     setGravity();
     removePiece(piece->body.get());
 }
@@ -511,31 +403,31 @@ void ZerUdav::catchPiece(const Piece& piece)
     pot->setFrame(1);
     pot->play();
     const int seconds = piece.isGold ? kGoldSeconds : kCatchSeconds;
-    play(piece.isGold ? m_sounds.cheese : m_sounds.vegetable);
-    showBonus(piece.isGold ? 2 : 1, pot->x, pot->y);
+    playSound(piece.isGold ? "cheese" : "vegetable");
+    showBonus(piece.isGold ? 2 : 1, pot->x, pot->y, 24, 1250);
     Json& episode = core::table(m_game.data.state, "episode");
     episode["bonusTime"] = core::integer(episode, "bonusTime") + seconds;
     episode["realTime"] = core::integer(episode, "realTime") - seconds;
-    Json& saved = record(m_game);
-    const int reached = savedInt(m_game, "combo") + 1;
+    Json& saved = record();
+    const int reached = savedInt(record(), "combo") + 1;
     saved["combo"] = reached;
-    if (reached > savedInt(m_game, "maxCombo"))
+    if (reached > savedInt(record(), "maxCombo"))
         saved["maxCombo"] = reached;
     m_game.data.saveState();
     if (!vars.pauseVeggies) {
         vars.toNext = std::max(0, vars.toNext - 1);
         levelUp();
     }
-    service::gamecenter::updateScore(m_game, "zerUdavCombo", savedInt(m_game, "maxCombo"));
+    service::gamecenter::updateScore(m_game, "zerUdavCombo", savedInt(record(), "maxCombo"));
 }
 
 void ZerUdav::levelUp(const std::string& how)
 {
     if (how == "gameOver") {
-        useRow(gameOverRow(savedInt(m_game, "combo"), savedInt(m_game, "maxCombo")), 0, true);
+        useRow(gameOverRow(savedInt(record(), "combo"), savedInt(record(), "maxCombo")), 0, true);
         return;
     }
-    const int combo = savedInt(m_game, "combo");
+    const int combo = savedInt(record(), "combo");
     if (auto rank = rankRow(combo))
         useRow(*rank, kMessageDelay, false);
     else if (combo % 100 == 0)
@@ -558,9 +450,9 @@ void ZerUdav::useRow(const Level& level, engine::Millis messageDelay, bool gameO
             removeVeggies();
         vars.pauseVeggies = true;
         auto show = [this, level, gameOver] {
-            m_host.checkAchievements();
-            if (m_host.grpClock)
-                m_host.grpClock->isVisible = false;
+            host.checkAchievements();
+            if (host.grpClock)
+                host.grpClock->isVisible = false;
             message1->setText(level.line1.value_or(""));
             message2->setText(level.line2.value_or(""));
             message1->isVisible = message2->isVisible = true;
@@ -570,7 +462,7 @@ void ZerUdav::useRow(const Level& level, engine::Millis messageDelay, bool gameO
                 timers.add("blinkMessage1", m_game.engine.timers().every(
                                                 500, [this] { message1->isVisible = !message1->isVisible; }, 10));
             } else {
-                play(m_sounds.levelup);
+                playSound("levelup");
             }
         };
         if (messageDelay > 0)
@@ -596,8 +488,8 @@ void ZerUdav::applyRow(const Level& level)
     message1->isVisible = message2->isVisible = false;
     message1bg->isVisible = false;
     timers.cancel("blinkMessage1");
-    if (m_host.grpClock)
-        m_host.grpClock->isVisible = true;
+    if (host.grpClock)
+        host.grpClock->isVisible = true;
     vars.pauseVeggies = false;
     const int lane = std::clamp(vars.potLane, vars.lanes[0], vars.lanes[1]);
     if (lane != vars.potLane || pot->x != laneX(lane))
@@ -607,7 +499,7 @@ void ZerUdav::applyRow(const Level& level)
 void ZerUdav::gameOver()
 {
     engine::Transitions& tweens = m_game.engine.transitions();
-    play(m_sounds.bomb);
+    playSound("bomb");
     for (auto& veggie : veggies)
         for (auto& weak : veggie.pieces)
             if (auto piece = weak.lock(); piece && piece->body) {
@@ -617,7 +509,7 @@ void ZerUdav::gameOver()
                 piece->body->setGravityScale(0);
                 piece->body->applyForce(fx, fy, 0, 0);
             }
-    showBonus(3, pot->x, pot->y);
+    showBonus(3, pot->x, pot->y, 24, 1250);
     explosion->isVisible = true;
     explosion->setFrame(1);
     explosion->play();
@@ -630,7 +522,7 @@ void ZerUdav::gameOver()
     flames->isVisible = false;
     flames->x = laneX(4);
     levelUp("gameOver");
-    timers.add("gameOverJingle", m_game.engine.timers().after(500, [this] { play(m_sounds.gameover); }));
+    timers.add("gameOverJingle", m_game.engine.timers().after(500, [this] { playSound("gameover"); }));
 
     const float top = m_game.engine.display().screenOriginY() - 128;
     transitions.add("sinkPot", tweens.to(pot, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true}));
@@ -645,10 +537,10 @@ void ZerUdav::gameOver()
             auto& t = m_game.engine.transitions();
             transitions.add("slideFront", t.to(potfront, {.time = 750, .y = kPotY}));
             transitions.add("slidePot", t.to(pot, {.time = 750, .y = kPotY, .onComplete = [this] {
-                play(m_sounds.pot);
+                playSound("pot");
                 flames->isVisible = true;
                 explosion->y = pot->y - 31;
-                record(m_game)["combo"] = 0;
+                record()["combo"] = 0;
                 m_game.data.saveState();
             }}));
         }}));
@@ -658,23 +550,8 @@ void ZerUdav::clear()
 {
     if (m_cleared)
         return;
-    m_cleared = true;
-    timers.cancel("updateCombo");
-    timers.cancel("loop");
-    if (touchscreen)
-        for (auto& rect : touchRects)
-            if (rect)
-                rect->removeAllListeners();
-    if (auto& clock = m_host.grpClock) {
-        m_host.box->insert(clock);
-        clock->isVisible = false;
-        clock->light();
-    }
-    m_game.engine.audio().stop(0);
-    timers.cancelAll();
-    transitions.cancelAll();
-    sounds.disposeAll();
-    m_sounds = {};
+    if (host.grpClock)
+        host.grpClock->light(); // the pot's first move dimmed it
     for (auto& [body, piece] : pieces)
         if (piece->body)
             piece->body->remove();
@@ -682,15 +559,10 @@ void ZerUdav::clear()
     veggies.clear();
     m_potBody.reset();
     m_deadzoneBody.reset();
-    m_game.engine.physics().setGravity(0, 0);
-    if (touchscreen)
-        touchscreen->removeSelf();
-    touchscreen.reset();
-    removeAll();
-    removeSelf();
     m_vegetableSheet.reset();
     m_sparkleSheet.reset();
-    m_game.engine.display().releaseUnusedTextures();
+    m_game.engine.physics().setGravity(0, 0);
+    Arcade::clear();
 }
 
 } // namespace waitingroom::zerUdav

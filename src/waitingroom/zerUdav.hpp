@@ -7,14 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/screen.hpp"
-#include "engine/audio/mixer.hpp"
 #include "engine/display/display.hpp"
 #include "engine/physics/world.hpp"
-
-namespace core {
-struct Game;
-}
+#include "waitingroom/arcade.hpp"
 
 namespace waitingroom {
 
@@ -70,10 +65,10 @@ struct Veggie
 // Zer Udav, the kitchen on the waiting room's television: food falls into the stove lanes, the pot moves a
 // lane per tap on either half of the screen and catches it; every catch raises the combo and takes 20 s
 // (a golden tomato 2 min) off the wait, a hazard in the pot blows the kitchen up and starts over.
-class ZerUdav : public core::Screen
+class ZerUdav : public Arcade
 {
 public:
-    ZerUdav(core::Game& game, Minigame& host);
+    explicit ZerUdav(Minigame& host);
 
     struct Vars
     {
@@ -102,19 +97,17 @@ public:
     std::shared_ptr<engine::Image> arrowLeft, arrowRight;
     std::shared_ptr<engine::Image> eyes1, eyes2, eyes3;
     std::shared_ptr<engine::Text> comboDisplay, message1, message2, message1bg;
-    std::shared_ptr<engine::Group> combo;       // the three combo digits at the top left
-    std::shared_ptr<engine::Group> bonusText;   // "-00:20", "-02:00", "OOPS!"
-    std::shared_ptr<engine::Group> touchscreen; // in the console's layer, above the television
-    std::array<std::shared_ptr<engine::Rect>, 3> touchRects;
 
+    const char* module() const override { return "zerUdav"; }
     void init();
     void loop();
-    // Uses the row the saved combo reaches, if any; "gameOver" uses the game-over row at once.
-    void levelUp(const std::string& how = "");
+    // Uses the row the saved combo reaches, if any (the code pad's too); "gameOver" uses the game-over row
+    // at once.
+    void levelUp() { levelUp(""); }
+    void levelUp(const std::string& how);
     void makeVeggie(int lane, const std::string& kind);
     bool movePot(const engine::TouchEvent& event);
     void onLocalCollision(const engine::physics::Contact& contact);
-    void makeCombo();
     // Takes a falling piece, or every spawn, out of the kitchen (the blast; clearing for a rank).
     void removePiece(const engine::physics::Body* body);
     void removeVeggies();
@@ -124,14 +117,7 @@ public:
     static float laneX(int lane) { return -256 + 64.0f * lane; }
 
 private:
-    struct Sounds
-    {
-        engine::audio::SoundPtr jingle, pot, vegetable, cheese, bomb, levelup, gameover;
-    } m_sounds;
-
     void buildScene();
-    void buildTouchLayer();
-    void showBonus(int number, float x, float y);
     void useRow(const Level& row, engine::Millis messageDelay, bool gameOver);
     void applyRow(const Level& row);
     void gameOver();
@@ -139,21 +125,16 @@ private:
     void placePot(int lane);
     bool potIsHome() const;
     void setGravity();
-    void play(const engine::audio::SoundPtr& sound);
     engine::physics::BodyPtr sensorBody(const std::shared_ptr<engine::DisplayObject>& object,
                                         engine::physics::BodyType type, engine::physics::Shape shape);
     engine::Bounds ejectBounds() const;
 
     core::Game& m_game;
-    Minigame& m_host;
     engine::physics::BodyPtr m_potBody, m_deadzoneBody;
     std::shared_ptr<engine::ImageSheet> m_vegetableSheet, m_sparkleSheet;
-    std::vector<std::shared_ptr<engine::Text>> m_bonusTexts;
-    std::vector<std::shared_ptr<engine::Sprite>> m_comboDigits;
-    bool m_cleared = false;
 };
 
-// Starts a game on the host's television; the host keeps it as its `game`.
+// Starts Zer Udav on the host's television; the host keeps it as its `game`.
 std::shared_ptr<ZerUdav> newGame(Minigame& host);
 
 } // namespace zerUdav

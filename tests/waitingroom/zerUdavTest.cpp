@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "arcadeFixture.hpp"
 #include "engine/physics/world.hpp"
-#include "gameFixture.hpp"
-#include "screenHelpers.hpp"
 #include "service/gamecenter.hpp"
-#include "shell/console.hpp"
-#include "waitingroom/minigame.hpp"
 #include "waitingroom/zerUdav.hpp"
 
 namespace {
@@ -38,41 +35,21 @@ private:
     Log& m_log;
 };
 
-class ZerUdavTest : public roomtest::GameFixture {
+class ZerUdavTest : public roomtest::ArcadeFixture {
 protected:
     ZerUdavTest()
     {
-        game.gfx.console = shell::newConsole(game);
-        waitingroom::install(*game.gfx.console);
         game.gamecenter = std::make_shared<service::Gamecenter>(
             game.data, std::make_unique<RecordingService>(service), service::Gamecenter::Setup{"apple", "Linux", {}});
         game.gamecenter->initialize();
-        episode()["time"] = clock->now() + 3600;
-        episode()["realTime"] = clock->now() + 3600;
-        game.gfx.console->minigame();
-        run(2600); // the boot
-        room().game = waitingroom::zerUdav::newGame(room());
+        openRoom();
+        tapOn("xqZerUdav");
     }
 
-    waitingroom::Minigame& room() { return *game.gfx.minigame; }
-    ZerUdav& zu() { return static_cast<ZerUdav&>(*room().game); }
+    ZerUdav& zu() { return dynamic_cast<ZerUdav&>(*room().game); }
     Json& record() { return state()["minigame"]["zerUdav"]; }
     int combo() { return static_cast<int>(core::integer(record(), "combo")); }
-
-    /// Whole frames as the engine's loop runs them, physics and sprite animation included, without drawing.
-    void run(engine::Millis ms)
-    {
-        engine::Engine& e = engine();
-        const engine::Millis end = e.now() + ms - 1e-6;
-        while (e.now() < end) {
-            e.input().dispatchQueued();
-            e.timers().advanceTo(e.now() + engine::kFrameMs);
-            e.transitions().update();
-            e.physics().step(engine::kFrameMs);
-            e.audio().update();
-            e.display().stage().advanceAnimations(engine::kFrameMs);
-        }
-    }
+    void run(engine::Millis ms) { play(ms); }
     /// Steps frames until the condition holds (at most ms).
     template <class F> bool until(F condition, engine::Millis ms = 10000)
     {
@@ -104,7 +81,6 @@ protected:
         zu().makeVeggie(zu().vars.potLane, kind);
         run(3000);
     }
-    bool shows(const std::string& name) { return roomtest::findVisible(engine().display().stage(), name) != nullptr; }
     std::vector<std::string> playing() { return roomtest::effectsPlaying(engine()); }
     bool isPlaying(const std::string& stem) { return std::ranges::count(playing(), stem) > 0; }
 
@@ -174,6 +150,7 @@ TEST_F(ZerUdavTest, theTenthCatchClearsTheKitchenAndOpensFiveLanesSixSecondsLate
     EXPECT_TRUE(zu().message1->isVisible);
     EXPECT_EQ(zu().message1->text(), "Rank Up!");
     EXPECT_EQ(zu().message2->text(), "Sous Chef");
+    roomtest::shoot(engine(), "zerUdav-rankUp");
     EXPECT_FALSE(room().grpClock->isVisible);
     EXPECT_TRUE(isPlaying("levelup"));
     // The host's achievement check reported the kitchen's progress.
@@ -367,6 +344,34 @@ TEST_F(ZerUdavTest, clearLeavesNothingRunningAndGivesTheClockBack)
     run(500);
     game.gfx.console->title();
     EXPECT_EQ(engine().physics().bodyCount(), 0u);
+}
+
+TEST_F(ZerUdavTest, theEjectSwitchesTheKitchenOffKeepingItsComboAndTheMenuHoldsItStill)
+{
+    settle();
+    record()["combo"] = 7;
+    zu().makeVeggie(4, "onion");
+    play(300);
+
+    // Under the menu the spawns, the falls' timers and the blinking stand still.
+    auto held = room().suspend();
+    const long frame = zu().vars.frame;
+    play(1000);
+    EXPECT_EQ(zu().vars.frame, frame);
+    held.resume();
+    play(100);
+    EXPECT_GT(zu().vars.frame, frame);
+
+    // A touch on the eject button is the button's, not the pot's.
+    tapOn("eject");
+    EXPECT_FALSE(room().game);
+    EXPECT_EQ(combo(), 7);
+    EXPECT_EQ(engine().physics().bodyCount(), 0u);
+    EXPECT_FALSE(roomtest::findVisible(console(), "touchRect1"));
+    play(3600);
+    EXPECT_TRUE(shows("grpSelect"));
+    tapOn("xqZerUdav");
+    EXPECT_EQ(combo(), 0) << "every game starts from 0";
 }
 
 } // namespace
