@@ -10,6 +10,7 @@
 #include "engine/platform/files.hpp"
 #include "shell/console.hpp"
 #include "waitingroom/minigame.hpp"
+#include "waitingroom/ruzevuDuze.hpp"
 #include "waitingroom/zerUdav.hpp"
 #include "waitingroom/zizizOzod.hpp"
 
@@ -37,7 +38,9 @@ GameConstructor gameConstructor(const std::string& module)
         return newZizizOzod;
     if (module == "zerUdav")
         return zerUdav::newGame;
-    return {}; // Ruzevu Duze is not built yet
+    if (module == "ruzevuDuze")
+        return ruzevuDuze::newGame;
+    return {};
 }
 
 std::vector<std::string> secretCodes()

@@ -36,9 +36,6 @@ TEST_F(SelectionTest, theSelectionScreenComesAtTheEndOfTheBootWithItsPreviewsAnd
     for (const char* name : {"grpSelect", "xqZizizOzod", "xqZerUdav", "xqRuzevuDuze", "eject"})
         EXPECT_TRUE(shows(name)) << name;
     EXPECT_FALSE(room().grpClock->isVisible) << "the selection screen shows no clock";
-    room().grpSelect->xqRuzevuDuze->dispatchTap({});
-    EXPECT_FALSE(room().game) << "a game not built yet starts nothing";
-    EXPECT_TRUE(shows("grpSelect"));
     tapOn("xqZerUdav");
     EXPECT_TRUE(dynamic_cast<waitingroom::zerUdav::ZerUdav*>(room().game.get()));
     EXPECT_FALSE(room().grpSelect->isVisible);
