@@ -47,7 +47,10 @@ int main(int argc, char** argv)
         }
         SDL_Rect cell{kGap + (i % kColumns) * (kCellWidth + kGap), kGap + (i / kColumns) * (kCellHeight + kGap),
                       kCellWidth, kCellHeight};
-        SDL_BlitScaled(picture.get(), nullptr, page.get(), &cell);
+        // Linear filtering: a nearest-neighbour shrink drops thin strokes of small text.
+        Surface same{SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+        if (!same || SDL_SoftStretchLinear(same.get(), nullptr, page.get(), &cell) != 0)
+            SDL_BlitScaled(picture.get(), nullptr, page.get(), &cell);
     }
     if (IMG_SavePNG(page.get(), argv[1]) != 0) {
         std::fprintf(stderr, "CONTACTSHEET: cannot write %s: %s\n", argv[1], IMG_GetError());
