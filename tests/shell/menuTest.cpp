@@ -4,6 +4,7 @@
 #include "core/startup.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/platform/platform.hpp"
+#include "service/gamecenter.hpp"
 #include "shell/menu.hpp"
 #include "waitingroom/minigame.hpp"
 
@@ -393,6 +394,25 @@ TEST_F(MenuTest, overTheWaitingRoomTheClockAndPhysicsStandStillAndTheTitleTakesT
     EXPECT_FALSE(game.gfx.minigame);
     EXPECT_EQ(core::integer(core::episode(state()), "bonusTime"), 0);
     EXPECT_EQ(core::integer(core::episode(state()), "time"), end);
+}
+
+TEST_F(MenuTest, theGameCenterIconOpensTheLeaderboardsOverTheMenu)
+{
+    service::newGamecenter(game, {.platformName = "Linux", .platformVersion = "1", .targetStore = "apple"});
+    advance(100); // signed in
+    openMenu(nullptr);
+    tap("GameCenter");
+    EXPECT_EQ(label(), "Leaderboards and Achievements");
+    advance(100);
+    auto board = engine.display().stage().findChild("leaderboards");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(engine.display().stage().children().back(), board); // in front of the menu and the console
+    roomtest::shoot(engine, "menuLeaderboards");
+    engine.input().injectTap({256, 128});
+    engine.input().dispatchQueued();
+    advance(100);
+    EXPECT_FALSE(engine.display().stage().findChild("leaderboards"));
+    EXPECT_TRUE(menu());
 }
 
 TEST_F(MenuTest, screenshotsOfTheMainPageAndTheLog)
