@@ -410,6 +410,19 @@ void ZizizOzod::makeExplosion(float x, float y, float scale)
     boom->play();
 }
 
+void ZizizOzod::clear()
+{
+    for (auto* things : {&asteroids, &bullets})
+        for (auto& [key, thing] : *things)
+            if (thing.body)
+                thing.body->remove();
+    asteroids.clear();
+    bullets.clear();
+    if (deadzoneBody)
+        deadzoneBody->remove();
+    Arcade::clear();
+}
+
 void ZizizOzod::stopHum()
 {
     timers.cancel("hum");

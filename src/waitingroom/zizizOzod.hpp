@@ -69,6 +69,8 @@ public:
     void makeExplosion(float x, float y, float scale);
     void scrollStars();
     void onLocalCollision(const engine::physics::Contact& contact);
+    // The bodies leave the world first, then the frame's tear-down.
+    void clear() override;
 
     // Content x of the UFO's place (its recoil returns there).
     static constexpr float kUfoX = 64, kUfoY = 144;

@@ -253,4 +253,32 @@ TEST_F(ZizizOzodTest, sillyModeLeavesTheTargetOnScreenAsItWas)
     }
 }
 
+TEST_F(ZizizOzodTest, theHostsSuspendStillsTicksTargetsAndPowerUpsAndClearLeavesNothing)
+{
+    openRoom();
+    ZizizOzod& shooter = startShooter();
+    shooter.applyPowerup("meatball");
+    play(100);
+    const long frame = shooter.vars.frame;
+    const auto& target = shooter.asteroids.begin()->second;
+    const float y = target.sprite->y;
+    core::Suspended paused = room().suspend();
+    play(40000);
+    EXPECT_EQ(shooter.vars.frame, frame);
+    EXPECT_EQ(target.sprite->y, y);
+    EXPECT_EQ(shooter.vars.powerup, "meatball") << "the 30 s stand still too";
+    paused.resume();
+    play(100);
+    EXPECT_GT(shooter.vars.frame, frame);
+
+    std::weak_ptr<core::Screen> running = room().game;
+    const auto bodies = engine().physics().bodyCount();
+    room().clear();
+    game.gfx.minigame.reset();
+    EXPECT_TRUE(running.expired());
+    EXPECT_LT(engine().physics().bodyCount(), bodies);
+    EXPECT_FALSE(roomtest::findVisible(console(), "touchRect1"));
+    play(1000); // nothing left fires into what is gone
+}
+
 } // namespace
