@@ -271,7 +271,7 @@ void Menu::log()
     logPage.area = tapArea(display, *page, 0, 0, kMenuWidth, kMenuHeight, "logArea");
     logPage.area->addTapListener(onPage);
     logPage.consoleArea = display.newGroup(m_console);
-    logPage.consoleArea->name = "logConsole";
+    logPage.consoleArea->name = "logConsoleAreas";
     const float textTop = core::kConsoleTop;
     tapArea(display, *logPage.consoleArea, kMenuX, textTop + 25, kMenuWidth, 50, "logConsole");
     tapArea(display, *logPage.consoleArea, 58 - 175, textTop + 200, 350, 400, "logConsole");

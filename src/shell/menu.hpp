@@ -51,8 +51,8 @@ constexpr bool isArrowCell(int i)
 ///
 /// Tappable objects carry names for bots: the icons "Log", "GameCenter", "Settings", "Back", "Music",
 /// "Sound", "Voice"; "returnButton"; on the log page the cells "entry1" ... "entryN", "leftArrow",
-/// "rightArrow", and the page's tap areas "logArea" (over the page) and "logConsole" (beside the button row
-/// and over the text window).
+/// "rightArrow", and the page's tap areas "logArea" (over the page) and "logConsole" (over the text window, and
+/// beside the button row; the first found is the text window's).
 class Menu : public core::Screen {
 public:
     enum class Page { main, log, settings };

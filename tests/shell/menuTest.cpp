@@ -231,7 +231,8 @@ TEST_F(MenuTest, readingAnUnreadEntryMarksItReadAndSavesOnce)
     std::size_t lines = 1;
     for (int guard = 0; guard < 40 && menu()->logPage.reading; ++guard) {
         typed();
-        tap(guard % 2 ? "logArea" : "entry1");
+        const char* where[] = {"entry1", "logArea", "logConsole"}; // the cell, the page, the text window
+        tap(where[guard % 3]);
         if (menu()->logPage.reading)
             ++lines;
     }
@@ -268,6 +269,7 @@ TEST_F(MenuTest, leavingTheLogSlidesBackToTheMainPage)
     tap("Back");
     EXPECT_TRUE(menu()->flags.waiting);
     EXPECT_FALSE(shown("logConsole"));
+    EXPECT_FALSE(shown("logConsoleAreas"));
     tap("entry1"); // still sliding: ignored
     EXPECT_EQ(menu()->logPage.selected, 0);
     advance(300);
