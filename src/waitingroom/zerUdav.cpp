@@ -319,7 +319,9 @@ void ZerUdav::placePot(int lane)
 
 bool ZerUdav::movePot(const engine::TouchEvent& event)
 {
-    if (!potIsHome() || ejectBounds().contains({event.x, event.y}))
+    if (ejectBounds().contains({event.x, event.y}))
+        return false; // the eject button's
+    if (!potIsHome())
         return true;
     if (event.phase != engine::Phase::began || m_game.data.temp.flags.suspended)
         return true;
