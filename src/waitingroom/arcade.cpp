@@ -79,7 +79,7 @@ void Arcade::playSound(const std::string& name, bool loop)
 {
     auto it = loaded.find(name);
     if (it != loaded.end() && it->second)
-        sounds.add(name, context().sound.play(it->second, loop));
+        sounds.add(context().sound.play(it->second, loop)); // shots overlap: each keeps its own entry
 }
 
 void Arcade::makeCombo(float x, float y, bool bottomLeft)

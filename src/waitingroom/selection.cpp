@@ -223,6 +223,10 @@ void Minigame::doEject()
     if (grpSelect)
         grpSelect->isVisible = false;
 
+    // A second switch-off (the button is hidden during one, but the code may call it) restarts the sequence.
+    for (const char* name : {"eject1", "eject2", "eject3", "eject3Jingle", "eject4"})
+        timers.cancel(name);
+    transitions.cancel("eject");
     transitions.add("eject", engine.transitions().to(screenCap, {.time = 100, .yScale = 0.002f, .easing = engine::Easing::outExpo}));
     timers.add("eject1", engine.timers().after(100, [this, &display] {
         if (screenCap)

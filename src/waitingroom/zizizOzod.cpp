@@ -271,9 +271,9 @@ bool ZizizOzod::fireWeapon(const engine::TouchEvent& event)
         fire("bullet1", speed, 40);
     } else if (vars.powerup == "rapid") {
         fire("bullet1", speed, 0);
+        // Unnamed: a quick hit can let the next rapid shot start before these have fired.
         for (int n = 1; n <= 2; ++n)
-            timers.add("rapid" + std::to_string(n),
-                       context().engine.timers().after(200.0 * n, [this, speed] { fire("bullet1", speed, 0); }));
+            timers.add(context().engine.timers().after(200.0 * n, [this, speed] { fire("bullet1", speed, 0); }));
     } else
         fire("bullet1", speed, 0);
     vars.resetCombo = true;
