@@ -100,7 +100,9 @@ TEST_F(SelectionTest, ejectSwitchesTheShooterOffResetsItsComboAndRebootsToTheSel
     EXPECT_FALSE(roomtest::findVisible(console(), "touchRect1")) << "the touch layer left with the game";
     EXPECT_TRUE(game.data.temp.flags.suspended);
     EXPECT_TRUE(room().screenCap);
-    play(600);
+    play(50);
+    roomtest::shoot(engine(), "waitingroom-eject"); // the game's last picture shrinking to a line
+    play(550);
     EXPECT_FALSE(room().screenCap) << "the switch-off picture is gone after 500 ms";
     play(1000);
     EXPECT_TRUE(room().bootup->isVisible);
