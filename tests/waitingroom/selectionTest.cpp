@@ -229,4 +229,19 @@ TEST_F(SelectionTest, theJukeboxStartsAtEitherEndAndWraps)
     EXPECT_EQ(room().secretCode, "");
 }
 
+TEST_F(SelectionTest, theFinishedFormHostsTheGamesWithoutAClock)
+{
+    game.gfx.minigame = waitingroom::newDidarudevivaz(game, console(), true);
+    play(2600);
+    ASSERT_FALSE(room().grpClock);
+    ZizizOzod& shooter = startShooter();
+    EXPECT_EQ(shooter.asteroids.size(), 1u);
+    engine().input().injectTap({256, 150});
+    play(4000);
+    tapOn("eject");
+    EXPECT_FALSE(room().game);
+    play(3600);
+    EXPECT_TRUE(shows("grpSelect"));
+}
+
 } // namespace
