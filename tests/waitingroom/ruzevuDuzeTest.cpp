@@ -298,27 +298,48 @@ TEST_F(RuzevuDuzeTest, bricksOnlyBounceAndTheSeventhStackFillsTheScreenWithBalls
     roomtest::shoot(engine(), "ruzevuDuze-midgame");
 }
 
-TEST_F(RuzevuDuzeTest, ejectingStopsTheGameAndGivesTheClockBack)
+TEST_F(RuzevuDuzeTest, theMenuHoldsTheDropAndTheEjectStopsTheGameAndGivesTheClockBack)
 {
-    play(1500);
+    // Under the menu the stack's reveal and the ball's drop wait.
+    playUntil(300);
+    auto held = room().suspend();
+    play(1000);
+    EXPECT_FALSE(rdz().cans.at(7 * 13 + 9).sprite->isVisible);
+    EXPECT_FLOAT_EQ(onlyBall().body->linearVelocity().y, 0);
+    held.resume();
+    play(400);
+    EXPECT_NEAR(onlyBall().body->linearVelocity().y, 130, 1e-3);
+
     onlyBall().body->setLinearVelocity(40, -130);
     play(500);
-    auto held = room().game;
+    rdz().paddle->x = 30;
     auto& clock = *room().grpClock;
-    held->clear();
-    room().game.reset();
+    std::weak_ptr<core::Screen> game = room().game;
+    const auto cans = saved("cans");
+    const auto bonus = core::integer(episode(), "bonusTime");
+    tapOn("eject"); // the button's touch, not the paddle's
+    EXPECT_FALSE(room().game);
+    EXPECT_TRUE(game.expired());
     EXPECT_EQ(engine().physics().bodyCount(), bodiesBefore);
-    EXPECT_EQ(held->numChildren(), 0u);
     EXPECT_FALSE(roomtest::findVisible(console(), "touchRect1"));
     EXPECT_EQ(clock.parent(), room().box.get());
     EXPECT_FALSE(clock.isVisible);
     EXPECT_FLOAT_EQ(clock.xScale, 1);
+    EXPECT_FLOAT_EQ(clock.yScale, 1);
     EXPECT_FLOAT_EQ(clock.x, 0);
     EXPECT_FLOAT_EQ(clock.y, 0);
-    const auto cans = saved("cans");
-    play(5000);
+    play(3600);
     EXPECT_EQ(saved("cans"), cans);
-    held->clear(); // harmless twice
+    EXPECT_LE(core::integer(episode(), "bonusTime"), bonus);
+    EXPECT_TRUE(shows("grpSelect"));
+
+    // The waiting room's own clear also ends a running game.
+    tapOn("xqRuzevuDuze");
+    ASSERT_TRUE(dynamic_cast<RuzevuDuze*>(room().game.get()));
+    EXPECT_EQ(saved("combo"), 0);
+    play(500);
+    console().title();
+    EXPECT_EQ(engine().physics().bodyCount(), 0u);
 }
 
 } // namespace
