@@ -445,6 +445,7 @@ void RuzevuDuze::stackCans(int pattern)
         if (can.body)
             can.body->tag = i;
         std::weak_ptr<engine::Sprite> sprite = can.sprite;
+        timers.cancel("showCan" + std::to_string(i));
         timers.add("showCan" + std::to_string(i), game.engine.timers().after(n * kRevealStep, [sprite] {
             if (auto shown = sprite.lock())
                 shown->isVisible = true;
@@ -453,6 +454,7 @@ void RuzevuDuze::stackCans(int pattern)
     }
     host.checkAchievements();
     const std::string key = makeBall(kBallX, kBallY);
+    timers.cancel("dropBall");
     timers.add("dropBall", game.engine.timers().after(n * kRevealStep + 250, [this, key] {
         if (auto it = balls.find(key); it != balls.end() && it->second.body)
             it->second.body->setLinearVelocity(0, kDropSpeed);
@@ -521,7 +523,11 @@ void RuzevuDuze::hitCan(Can& can, physics::Vec2& velocity)
     if (can.health == kPowerup) {
         const physics::Vec2 at{can.sprite->x, can.sprite->y};
         const physics::Vec2 away{-velocity.x, -velocity.y};
-        const std::string key = "bonusBall" + utility::hash(utility::picker(game.engine.random()), 2).value_or("");
+        // A key already held would leave its timer outside the registry, running past `clear`.
+        std::string key;
+        do
+            key = "bonusBall" + utility::hash(utility::picker(game.engine.random()), 2).value_or("");
+        while (timers.isActive(key));
         timers.add(key, game.engine.timers().after(100, [this, at, away] {
             // A ball released as the stack is cleared waits at rest with the others.
             const physics::Vec2 v = vars.clearing ? physics::Vec2{} : away;
