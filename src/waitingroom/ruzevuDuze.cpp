@@ -258,6 +258,7 @@ void RuzevuDuze::buildScene()
     };
     follow();
     timers.add("flames", game.engine.timers().every(10, follow));
+    timers.add("strays", game.engine.timers().every(100, [this] { loseStrays(); }));
 
     buildWalls();
     makeCombo(display.screenOriginX() + 8, 240, true);
@@ -599,6 +600,21 @@ void RuzevuDuze::loseBall(const std::string& key)
             if (ball.body)
                 ball.body->setLinearVelocity(0, kDropSpeed);
     }));
+}
+
+void RuzevuDuze::loseStrays()
+{
+    // The walls are sensors, which the world does not sweep: a ball fast enough to cross one in a single
+    // step would fly on for good. Past the walls' outer edges it counts as lost, as at the bottom.
+    engine::Display& display = context().engine.display();
+    const float left = display.screenOriginX() - display.contentCentreX() - 9 - 16;
+    const float top = display.screenOriginY() - 128 - 9 - 16;
+    std::vector<std::string> strays;
+    for (const auto& [key, ball] : balls)
+        if (ball.body && (ball.body->x() < left || ball.body->x() > -left || ball.body->y() < top))
+            strays.push_back(key);
+    for (const auto& key : strays)
+        loseBall(key);
 }
 
 void RuzevuDuze::stackCleared(physics::Vec2& velocity)

@@ -98,6 +98,7 @@ private:
     void hitCan(Can& can, engine::physics::Vec2& velocity);
     void breakCan(int cell);
     void loseBall(const std::string& hash);
+    void loseStrays();
     void stackCleared(engine::physics::Vec2& velocity);
     void removeBalls();
     void removeCans();

@@ -266,6 +266,7 @@ TEST_F(RuzevuDuzeTest, losingTheLastBallWhileAnExtraOneIsComingStillBringsANewBa
     onlyBall().body->setPosition(-66.5f, -80);
     play(900);
     EXPECT_EQ(rdz().countBalls(), 2);
+    EXPECT_FALSE(rdz().timers.isActive("makeBall1"));
     EXPECT_EQ(saved("combo"), 1);
     play(2000);
     EXPECT_EQ(saved("combo"), 0);
@@ -273,6 +274,19 @@ TEST_F(RuzevuDuzeTest, losingTheLastBallWhileAnExtraOneIsComingStillBringsANewBa
         EXPECT_NEAR(each.body->linearVelocity().x, 0, 1e-3);
         EXPECT_NEAR(each.body->linearVelocity().y, 130, 1e-3);
     }
+}
+
+TEST_F(RuzevuDuzeTest, aBallThatFliesThroughASideWallInOneStepCountsAsLost)
+{
+    play(700);
+    // At 3000 units a second a ball crosses the wall's 16 units and its own 16 within one step.
+    onlyBall().body->setPosition(330, 0);
+    onlyBall().body->setLinearVelocity(3000, 0);
+    play(150);
+    EXPECT_EQ(rdz().countBalls(), 0);
+    EXPECT_TRUE(rdz().timers.isActive("makeBall1"));
+    play(1000);
+    EXPECT_EQ(rdz().countBalls(), 1);
 }
 
 TEST_F(RuzevuDuzeTest, bricksOnlyBounceAndTheSeventhStackFillsTheScreenWithBalls)
