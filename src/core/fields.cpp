@@ -50,6 +50,14 @@ double number(const Json& table, std::string_view key, double fallback)
     return value.is_number() ? value.get<double>() : fallback;
 }
 
+Json numberValue(double value)
+{
+    const double whole = std::round(value);
+    if (whole == value && std::abs(whole) < 9.0e15)
+        return static_cast<std::int64_t>(whole);
+    return value;
+}
+
 std::int64_t integer(const Json& table, std::string_view key, std::int64_t fallback)
 {
     const Json& value = field(table, key);

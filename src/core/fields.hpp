@@ -26,6 +26,8 @@ bool truthy(const Json& value);
 std::string text(const Json& table, std::string_view key, std::string_view fallback = "");
 double number(const Json& table, std::string_view key, double fallback = 0);
 std::int64_t integer(const Json& table, std::string_view key, std::int64_t fallback = 0);
+// A counter as the save writes it: a whole number stays whole (8, not 8.0).
+Json numberValue(double value);
 
 // Flags of `flags` of a document (state, settings or copy): flag(state, "metRez").
 bool flag(const Json& document, std::string_view name);

@@ -105,7 +105,7 @@ void writeChoiceRecords(Json& state, std::string_view key, ChoiceMode mode)
         episode["summary"] = core::text(episode, "summary") + *piece;
     Json& stats = core::table(state, "stats");
     const std::string crew = crewOf(key);
-    stats[crew] = core::number(stats, crew) + 1;
+    stats[crew] = core::numberValue(core::number(stats, crew) + 1);
     core::table(state, "flags")["skipToScene"] = false;
 }
 

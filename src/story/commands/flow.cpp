@@ -183,7 +183,7 @@ void addToStat(TextObject& text, const Argument& argument, const char* stat)
         return;
     core::Data& data = text.game().data;
     core::Json& stats = core::table(data.state, "stats");
-    stats[stat] = core::number(stats, stat) + *amount;
+    stats[stat] = core::numberValue(core::number(stats, stat) + *amount);
     data.saveState();
 }
 
