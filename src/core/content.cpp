@@ -404,4 +404,21 @@ Shop parseShop(const Json& value, std::string_view name, Problems& problems)
     return shop;
 }
 
+CreditLists parseCredits(const Json& value, std::string_view name, Problems& problems)
+{
+    CreditLists lists;
+    if (!value.is_object()) {
+        complain(problems, name, "the credits are a " + typeName(value) + ", not a table; nothing rolls.");
+        return lists;
+    }
+    for (auto [key, list] : {std::pair{"ordinary", &lists.ordinary}, std::pair{"final", &lists.final}}) {
+        auto found = value.find(key);
+        if (found == value.end())
+            complain(problems, name, std::string("has no ") + inQuotes(key) + " list; that roll is empty.");
+        else
+            *list = parseScript(*found, std::string(name) + " " + inQuotes(key), problems);
+    }
+    return lists;
+}
+
 } // namespace core

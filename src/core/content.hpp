@@ -137,6 +137,14 @@ struct Shop
     const Script* script(std::string_view name) const;
 };
 
+// The credit rolls of data/credits.json: roll lines, each a text whose first (or last) character may be a
+// marker ("^" heading, "`" image, "<" sketch, "~" class photo, a last "@" starts the end block).
+struct CreditLists
+{
+    Script ordinary; // white on black, at the ends of seasons 1 and 2 and from the title
+    Script final;    // dark on off-white, once the story is over
+};
+
 // The positions of the page arrows in the log: never read, never unlocked (19, 24, 43, 48, ...).
 bool isArrowCell(int position);
 
@@ -147,6 +155,7 @@ std::vector<std::string> parseGreetings(const nlohmann::json& value, std::string
 std::vector<ChatterItem> parseChatter(const nlohmann::json& value, std::string_view name, Problems& problems);
 std::vector<Unlockable> parseUnlockables(const nlohmann::json& value, std::string_view name, Problems& problems);
 Shop parseShop(const nlohmann::json& value, std::string_view name, Problems& problems);
+CreditLists parseCredits(const nlohmann::json& value, std::string_view name, Problems& problems);
 
 // The per-scene forms of the copies the save keeps of an episode ("rawSummary", "choiceSummary",
 // "chosenText" of `episode`); anything that is not a list gives an empty one.
