@@ -183,23 +183,9 @@ void Scene::tapCrew(const std::string& key)
             text->advance();
         return;
     }
-    if (centeredText) {
-        centeredText->removeSelf();
-        centeredText.reset();
-    }
+    dropCenteredText();
     if (key != temp.selectedCharacter) {
-        if (m_console.buttons) {
-            std::vector<std::string> others;
-            for (std::string_view crew : kCrewKeys)
-                if (crew != key)
-                    others.emplace_back(crew);
-            m_console.buttons->dim(others);
-            m_console.buttons->blink({key});
-        }
-        if (text)
-            text->clear();
-        if (auto preview = previewLine(m_game.data.state, key))
-            centeredText = m_game.gfx.centeredText(*preview);
+        previewChoice(m_console.buttons.get(), kCrewKeys, key, previewLine(m_game.data.state, key));
         temp.selectedCharacter = key;
         return;
     }
@@ -438,15 +424,6 @@ void Scene::portraitShown()
 
 void Scene::clear()
 {
-    if (m_console.buttons)
-        if (auto menu = m_console.buttons->button("menu_cr"))
-            menu->removeListener(menuListener);
-    if (touchscreen)
-        touchscreen->removeSelf();
-    touchscreen.reset();
-    touchRect1.reset();
-    touchRect2.reset();
-    touchRect3.reset();
     if (selection)
         selection->removeSelf();
     selection.reset();
@@ -484,47 +461,14 @@ std::shared_ptr<Scene> newScene(core::Game& game, shell::Console& console)
     scene->overlay->y = kSceneY;
 
     // Tap areas over the scene and the text window, and beside the console's button row.
-    scene->touchscreen = display.newGroup(console);
-    auto area = [&](float x, float y, float w, float h) {
-        auto rect = display.newRect(*scene->touchscreen, x, y, w, h);
-        rect->alpha = 0.01f;
-        return rect;
-    };
-    const float centreY = display.contentCentreY();
-    scene->touchRect1 = area(display.contentCentreX(), core::kConsoleTop + 50 - 175, 700, 350);
-    scene->touchRect2 = area(58 - 175, centreY, 350, 400);
-    scene->touchRect3 = area(455 + 175, centreY, 350, 400);
-    scene->touchRect1->name = "touchRect1";
-    scene->touchRect2->name = "touchRect2";
-    scene->touchRect3->name = "touchRect3";
+    scene->makeTouchscreen(console);
 
     scene->text = newText(game, std::static_pointer_cast<core::Screen>(scene));
 
-    if (console.buttons) {
-        for (std::string_view key : kCrewKeys)
-            if (auto button = console.buttons->button(std::string(key) + "_bw"))
-                button->addTapListener([&game, name = std::string(key)](const engine::TapEvent&) {
-                    choice(game, name);
-                    return true;
-                });
-        if (auto menu = console.buttons->button("menu_cr"))
-            scene->menuListener = menu->addTapListener([&game, weak](const engine::TapEvent&) {
-                if (game.gfx.isPaused())
-                    return true;
-                if (auto self = weak.lock(); self && game.gfx.console)
-                    game.gfx.console->menu(self.get());
-                return true;
-            });
-        console.buttons->light({"menu"});
-    }
+    scene->hookButtons(console.buttons.get(), kCrewKeys, [](core::Game& g, const std::string& key) { choice(g, key); });
 
     game.data.temp.flags.choosing = false;
     game.data.temp.flags.suspended = false;
-    for (const auto& rect : {scene->touchRect1, scene->touchRect2, scene->touchRect3})
-        rect->addTouchListener([weak](const engine::TouchEvent& event) {
-            auto self = weak.lock();
-            return self && self->text && self->text->advance(event);
-        });
     game.data.saveState();
     return scene;
 }

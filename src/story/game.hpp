@@ -25,12 +25,7 @@ public:
     std::shared_ptr<engine::Group> background; // the bottom layer: the backdrop images
     std::shared_ptr<engine::Image> background1;
     std::shared_ptr<engine::Image> background2; // absent for a still backdrop
-    std::shared_ptr<engine::Group> touchscreen; // the three tap areas, in the console group
-    std::shared_ptr<engine::Rect> touchRect1;
-    std::shared_ptr<engine::Rect> touchRect2;
-    std::shared_ptr<engine::Rect> touchRect3;
     std::shared_ptr<engine::Container> selection; // the selection banner, while shown
-    engine::ListenerId menuListener = 0;          // the tap on the console's menu button
 
     // Replaces the backdrop: two scrolling tiles of w x h, or one still image; the speed drops to 0 unless
     // kept. Width and height default to 750 x 88.

@@ -1,6 +1,8 @@
 #include "story/storyScreen.hpp"
 
 #include "core/game.hpp"
+#include "engine/engine.hpp"
+#include "shell/console.hpp"
 #include "story/text.hpp"
 
 namespace story {
@@ -56,8 +58,91 @@ void StoryScreen::dropLayer(std::string_view name)
     }
 }
 
+void StoryScreen::makeTouchscreen(engine::Group& parent)
+{
+    auto& display = m_game.engine.display();
+    touchscreen = display.newGroup(parent);
+    std::weak_ptr<StoryScreen> weak = std::static_pointer_cast<StoryScreen>(shared_from_this());
+    auto area = [&](float x, float y, float w, float h, const char* name) {
+        auto rect = display.newRect(*touchscreen, x, y, w, h);
+        rect->alpha = 0.01f;
+        rect->name = name;
+        rect->addTouchListener([weak](const engine::TouchEvent& event) {
+            auto self = weak.lock();
+            return self && self->text && self->text->advance(event);
+        });
+        return rect;
+    };
+    const float centreY = display.contentCentreY();
+    touchRect1 = area(display.contentCentreX(), core::kConsoleTop + 50 - 175, 700, 350, "touchRect1");
+    touchRect2 = area(58 - 175, centreY, 350, 400, "touchRect2");
+    touchRect3 = area(455 + 175, centreY, 350, 400, "touchRect3");
+}
+
+void StoryScreen::hookButtons(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+                              std::function<void(core::Game&, const std::string&)> tap)
+{
+    if (!buttons)
+        return;
+    for (std::string_view name : group)
+        if (auto button = buttons->button(std::string(name) + "_bw"))
+            button->addTapListener([&game = m_game, tap, key = std::string(name)](const engine::TapEvent&) {
+                tap(game, key);
+                return true;
+            });
+    if (auto menu = buttons->button("menu_cr")) {
+        std::weak_ptr<StoryScreen> weak = std::static_pointer_cast<StoryScreen>(shared_from_this());
+        core::Game& game = m_game;
+        menuListener = menu->addTapListener([&game, weak](const engine::TapEvent&) {
+            if (game.gfx.isPaused())
+                return true;
+            if (auto self = weak.lock(); self && game.gfx.console)
+                game.gfx.console->menu(self.get());
+            return true;
+        });
+        m_menuButton = menu;
+    }
+    buttons->light({"menu"});
+}
+
+void StoryScreen::dropCenteredText()
+{
+    if (centeredText)
+        centeredText->removeSelf();
+    centeredText.reset();
+}
+
+void StoryScreen::previewChoice(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+                                const std::string& key, const std::optional<std::string>& preview)
+{
+    if (buttons) {
+        std::vector<std::string> others;
+        for (std::string_view name : group)
+            if (name != key)
+                others.emplace_back(name);
+        buttons->dim(others);
+        buttons->blink({key});
+    }
+    if (text)
+        text->clear();
+    dropCenteredText();
+    if (preview)
+        centeredText = m_game.gfx.centeredText(*preview);
+}
+
 void StoryScreen::clear()
 {
+    if (auto menu = m_menuButton.lock())
+        menu->removeListener(menuListener);
+    m_menuButton.reset();
+    menuListener = 0;
+    if (touchscreen)
+        touchscreen->removeSelf();
+    touchscreen.reset();
+    touchRect1.reset();
+    touchRect2.reset();
+    touchRect3.reset();
+    dropCenteredText();
     timers.cancelAll(); // first: nothing may touch what is removed below
     transitions.cancelAll();
     sounds.disposeAll();

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/screen.hpp"
 #include "engine/display/group.hpp"
@@ -14,6 +18,9 @@
 
 namespace core {
 struct Game;
+}
+namespace shell {
+class ButtonRow;
 }
 
 namespace story {
@@ -52,6 +59,11 @@ public:
     std::shared_ptr<engine::Rect> darkness;
     std::shared_ptr<engine::Image> ship;
     std::shared_ptr<engine::Text> centeredText; // a preview or title line in the text window
+    std::shared_ptr<engine::Group> touchscreen; // the three tap areas, in the console group
+    std::shared_ptr<engine::Rect> touchRect1;   // over the scene and the text window
+    std::shared_ptr<engine::Rect> touchRect2;   // left of the console's buttons
+    std::shared_ptr<engine::Rect> touchRect3;   // right of them
+    engine::ListenerId menuListener = 0;        // the tap on the console's menu button
     // Layers of the rarer effects by their names ("fader", "fire", "flicker", "emergencyBack" ...).
     std::map<std::string, std::shared_ptr<engine::DisplayObject>, std::less<>> layers;
 
@@ -63,6 +75,20 @@ public:
 
     // Called by `portrait` once a new portrait stands in the view; a screen may move it elsewhere.
     virtual void portraitShown() {}
+
+    // Builds the three tap areas in `parent` (the console group); a touch on any of them advances the text.
+    void makeTouchscreen(engine::Group& parent);
+    // Hooks the console's buttons: a tap on the black-and-white half of each `group` button calls `tap` with
+    // its name, and a tap on the menu button's colour half opens or closes the in-game menu over this screen
+    // while nothing holds the game paused. Lights the menu button; clear() unhooks it.
+    void hookButtons(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+                     std::function<void(core::Game&, const std::string&)> tap);
+    // Takes the preview or title line out of the text window, if one shows.
+    void dropCenteredText();
+    // The first tap of a two-tap choice among the `group` buttons: the others dim, `key` blinks, the text
+    // window empties and shows the preview line, when there is one.
+    void previewChoice(shell::ButtonRow* buttons, std::span<const std::string_view> group, const std::string& key,
+                       const std::optional<std::string>& preview);
 
     // Cancels the registries, destroys the text object and removes every layer held in the fields.
     void clear() override;
@@ -77,6 +103,7 @@ public:
 
 protected:
     core::Game& m_game;
+    std::weak_ptr<engine::DisplayObject> m_menuButton; // the button menuListener sits on
 };
 
 // The story screen a text object plays on, or null (a text object of another screen).
