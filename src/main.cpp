@@ -15,6 +15,8 @@
 #include "shell/title.hpp"
 #include "waitingroom/minigame.hpp"
 #include "shell/menu.hpp"
+#include "shell/credits.hpp"
+#include "story/shop.hpp"
 #include "story/contentCheck.hpp"
 
 int main(int argc, char** argv)
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     waitingroom::install(*game.gfx.console);
     shell::installSummary(*game.gfx.console);
     shell::installMenu(*game.gfx.console);
+    story::shop::installShop(*game.gfx.console);
+    shell::installCredits(*game.gfx.console);
     game.gfx.console->title();
 
     if (autoplay)

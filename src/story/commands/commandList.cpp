@@ -22,6 +22,7 @@ CommandList makeCommandList()
     addEffectCommands(list);
     addFadeCommands(list);
     addSpecialFXCommands(list);
+    addShopCommands(list);
     return list;
 }
 

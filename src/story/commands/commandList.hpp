@@ -38,5 +38,7 @@ void addEffectCommands(CommandList& list);
 void addFadeCommands(CommandList& list);
 /// `specialFX`, the one-off effects of single episodes.
 void addSpecialFXCommands(CommandList& list);
+/// `shop`: Rez's choice, leaving his shop, the season skips and the merchandise page.
+void addShopCommands(CommandList& list);
 
 } // namespace story
