@@ -107,12 +107,10 @@ const Script* SceneText::scriptFor(std::string_view decision) const
 
 const std::string* SceneLines::lineFor(std::string_view key, std::string_view previousDecision) const
 {
-    auto it = entries.find(std::string(key));
-    if (it == entries.end())
-        return nullptr;
-    if (const auto* line = std::get_if<std::string>(&it->second))
-        return line;
-    // Nested: the entry under the key only marks the shape; the lines sit under the previous decision.
+    if (auto it = entries.find(std::string(key)); it != entries.end())
+        if (const auto* line = std::get_if<std::string>(&it->second))
+            return line;
+    // Nested: the lines sit under the previous decision, whichever crew keys that table holds.
     auto byPrevious = entries.find(std::string(previousDecision));
     if (byPrevious == entries.end())
         return nullptr;
@@ -181,13 +179,10 @@ std::optional<Episode> parseEpisode(const Json& value, std::string_view name, Pr
         auto it = value.find(key);
         return it == value.end() ? none : *it;
     };
-    episode.summary = perScene<std::map<std::string, std::string>>(
-        member("summary"), name, "summary", true,
-        [&](const Json& element, const std::string& where) { return parseLines(element, where, problems); },
-        problems);
     auto lines = [&](const Json& element, const std::string& where) {
         return parseSceneLinesEntry(element, where, problems);
     };
+    episode.summary = perScene<SceneLines>(member("summary"), name, "summary", true, lines, problems);
     episode.choiceSummary =
         perScene<SceneLines>(member("choiceSummary"), name, "choiceSummary", true, lines, problems);
     episode.chosenText = perScene<SceneLines>(member("chosenText"), name, "chosenText", true, lines, problems);

@@ -66,7 +66,7 @@ struct SceneLines
 struct Episode
 {
     PerScene<SceneText> text;                                 // required
-    PerScene<std::map<std::string, std::string>> summary;     // decision key to summary piece
+    PerScene<SceneLines> summary;                             // summary pieces, maybe by the previous decision
     PerScene<SceneLines> choiceSummary;
     PerScene<SceneLines> chosenText;
     std::string discovery;

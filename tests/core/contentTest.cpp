@@ -39,7 +39,7 @@ TEST(Content, episodeScenesByNumberAndByPreviousDecision)
     EXPECT_EQ(episode->text.at(0), nullptr);
     EXPECT_EQ(episode->text.at(5), nullptr);
 
-    EXPECT_EQ(episode->summary.at(1)->at("rosie"), "You let ROSIE fix the engines.");
+    EXPECT_EQ(*episode->summary.at(1)->lineFor("rosie", ""), "You let ROSIE fix the engines.");
     EXPECT_EQ(episode->summary.at(2), nullptr);
     EXPECT_EQ(episode->discovery, "The Throat breathes once every nine minutes.");
 }
@@ -61,6 +61,20 @@ TEST(Content, previewLinesFlatAndNested)
     auto copied = core::parseSceneLines(episode->raw["choiceSummary"]);
     EXPECT_EQ(*copied.at(2)->lineFor("rosie", "rosie"), "{rosie}ROSIE: Still me.");
     EXPECT_EQ(core::parseSceneLines(Json("oops")).size(), 0u);
+}
+
+TEST(Content, nestedLinesForKeysThatWereNoPreviousDecision)
+{
+    core::Problems problems;
+    const Json value = {{"text", {{"a"}}},
+                        {"summary", {{{"ein", {{"sarge", "After Ein, Sarge. "}}}}}},
+                        {"chosenText", {{{"rosie", {{"null", "{null}NULL: Me?"}}}}}}};
+    auto episode = core::parseEpisode(value, "data/s9e9", problems);
+    ASSERT_TRUE(episode);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(*episode->summary.at(1)->lineFor("sarge", "ein"), "After Ein, Sarge. ");
+    EXPECT_EQ(*episode->chosenText.at(1)->lineFor("null", "rosie"), "{null}NULL: Me?");
+    EXPECT_EQ(episode->chosenText.at(1)->lineFor("null", "ein"), nullptr);
 }
 
 TEST(Content, malformedEpisodesReportAndNeverThrow)
