@@ -99,7 +99,7 @@ void startup(Game& game, const StartupOptions& options)
         engine.display().releaseOneUnusedTexture();
     });
 
-    // 4. Random numbers from the clock, unless the command line fixed the seed.
+    // 4. Random numbers from the clock, unless the command line fixed them.
     engine.random().seed(options.seed ? *options.seed : static_cast<std::uint64_t>(engine.wallClock().now()));
 
     // 5. and 6. The audio session's ambient mixing and the status bar exist on phones only.

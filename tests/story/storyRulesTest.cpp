@@ -1,4 +1,4 @@
-// The rules of the story commands that need no screen: lock conditions, flag names, transform specs,
+// The rules of the story commands that need no screen: lock conditions, flag names, transform moves,
 // sound arguments, the backdrop table and the rumble's counting.
 
 #include <gtest/gtest.h>
@@ -99,15 +99,15 @@ TEST(TransformTest, presetsAndSpecs)
     EXPECT_DOUBLE_EQ(flip.xScale, 1);
 
     // numbers are the first in each field; "n" and missing fields are absent
-    const auto spec = story::parseTransform("ship/x-12.5/+3/0.5/n/.25/300ms");
-    EXPECT_EQ(spec.target, "ship");
-    EXPECT_DOUBLE_EQ(spec.x, -12.5);
-    EXPECT_DOUBLE_EQ(spec.y, 3);
-    EXPECT_DOUBLE_EQ(spec.xScale, 0.5);
-    EXPECT_DOUBLE_EQ(spec.yScale, 1);
-    EXPECT_DOUBLE_EQ(spec.alpha, 0.25);
-    EXPECT_EQ(spec.time, 300);
-    EXPECT_FALSE(spec.from);
+    const auto move = story::parseTransform("ship/x-12.5/+3/0.5/n/.25/300ms");
+    EXPECT_EQ(move.target, "ship");
+    EXPECT_DOUBLE_EQ(move.x, -12.5);
+    EXPECT_DOUBLE_EQ(move.y, 3);
+    EXPECT_DOUBLE_EQ(move.xScale, 0.5);
+    EXPECT_DOUBLE_EQ(move.yScale, 1);
+    EXPECT_DOUBLE_EQ(move.alpha, 0.25);
+    EXPECT_EQ(move.time, 300);
+    EXPECT_FALSE(move.from);
 
     EXPECT_FALSE(story::transformPreset("portrait/1/2"));
     EXPECT_FALSE(story::firstNumber("n"));

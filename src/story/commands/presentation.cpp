@@ -79,18 +79,18 @@ std::optional<double> firstNumber(std::string_view text)
 
 std::optional<std::string_view> transformPreset(std::string_view name)
 {
-    for (const auto& [preset, spec] : kTransformPresets)
+    for (const auto& [preset, move] : kTransformPresets)
         if (preset == name)
-            return spec;
+            return move;
     return std::nullopt;
 }
 
-TransformSpec parseTransform(std::string_view specOrPreset)
+TransformMove parseTransform(std::string_view moveOrPreset)
 {
-    const std::string_view spec = transformPreset(specOrPreset).value_or(specOrPreset);
-    std::vector<std::string> fields = utility::splitString(spec, "/");
+    const std::string_view move = transformPreset(moveOrPreset).value_or(moveOrPreset);
+    std::vector<std::string> fields = utility::splitString(move, "/");
     fields.resize(8);
-    TransformSpec out;
+    TransformMove out;
     out.target = fields[0];
     out.x = firstNumber(fields[1]).value_or(0);
     out.y = firstNumber(fields[2]).value_or(0);
@@ -259,19 +259,19 @@ void flip(TextObject& text, const Argument&)
 void transform(TextObject& text, const Argument& argument)
 {
     StoryScreen* screen = storyScreenOf(text);
-    const TransformSpec spec = parseTransform(argument.value_or(""));
-    auto target = screen ? screen->layer(spec.target) : nullptr;
+    const TransformMove move = parseTransform(argument.value_or(""));
+    auto target = screen ? screen->layer(move.target) : nullptr;
     core::Game& game = text.game();
     if (!target) {
         game.engine.log().error("STORY: Invalid arguments supplied for the TRANSFORM command.");
         return;
     }
-    const auto x = static_cast<float>(target->x + spec.x);
-    const auto y = static_cast<float>(target->y + spec.y);
-    const auto xScale = static_cast<float>(spec.xScale);
-    const auto yScale = static_cast<float>(spec.yScale);
-    const auto alpha = static_cast<float>(spec.alpha);
-    if (!spec.time) {
+    const auto x = static_cast<float>(target->x + move.x);
+    const auto y = static_cast<float>(target->y + move.y);
+    const auto xScale = static_cast<float>(move.xScale);
+    const auto yScale = static_cast<float>(move.yScale);
+    const auto alpha = static_cast<float>(move.alpha);
+    if (!move.time) {
         target->x = x;
         target->y = y;
         target->xScale = xScale;
@@ -281,10 +281,10 @@ void transform(TextObject& text, const Argument& argument)
     }
     auto& flags = game.data.temp.flags;
     flags.suspended = true;
-    engine::TweenParams params{.time = *spec.time, .x = x, .y = y, .xScale = xScale, .yScale = yScale,
+    engine::TweenParams params{.time = *move.time, .x = x, .y = y, .xScale = xScale, .yScale = yScale,
                                .alpha = alpha, .onComplete = [&flags] { flags.suspended = false; }};
     auto& tweens = game.engine.transitions();
-    screen->transitions.add("transform", spec.from ? tweens.from(target, params) : tweens.to(target, params));
+    screen->transitions.add("transform", move.from ? tweens.from(target, params) : tweens.to(target, params));
 }
 
 void sound(TextObject& text, const Argument& argument)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The parts of the presentation commands that need no screen: numbers in arguments, `transform` specs
+// The parts of the presentation commands that need no screen: numbers in arguments, `transform` moves
 // and their presets, and what a `sound` argument asks for. The commands are in presentation.cpp.
 
 #include <optional>
@@ -16,7 +16,7 @@ std::optional<double> firstNumber(std::string_view text);
 // A `transform`: the scene field to animate and its target values. Offsets are added to the current
 // position; scales and alpha are absolute. Without a time the values are set at once; with `from` the
 // animation runs from the target values back to the current ones.
-struct TransformSpec
+struct TransformMove
 {
     std::string target;
     double x = 0;
@@ -28,10 +28,10 @@ struct TransformSpec
     bool from = false;
 };
 
-// The spec a preset name stands for ("huge" is "portrait/150/-150/2/2/n/n/n"), or nothing.
+// The move a preset name stands for ("huge" is "portrait/150/-150/2/2/n/n/n"), or nothing.
 std::optional<std::string_view> transformPreset(std::string_view name);
-// A spec "target/x/y/xScale/yScale/alpha/time/from" or a preset name. Missing fields count as absent.
-TransformSpec parseTransform(std::string_view specOrPreset);
+// A move "target/x/y/xScale/yScale/alpha/time/from" or a preset name. Missing fields count as absent.
+TransformMove parseTransform(std::string_view moveOrPreset);
 
 // What a `sound` argument asks for.
 struct SoundRequest
