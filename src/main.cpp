@@ -4,6 +4,7 @@
 #include "core/startup.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
+#include "debug/selectors.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
@@ -34,6 +35,16 @@ int main(int argc, char** argv)
     if (options.checkContent)
         return story::runContentCheck(
             engine::platform::resourceDirectory(options.resources ? options.resources->string() : ""), stdout);
+
+    std::optional<debug::JumpTarget> jump;
+    if (options.jump) {
+        std::string why;
+        jump = debug::parseJumpTarget(*options.jump, why);
+        if (!jump) {
+            std::fprintf(stderr, "vantorel: %s\n%s\n", why.c_str(), engine::usageLine().c_str());
+            return 2;
+        }
+    }
 
     std::optional<debug::AutoplayOptions> autoplay;
     if (options.autoplay) {
@@ -67,7 +78,17 @@ int main(int argc, char** argv)
     shell::installMenu(*game.gfx.console);
     story::shop::installShop(*game.gfx.console);
     shell::installCredits(*game.gfx.console);
-    game.gfx.console->title();
+    if (jump) {
+        // An author's shortcut: the save moves to that episode and scene, which opens at once.
+        std::string why;
+        if (!debug::jump(game, *jump, why)) {
+            std::fprintf(stderr, "vantorel: --jump %s: %s\n", options.jump->c_str(), why.c_str());
+            return 1;
+        }
+        game.gfx.console->scene();
+    } else {
+        game.gfx.console->title();
+    }
 
     if (autoplay)
         return debug::Autoplay(game, std::move(*autoplay)).run();
