@@ -91,6 +91,12 @@ void Season1Phone::notify(bool force)
     engine::Display& display = g.engine.display();
 
     // The banner waits under the status bar and slides down a second later, then every 30 s again.
+    // A second notify (tapping the banner of a phone that has seen Rozazidir) starts over: the old
+    // timers stop here, or the registry would forget them still running into a phone long gone.
+    timers.cancel("banner");
+    timers.cancel("bannerRepeat");
+    transitions.cancel("bannerDown");
+    transitions.cancel("bannerUp");
     if (notification)
         notification->removeSelf();
     notification = display.newImageRect(*status, image("notification"), 700, 40);
