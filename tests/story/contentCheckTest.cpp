@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -160,17 +159,14 @@ TEST_F(ContentCheckTest, aLineLongerThanTheTextWindowsTwoLinesIsAProblem)
     EXPECT_NE(found[0].find("forty times."), std::string::npos) << found[0];
 }
 
-TEST_F(ContentCheckTest, aMissingManifestFileIsAProblemAndASeasonWithGapsANote)
+TEST_F(ContentCheckTest, aMissingEpisodeOfAStartedSeasonAndAMissingManifestFileAreProblems)
 {
     fs::remove(root / "data/s1e7.json");
     fs::remove(root / "images/Console.png");
-    story::ContentReport report = story::checkContent(root);
-    ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems[0].find("images/Console.png is missing"), std::string::npos) << report.problems[0];
-    const bool noted = std::any_of(report.notes.begin(), report.notes.end(), [](const std::string& n) {
-        return n.find("season 1 is not finished; missing s1e7") != std::string::npos;
-    });
-    EXPECT_TRUE(noted);
+    auto found = problems();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0].find("images/Console.png is missing"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("s1e7.json: is missing"), std::string::npos) << found[1];
 }
 
 TEST_F(ContentCheckTest, theRunPrintsEveryProblemAndASummaryAndFailsWhenAnythingIsWrong)
