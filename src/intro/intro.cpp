@@ -2,7 +2,7 @@
 
 #include "core/game.hpp"
 #include "intro/season1.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 
 namespace intro {
 
@@ -15,7 +15,7 @@ bool start(core::Game& game, const std::string& name)
     return false;
 }
 
-void install(shell::Console& console)
+void install(core::Switcher& console)
 {
     core::Game& game = console.game();
     console.constructors.intro = [&game](const std::string& name) { return start(game, name); };
