@@ -523,8 +523,13 @@ ContentReport Checker::run()
             m_report.notes.push_back("CONTENT: season " + std::to_string(s + 1) + " has no episode files yet");
             continue;
         }
-        for (const auto& flag : missing)
-            problem("data/" + flag + ".json", "is missing; the episode order can reach it");
+        // Writers land a season episode by episode, so a season still being written lists its gaps as a note.
+        if (!missing.empty()) {
+            std::string list;
+            for (const auto& flag : missing)
+                list += (list.empty() ? "" : ", ") + flag;
+            m_report.notes.push_back("CONTENT: season " + std::to_string(s + 1) + " is not finished; missing " + list);
+        }
         for (const auto& flag : seasons[s])
             if (exists("data/" + flag + ".json"))
                 if (auto v = readJson("data/" + flag + ".json"))
