@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/startup.hpp"
+#include "shell/console.hpp"
 #include "core/game.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
