@@ -9,11 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
-#include "core/switcher.hpp"
 
 namespace debug {
 
@@ -28,11 +29,11 @@ constexpr engine::Millis kWatchEvery = 500;
 const std::map<std::string, std::vector<std::string>, std::less<>>& screenTargets()
 {
     static const std::map<std::string, std::vector<std::string>, std::less<>> targets{
-        {"title", {"play_bw", "play"}},
+        {"title", {core::greyButton("play"), "play"}},
         {"summary", {"touch", "touchRect1"}},
         {"credits", {}},
         {"shop", {"touchRect1", "touch"}},
-        {"menu", {"menu_cr"}},
+        {"menu", {core::colourButton("menu")}},
     };
     return targets;
 }
@@ -70,7 +71,6 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
         error = "the choice file " + file.string() + " is not one JSON object";
         return std::nullopt;
     }
-    const auto& crew = core::kCrewNames;
     std::map<std::string, std::string> choices;
     for (const auto& [where, key] : json.items()) {
         const auto slash = where.find('/');
@@ -78,7 +78,7 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
             error = "choice file: \"" + where + "\" is not episode/scene, such as \"s1e2/2\"";
             return std::nullopt;
         }
-        if (!key.is_string() || std::find(crew.begin(), crew.end(), key.get<std::string>()) == crew.end()) {
+        if (!key.is_string() || !core::crewByKey(key.get<std::string>())) {
             error = "choice file: \"" + where + "\" needs a crew key (ein, rosie, sarge, ...), not " + key.dump();
             return std::nullopt;
         }
@@ -286,7 +286,7 @@ void Autoplay::actScene()
     if (!m_previewing.empty()) {
         // The second tap on the same button confirms.
         if (now - m_previewAt >= kSecondTapAfter && !m_confirmed) {
-            tapNamed(m_previewing + "_bw");
+            tapNamed(core::greyButton(m_previewing));
             m_confirmed = true;
         }
         if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
@@ -294,14 +294,14 @@ void Autoplay::actScene()
         m_previewing.clear(); // still open after both taps: look again
     }
     std::vector<std::string> lit;
-    for (const auto& key : core::kCrewNames)
-        if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
-            lit.push_back(key);
+    for (const core::CrewMember& crew : core::kCrew)
+        if (m_finder.shown(crew.colourButton(), 0.99f) && m_finder.find(crew.greyButton()))
+            lit.emplace_back(crew.key);
     if (!lit.empty()) {
         m_previewing = decide(lit);
         m_previewAt = now;
         m_confirmed = false;
-        tapNamed(m_previewing + "_bw");
+        tapNamed(core::greyButton(m_previewing));
         return;
     }
     tapNamed("touchRect1");
