@@ -523,8 +523,11 @@ ContentReport Checker::run()
             m_report.notes.push_back("CONTENT: season " + std::to_string(s + 1) + " has no episode files yet");
             continue;
         }
-        // Writers land a season episode by episode, so a season still being written lists its gaps as a note.
-        if (!missing.empty()) {
+        for (const auto& flag : missing)
+            if (s == 0)
+                problem("data/" + flag + ".json", "is missing; the episode order can reach it");
+        // Seasons 2 and 3 land episode by episode, so while they are being written their gaps are a note.
+        if (!missing.empty() && s > 0) {
             std::string list;
             for (const auto& flag : missing)
                 list += (list.empty() ? "" : ", ") + flag;
