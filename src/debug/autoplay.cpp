@@ -13,7 +13,7 @@
 #include "core/game.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 
 namespace debug {
 
@@ -70,7 +70,7 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
         error = "the choice file " + file.string() + " is not one JSON object";
         return std::nullopt;
     }
-    const auto& crew = shell::kCrewNames;
+    const auto& crew = core::kCrewNames;
     std::map<std::string, std::string> choices;
     for (const auto& [where, key] : json.items()) {
         const auto slash = where.find('/');
@@ -294,7 +294,7 @@ void Autoplay::actScene()
         m_previewing.clear(); // still open after both taps: look again
     }
     std::vector<std::string> lit;
-    for (const auto& key : shell::kCrewNames)
+    for (const auto& key : core::kCrewNames)
         if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
             lit.push_back(key);
     if (!lit.empty()) {

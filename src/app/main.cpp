@@ -1,22 +1,13 @@
 #include <cstdio>
 
+#include "app/startup.hpp"
 #include "core/game.hpp"
-#include "core/startup.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
-#include "intro/intro.hpp"
-#include "story/game.hpp"
-#include "shell/console.hpp"
-#include "shell/summary.hpp"
-#include "shell/title.hpp"
-#include "waitingroom/minigame.hpp"
-#include "shell/menu.hpp"
-#include "shell/credits.hpp"
-#include "story/shop.hpp"
 #include "story/contentCheck.hpp"
 
 int main(int argc, char** argv)
@@ -56,18 +47,8 @@ int main(int argc, char** argv)
 
     core::Game game{engine};
     game.platform = &engine.platform();
-    core::startup(game, {.system = game.platform->systemInfo(), .seed = options.seed});
-    // The last step of start-up: the one console, which opens the title.
-    game.gfx.console = shell::newConsole(game);
-    intro::install(*game.gfx.console);
-    story::installScene(*game.gfx.console);
-    shell::installTitle(*game.gfx.console);
-    waitingroom::install(*game.gfx.console);
-    shell::installSummary(*game.gfx.console);
-    shell::installMenu(*game.gfx.console);
-    story::shop::installShop(*game.gfx.console);
-    shell::installCredits(*game.gfx.console);
-    game.gfx.console->title();
+    app::startup(game, {.system = game.platform->systemInfo(), .seed = options.seed});
+    app::launch(game);
 
     if (autoplay)
         return debug::Autoplay(game, std::move(*autoplay)).run();
