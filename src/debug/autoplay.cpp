@@ -31,7 +31,6 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& screenTarget
         {"title", {"play_bw", "play"}},
         {"summary", {"touch", "touchRect1"}},
         {"credits", {}},
-        {"shop", {"touchRect1", "touch"}},
         {"menu", {"menu_cr"}},
     };
     return targets;
@@ -80,6 +79,15 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
     const auto& crew = core::kCrewNames;
     std::map<std::string, std::string> choices;
     for (const auto& [where, key] : json.items()) {
+        if (where == "shop") {
+            static const std::set<std::string> kButtons{"exit", "season2", "season3"};
+            if (!key.is_string() || !kButtons.count(key.get<std::string>())) {
+                error = "choice file: \"shop\" needs exit, season2 or season3, not " + key.dump();
+                return std::nullopt;
+            }
+            choices[where] = key.get<std::string>();
+            continue;
+        }
         const auto slash = where.find('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == where.size()) {
             error = "choice file: \"" + where + "\" is not episode/scene, such as \"s1e2/2\"";
@@ -284,11 +292,14 @@ void Autoplay::act()
         actWaitingRoom();
     else if (screen == "intro")
         actPhone();
+    else if (screen == "shop")
+        actShop();
     else if (const auto targets = screenTargets().find(screen); targets != screenTargets().end())
         tapFirstOf(targets->second);
 }
 
-void Autoplay::actScene()
+bool Autoplay::choosing(const std::vector<std::string>& candidates,
+                        const std::function<std::string(const std::vector<std::string>&)>& pick)
 {
     const engine::Millis now = m_game.engine.now();
     if (!m_previewing.empty()) {
@@ -298,21 +309,39 @@ void Autoplay::actScene()
             m_confirmed = true;
         }
         if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
-            return;
+            return true;
         m_previewing.clear(); // still open after both taps: look again
     }
     std::vector<std::string> lit;
-    for (const auto& key : core::kCrewNames)
+    for (const auto& key : candidates)
         if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
             lit.push_back(key);
-    if (!lit.empty()) {
-        m_previewing = decide(lit);
-        m_previewAt = now;
-        m_confirmed = false;
-        tapNamed(m_previewing + "_bw");
-        return;
-    }
-    tapNamed("touchRect1");
+    if (lit.empty())
+        return false;
+    m_previewing = pick(lit);
+    m_previewAt = now;
+    m_confirmed = false;
+    tapNamed(m_previewing + "_bw");
+    return true;
+}
+
+void Autoplay::actScene()
+{
+    const std::vector<std::string> crew(core::kCrewNames.begin(), core::kCrewNames.end());
+    if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }))
+        tapNamed("touchRect1");
+}
+
+void Autoplay::actShop()
+{
+    // Rez's question: the button the choice file names under "shop" (exit when none, or when it is not lit).
+    static const std::vector<std::string> kShopButtons{"exit", "season2", "season3", "merch"};
+    const auto wanted = m_options.choiceFile.find("shop");
+    const std::string button = wanted != m_options.choiceFile.end() ? wanted->second : "exit";
+    if (!choosing(kShopButtons, [&button](const std::vector<std::string>& lit) {
+            return std::find(lit.begin(), lit.end(), button) != lit.end() ? button : std::string("exit");
+        }))
+        tapFirstOf({"touchRect1", "touch"});
 }
 
 std::string Autoplay::decide(const std::vector<std::string>& lit)
