@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/commandLine.hpp"
@@ -28,10 +29,10 @@ constexpr engine::Millis kWatchEvery = 500;
 const std::map<std::string, std::vector<std::string>, std::less<>>& screenTargets()
 {
     static const std::map<std::string, std::vector<std::string>, std::less<>> targets{
-        {"title", {"play_bw", "play"}},
+        {"title", {core::greyButton("play"), "play"}},
         {"summary", {"touch", "touchRect1"}},
         {"credits", {}},
-        {"menu", {"menu_cr"}},
+        {"menu", {core::colourButton("menu")}},
     };
     return targets;
 }
@@ -76,7 +77,6 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
         error = "the choice file " + file.string() + " is not one JSON object";
         return std::nullopt;
     }
-    const auto& crew = core::kCrewNames;
     std::map<std::string, std::string> choices;
     for (const auto& [where, key] : json.items()) {
         if (where == "shop") {
@@ -93,7 +93,7 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
             error = "choice file: \"" + where + "\" is not episode/scene, such as \"s1e2/2\"";
             return std::nullopt;
         }
-        if (!key.is_string() || std::find(crew.begin(), crew.end(), key.get<std::string>()) == crew.end()) {
+        if (!key.is_string() || !core::crewByKey(key.get<std::string>())) {
             error = "choice file: \"" + where + "\" needs a crew key (ein, rosie, sarge, ...), not " + key.dump();
             return std::nullopt;
         }
@@ -306,7 +306,7 @@ bool Autoplay::choosing(const std::vector<std::string>& candidates,
     if (!m_previewing.empty()) {
         // The second tap on the same button confirms.
         if (now - m_previewAt >= kSecondTapAfter && !m_confirmed) {
-            tapNamed(m_previewing + "_bw");
+            tapNamed(core::greyButton(m_previewing));
             m_confirmed = true;
         }
         if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
@@ -315,20 +315,20 @@ bool Autoplay::choosing(const std::vector<std::string>& candidates,
     }
     std::vector<std::string> lit;
     for (const auto& key : candidates)
-        if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
+        if (m_finder.shown(core::colourButton(key), 0.99f) && m_finder.find(core::greyButton(key)))
             lit.push_back(key);
     if (lit.empty())
         return false;
     m_previewing = pick(lit);
     m_previewAt = now;
     m_confirmed = false;
-    tapNamed(m_previewing + "_bw");
+    tapNamed(core::greyButton(m_previewing));
     return true;
 }
 
 void Autoplay::actScene()
 {
-    const std::vector<std::string> crew(core::kCrewNames.begin(), core::kCrewNames.end());
+    const std::vector<std::string> crew(core::kCrewKeys.begin(), core::kCrewKeys.end());
     // The text window, or the white void that lies over everything while the Infinite speaks.
     if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }))
         tapFirstOf({"touchRect1", "godBackground"});
