@@ -1,9 +1,11 @@
 #include <cstdio>
 
 #include "app/startup.hpp"
+#include "shell/console.hpp"
 #include "core/game.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
+#include "debug/selectors.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
@@ -25,6 +27,16 @@ int main(int argc, char** argv)
     if (options.checkContent)
         return story::runContentCheck(
             engine::platform::resourceDirectory(options.resources ? options.resources->string() : ""), stdout);
+
+    std::optional<debug::JumpTarget> jump;
+    if (options.jump) {
+        std::string why;
+        jump = debug::parseJumpTarget(*options.jump, why);
+        if (!jump) {
+            std::fprintf(stderr, "vantorel: %s\n%s\n", why.c_str(), engine::usageLine().c_str());
+            return 2;
+        }
+    }
 
     std::optional<debug::AutoplayOptions> autoplay;
     if (options.autoplay) {
@@ -48,7 +60,18 @@ int main(int argc, char** argv)
     core::Game game{engine};
     game.platform = &engine.platform();
     app::startup(game, {.system = game.platform->systemInfo(), .seed = options.seed});
-    app::launch(game);
+    if (jump) {
+        // An author's shortcut: the save moves to that episode and scene, which opens at once.
+        auto console = app::makeConsole(game);
+        std::string why;
+        if (!debug::jump(game, *jump, why)) {
+            std::fprintf(stderr, "vantorel: --jump %s: %s\n", options.jump->c_str(), why.c_str());
+            return 1;
+        }
+        console->scene();
+    } else {
+        app::launch(game);
+    }
 
     if (autoplay)
         return debug::Autoplay(game, std::move(*autoplay)).run();

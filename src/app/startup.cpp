@@ -93,11 +93,17 @@ void installScreens(shell::Console& console)
     shell::installCredits(console);
 }
 
-std::shared_ptr<shell::Console> launch(core::Game& game)
+std::shared_ptr<shell::Console> makeConsole(core::Game& game)
 {
     auto console = shell::newConsole(game);
     game.gfx.console = console;
     installScreens(*console);
+    return console;
+}
+
+std::shared_ptr<shell::Console> launch(core::Game& game)
+{
+    auto console = makeConsole(game);
     console->title();
     return console;
 }

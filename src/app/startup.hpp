@@ -34,5 +34,7 @@ void installScreens(shell::Console& console);
 // The last step of start-up: the one console, stored as `gfx.console`, its screens installed, and its
 // title switch, which opens the title.
 std::shared_ptr<shell::Console> launch(core::Game& game);
+// The console with every screen installed, showing nothing yet (`launch` then opens the title).
+std::shared_ptr<shell::Console> makeConsole(core::Game& game);
 
 } // namespace app
