@@ -146,6 +146,33 @@ TEST_F(PhoneTest, rozazidirTwiceBeforeMidnightGoesStraightToTheFinalSequence)
     EXPECT_FALSE(engine().platform().keepAwake());
 }
 
+TEST_F(PhoneTest, aSecondMidnightLeavesNoTimerBehindTheBanner)
+{
+    boot();
+    phone().timers.cancelAll();
+    const std::size_t base = engine().timers().activeCount();
+    phone().notify(true);
+    phone().notify(true); // Rozazidir seen before the banner is tapped
+    phone().timers.cancelAll();
+    EXPECT_EQ(engine().timers().activeCount(), base);
+}
+
+TEST_F(PhoneTest, tappingTheBannerAfterRozazidirPlaysToTheTitlesAndBeyond)
+{
+    boot();
+    ASSERT_TRUE(tap("icon_rozazidir"));
+    ASSERT_TRUE(tap("button_HOME"));
+    phone().notify(true);
+    advance(1600);
+    ASSERT_TRUE(bannerDown());
+    ASSERT_TRUE(tap("notification"));
+    EXPECT_TRUE(shows("rozazidir_2"));
+    advance(15500 + 28000 + 1000 + 12000 + 7000);
+    EXPECT_FALSE(game.gfx.intro); // the phone is gone; the banner's repeat must not fire into it
+    advance(60000);
+    EXPECT_TRUE(core::flag(state(), "firstContact"));
+}
+
 TEST_F(PhoneTest, phoneSoundsOffSilencesClicksAndTheBannerButNotTheVibrationOrRozazidir)
 {
     boot();
