@@ -13,7 +13,7 @@
 #include "core/game.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 
 namespace debug {
 
@@ -41,6 +41,13 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& screenTarget
 const std::vector<std::string> kPhoneVisit{"icon_messages", "inbox_tovi",    "button_HOME", "icon_photos",
                                            "button_HOME",   "icon_clock",    "button_HOME", "icon_music",
                                            "button_HOME",   "icon_rozazidir"};
+
+// The twisted phone: each letter where the phone's messages hint at it (A under Lacie's last word, P on
+// the third song, E in the log's last line, X on the signal icon).
+const std::vector<std::string> kHunt{"icon_messages", "apex_a",         "button_HOME", "icon_music", "apex_p",
+                                     "button_HOME",   "icon_rozazidir", "apex_e",      "apex_x"};
+// The finale phone: the ship's last message and its attachment.
+const std::vector<std::string> kLastMessage{"icon_messages", "attachment"};
 
 // The names the waiting room gives the incoming-transmission notice.
 const std::vector<std::string> kTransmissionNotice{"notification", "transmission"};
@@ -70,7 +77,7 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
         error = "the choice file " + file.string() + " is not one JSON object";
         return std::nullopt;
     }
-    const auto& crew = shell::kCrewNames;
+    const auto& crew = core::kCrewNames;
     std::map<std::string, std::string> choices;
     for (const auto& [where, key] : json.items()) {
         const auto slash = where.find('/');
@@ -198,8 +205,9 @@ void Autoplay::look()
     const void* sceneObject = m_game.gfx.game.get().get();
     const std::string episode = core::episodeFlag(state);
     if (sceneObject && sceneObject != m_sceneObject) {
+        // The file it plays, variant letter included ("s2e4a").
         if (episode != m_episode)
-            say("episode " + episode + " started");
+            say("episode " + core::rawFlag(state) + " started");
         say("scene " + episode + "/" + std::to_string(core::sceneNumber(state)) + " started");
         m_episode = episode;
     }
@@ -294,7 +302,7 @@ void Autoplay::actScene()
         m_previewing.clear(); // still open after both taps: look again
     }
     std::vector<std::string> lit;
-    for (const auto& key : shell::kCrewNames)
+    for (const auto& key : core::kCrewNames)
         if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
             lit.push_back(key);
     if (!lit.empty()) {
@@ -325,9 +333,26 @@ std::string Autoplay::decide(const std::vector<std::string>& lit)
 void Autoplay::actPhone()
 {
     // The midnight banner leads into Rozazidir; the logs and the title cards then play by themselves.
-    if (tapNamed("notification"))
+    const void* phone = m_game.gfx.intro.get().get();
+    if (phone != m_phone) {
+        m_phone = phone;
+        m_phoneStep = 0;
+        m_visit = nullptr;
+    }
+    if (!m_visit) {
+        // Which phone this is shows on its status bar and home screen once it has booted.
+        if (m_finder.find("apex_x"))
+            m_visit = &kHunt;
+        else if (m_finder.find("icon_music") && !m_finder.find("icon_rozazidir"))
+            m_visit = &kLastMessage;
+        else if (m_finder.find("icon_rozazidir"))
+            m_visit = &kPhoneVisit;
+        else
+            return; // booting, or the title cards of a later season
+    }
+    if (m_visit == &kPhoneVisit && tapNamed("notification"))
         return;
-    if (m_phoneStep < kPhoneVisit.size() && tapNamed(kPhoneVisit[m_phoneStep]))
+    if (m_phoneStep < m_visit->size() && tapNamed((*m_visit)[m_phoneStep]))
         ++m_phoneStep;
 }
 

@@ -103,6 +103,8 @@ private:
     bool m_confirmed = false; ///< the second tap went in
 
     std::size_t m_phoneStep = 0; ///< how far the visit of the phone got
+    const void* m_phone = nullptr; ///< the phone being visited
+    const std::vector<std::string>* m_visit = nullptr; ///< its visit, once known
 
     // the watchdog
     std::size_t m_lookHash = 0;

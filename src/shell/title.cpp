@@ -101,11 +101,11 @@ std::string picturePath(const char* name)
 
 } // namespace
 
-Title::Title(Console& console) : m_console(console), m_game(console.game())
+Title::Title(core::Switcher& console) : m_console(console), m_game(console.game())
 {
 }
 
-std::shared_ptr<Title> newTitle(Console& console)
+std::shared_ptr<Title> newTitle(core::Switcher& console)
 {
     core::Game& game = console.game();
     engine::Display& display = game.engine.display();
@@ -149,9 +149,9 @@ std::shared_ptr<Title> newTitle(Console& console)
     return screen;
 }
 
-void installTitle(Console& console)
+void installTitle(core::Switcher& console)
 {
-    console.constructors.title = [](Console& c) {
+    console.constructors.title = [](core::Switcher& c) {
         // A second title would lie over the first with two greeting texts typing at once.
         auto& slot = c.game().gfx.title;
         if (auto old = slot.get()) {
@@ -344,7 +344,7 @@ void Title::attachButtons()
 
 void Title::shop()
 {
-    Console& console = m_console;
+    core::Switcher& console = m_console;
     console.staticTransition(1000, [&console] { console.shop("title"); });
 }
 
@@ -353,7 +353,7 @@ void Title::play()
     isExiting = true;
     if (m_console.buttons)
         m_game.gfx.remove(m_console.buttons);
-    Console& console = m_console;
+    core::Switcher& console = m_console;
     core::Game& game = m_game;
     console.staticTransition(
         1000,

@@ -10,7 +10,7 @@
 #include "progression/season.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/choice.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/effects.hpp"
@@ -94,7 +94,7 @@ std::string firstCommandName(std::string_view line)
     return name;
 }
 
-Scene::Scene(core::Game& game, shell::Console& console) : StoryScreen(game), m_console(console) {}
+Scene::Scene(core::Game& game, core::Switcher& console) : StoryScreen(game), m_console(console) {}
 
 void Scene::scroll()
 {
@@ -437,7 +437,7 @@ void Scene::clear()
     StoryScreen::clear();
 }
 
-std::shared_ptr<Scene> newScene(core::Game& game, shell::Console& console)
+std::shared_ptr<Scene> newScene(core::Game& game, core::Switcher& console)
 {
     auto& display = game.engine.display();
     auto scene = std::make_shared<Scene>(game, console);
@@ -479,9 +479,9 @@ void choice(core::Game& game, std::string_view key)
         game.gfx.game->tapCrew(std::string(key));
 }
 
-void installScene(shell::Console& console)
+void installScene(core::Switcher& console)
 {
-    console.constructors.scene = [](shell::Console& owner, const core::Script& script) {
+    console.constructors.scene = [](core::Switcher& owner, const core::Script& script) {
         core::Game& game = owner.game();
         auto scene = newScene(game, owner);
         game.gfx.game = scene;

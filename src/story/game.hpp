@@ -7,8 +7,8 @@
 #include "core/content.hpp"
 #include "story/storyScreen.hpp"
 
-namespace shell {
-class Console;
+namespace core {
+class Switcher;
 }
 
 namespace story {
@@ -20,7 +20,7 @@ namespace story {
 class Scene : public StoryScreen
 {
 public:
-    Scene(core::Game& game, shell::Console& console);
+    Scene(core::Game& game, core::Switcher& console);
 
     std::shared_ptr<engine::Group> background; // the bottom layer: the backdrop images
     std::shared_ptr<engine::Image> background1;
@@ -50,27 +50,27 @@ public:
     core::MenuParts menuParts() override;
     bool pausesGame() const override { return brightness != nullptr || selection != nullptr; }
 
-    shell::Console& console() const { return m_console; }
+    core::Switcher& console() const { return m_console; }
 
 private:
     void confirmSkip(const std::string& key);
     void confirmNormal(const std::string& key);
     void closeChoice();
 
-    shell::Console& m_console;
+    core::Switcher& m_console;
     std::shared_ptr<engine::Group> m_iconWall;
 };
 
 // Builds the scene in the console's contents, hooks the crew and menu buttons, and saves the state. The
 // console then loads the script and starts the first line.
-std::shared_ptr<Scene> newScene(core::Game& game, shell::Console& console);
+std::shared_ptr<Scene> newScene(core::Game& game, core::Switcher& console);
 
 // The tap handler of every crew button: the scene's choice, if a scene is shown.
 void choice(core::Game& game, std::string_view key);
 
 // Installs the scene's constructor in the console's switch table: newScene, the registry's `game`, the
 // script and its first line at once.
-void installScene(shell::Console& console);
+void installScene(core::Switcher& console);
 
 // The first command of a line's first brace group, spaces removed ("{ein 2}EIN: ..." names "ein2").
 std::string firstCommandName(std::string_view line);

@@ -3,7 +3,7 @@
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/text.hpp"
 
@@ -93,7 +93,7 @@ const core::Script* visitScript(core::Shop& shop, bool metRez, const std::string
 
 namespace shop {
 
-std::shared_ptr<Shop> newScene(core::Game& game, shell::Console& console, const std::string& calledBy,
+std::shared_ptr<Shop> newScene(core::Game& game, core::Switcher& console, const std::string& calledBy,
                                const std::string& script)
 {
     auto& display = game.engine.display();
@@ -131,9 +131,9 @@ void choice(core::Game& game, const std::string& decision)
         game.gfx.shop->choice(decision);
 }
 
-void installShop(shell::Console& console)
+void installShop(core::Switcher& console)
 {
-    console.constructors.shop = [](shell::Console& owner, const std::string& origin, const std::string& script) {
+    console.constructors.shop = [](core::Switcher& owner, const std::string& origin, const std::string& script) {
         core::Game& game = owner.game();
         auto shop = newScene(game, owner, origin, script);
         game.gfx.shop = shop;

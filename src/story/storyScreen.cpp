@@ -2,7 +2,7 @@
 
 #include "core/game.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/text.hpp"
 
 namespace story {
@@ -79,7 +79,7 @@ void StoryScreen::makeTouchscreen(engine::Group& parent)
     touchRect3 = area(455 + 175, centreY, 350, 400, "touchRect3");
 }
 
-void StoryScreen::hookButtons(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+void StoryScreen::hookButtons(core::ButtonRow* buttons, std::span<const std::string_view> group,
                               std::function<void(core::Game&, const std::string&)> tap)
 {
     if (!buttons)
@@ -112,7 +112,7 @@ void StoryScreen::dropCenteredText()
     centeredText.reset();
 }
 
-void StoryScreen::previewChoice(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+void StoryScreen::previewChoice(core::ButtonRow* buttons, std::span<const std::string_view> group,
                                 const std::string& key, const std::optional<std::string>& preview)
 {
     if (buttons) {

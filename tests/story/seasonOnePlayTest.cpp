@@ -12,9 +12,9 @@ protected:
     SeasonOnePlayTest() : SceneFixture(false)
     {
         auto& hooks = game.gfx.console->constructors;
-        hooks.summary = [this](shell::Console&) { ended = "summary"; };
-        hooks.minigame = [this](shell::Console&, bool) { ended = "minigame"; };
-        hooks.shop = [this](shell::Console&, const std::string&, const std::string&) { ended = "shop"; };
+        hooks.summary = [this](core::Switcher&) { ended = "summary"; };
+        hooks.minigame = [this](core::Switcher&, bool) { ended = "minigame"; };
+        hooks.shop = [this](core::Switcher&, const std::string&, const std::string&) { ended = "shop"; };
     }
     // Taps through the scene; at a choice, taps the first connected crew member twice.
     void playScene()

@@ -12,7 +12,7 @@
 #include "progression/season.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/choice.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/presentation.hpp"
@@ -121,7 +121,7 @@ constexpr engine::Millis kStatic = 1000;
 
 
 // The console, or null in a test without one (then the hand-overs do nothing).
-shell::Console* console(core::Game& game)
+core::Switcher* console(core::Game& game)
 {
     return game.gfx.console ? game.gfx.console.get().get() : nullptr;
 }
