@@ -328,8 +328,9 @@ bool Autoplay::choosing(const std::vector<std::string>& candidates,
 void Autoplay::actScene()
 {
     const std::vector<std::string> crew(core::kCrewKeys.begin(), core::kCrewKeys.end());
+    // In the white void the text advances by touching the void itself, which covers the tap areas.
     if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }))
-        tapNamed("touchRect1");
+        tapFirstOf({"touchRect1", "godBackground"});
 }
 
 void Autoplay::actShop()

@@ -216,6 +216,7 @@ void god(const Effect& fx)
     auto& display = fx.display();
     auto white = display.newRect(fx.consoleGroup(), display.contentCentreX(), display.contentCentreY(), kVeilWidth,
                                  kVeilHeight);
+    white->name = "godBackground";
     white->alpha = 0;
     white->toFront();
     fx.scene.layers["godBackground"] = white;
