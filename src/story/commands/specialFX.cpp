@@ -216,9 +216,9 @@ void god(const Effect& fx)
     auto& display = fx.display();
     auto white = display.newRect(fx.consoleGroup(), display.contentCentreX(), display.contentCentreY(), kVeilWidth,
                                  kVeilHeight);
-    white->name = "godBackground";
     white->alpha = 0;
     white->toFront();
+    white->name = "godBackground"; // the void takes the taps that move the text on
     fx.scene.layers["godBackground"] = white;
     fx.text.y = display.contentCentreY() - 16 + static_cast<float>(kTextBoxHeight) / 2;
     fx.text.toFront();
