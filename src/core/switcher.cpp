@@ -1,14 +1,11 @@
 #include "core/switcher.hpp"
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
 
 namespace core {
-
-const std::vector<std::string> kCrewNames = {"ein",   "rosie", "sarge", "lacie", "laciefake", "null",
-                                             "kaking", "ebuishi", "nano0", "nano1", "nano2",     "nano3",
-                                             "nano4", "apexA", "apexP", "apexE", "apexX",     "lacie2"};
 
 namespace {
 
@@ -41,18 +38,20 @@ void ButtonRow::blink(std::vector<std::string> names)
 
 void ButtonRow::change(Look look, std::vector<std::string> names)
 {
-    if (names.size() == 1 && names[0] == "all") {
-        names = kCrewNames;
-        names.emplace_back("menu");
-    } else if (names.size() == 1 && names[0] == "characters") {
-        names = kCrewNames;
+    const bool all = names.size() == 1 && names[0] == "all";
+    if (all || (names.size() == 1 && names[0] == "characters")) {
+        names.clear();
+        for (const CrewMember& crew : kCrew)
+            names.emplace_back(crew.key);
+        if (all)
+            names.emplace_back("menu");
     }
     auto& console = *m_console;
     auto& tweens = console.game().engine.transitions();
     for (const auto& name : names) {
         const std::string key = name + "BtnTrans";
         console.transitions.cancel(key);
-        auto colour = button(name + "_cr");
+        auto colour = button(colourButton(name));
         if (!colour)
             continue;
         switch (look) {
@@ -78,12 +77,12 @@ void ButtonRow::change(Look look, std::vector<std::string> names)
 void ButtonRow::showHideCharacterButtons()
 {
     const Json& state = m_console->game().data.state;
-    for (const auto& name : kCrewNames) {
-        auto grey = button(name + "_bw");
-        auto colour = button(name + "_cr");
+    for (const CrewMember& crew : kCrew) {
+        auto grey = button(crew.greyButton());
+        auto colour = button(crew.colourButton());
         if (!grey && !colour)
             continue;
-        const bool shown = flag(state, name);
+        const bool shown = flag(state, crew.key);
         for (const auto& half : {grey, colour})
             if (half)
                 half->isVisible = shown;

@@ -17,9 +17,6 @@ namespace core {
 struct Game;
 class Switcher;
 
-// The names of the 18 crew buttons, in the order the console walks them.
-extern const std::vector<std::string> kCrewNames;
-
 // One console button: an up and a down image in a group. Screens attach their taps to it; the console's
 // own touch handling (pressed look, clicks, slide-off) never consumes a touch.
 class ConsoleButton : public engine::Group

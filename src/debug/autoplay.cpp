@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/commandLine.hpp"
@@ -28,11 +29,10 @@ constexpr engine::Millis kWatchEvery = 500;
 const std::map<std::string, std::vector<std::string>, std::less<>>& screenTargets()
 {
     static const std::map<std::string, std::vector<std::string>, std::less<>> targets{
-        {"title", {"play_bw", "play"}},
+        {"title", {core::greyButton("play"), "play"}},
         {"summary", {"touch", "touchRect1"}},
         {"credits", {}},
-        {"shop", {"touchRect1", "touch"}},
-        {"menu", {"menu_cr"}},
+        {"menu", {core::colourButton("menu")}},
     };
     return targets;
 }
@@ -77,15 +77,23 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
         error = "the choice file " + file.string() + " is not one JSON object";
         return std::nullopt;
     }
-    const auto& crew = core::kCrewNames;
     std::map<std::string, std::string> choices;
     for (const auto& [where, key] : json.items()) {
+        if (where == "shop") {
+            static const std::set<std::string> kButtons{"exit", "season2", "season3"};
+            if (!key.is_string() || !kButtons.count(key.get<std::string>())) {
+                error = "choice file: \"shop\" needs exit, season2 or season3, not " + key.dump();
+                return std::nullopt;
+            }
+            choices[where] = key.get<std::string>();
+            continue;
+        }
         const auto slash = where.find('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == where.size()) {
             error = "choice file: \"" + where + "\" is not episode/scene, such as \"s1e2/2\"";
             return std::nullopt;
         }
-        if (!key.is_string() || std::find(crew.begin(), crew.end(), key.get<std::string>()) == crew.end()) {
+        if (!key.is_string() || !core::crewByKey(key.get<std::string>())) {
             error = "choice file: \"" + where + "\" needs a crew key (ein, rosie, sarge, ...), not " + key.dump();
             return std::nullopt;
         }
@@ -284,35 +292,56 @@ void Autoplay::act()
         actWaitingRoom();
     else if (screen == "intro")
         actPhone();
+    else if (screen == "shop")
+        actShop();
     else if (const auto targets = screenTargets().find(screen); targets != screenTargets().end())
         tapFirstOf(targets->second);
 }
 
-void Autoplay::actScene()
+bool Autoplay::choosing(const std::vector<std::string>& candidates,
+                        const std::function<std::string(const std::vector<std::string>&)>& pick)
 {
     const engine::Millis now = m_game.engine.now();
     if (!m_previewing.empty()) {
         // The second tap on the same button confirms.
         if (now - m_previewAt >= kSecondTapAfter && !m_confirmed) {
-            tapNamed(m_previewing + "_bw");
+            tapNamed(core::greyButton(m_previewing));
             m_confirmed = true;
         }
         if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
-            return;
+            return true;
         m_previewing.clear(); // still open after both taps: look again
     }
     std::vector<std::string> lit;
-    for (const auto& key : core::kCrewNames)
-        if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
+    for (const auto& key : candidates)
+        if (m_finder.shown(core::colourButton(key), 0.99f) && m_finder.find(core::greyButton(key)))
             lit.push_back(key);
-    if (!lit.empty()) {
-        m_previewing = decide(lit);
-        m_previewAt = now;
-        m_confirmed = false;
-        tapNamed(m_previewing + "_bw");
-        return;
-    }
-    tapNamed("touchRect1");
+    if (lit.empty())
+        return false;
+    m_previewing = pick(lit);
+    m_previewAt = now;
+    m_confirmed = false;
+    tapNamed(core::greyButton(m_previewing));
+    return true;
+}
+
+void Autoplay::actScene()
+{
+    const std::vector<std::string> crew(core::kCrewKeys.begin(), core::kCrewKeys.end());
+    if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }))
+        tapNamed("touchRect1");
+}
+
+void Autoplay::actShop()
+{
+    // Rez's question: the button the choice file names under "shop" (exit when none, or when it is not lit).
+    static const std::vector<std::string> kShopButtons{"exit", "season2", "season3", "merch"};
+    const auto wanted = m_options.choiceFile.find("shop");
+    const std::string button = wanted != m_options.choiceFile.end() ? wanted->second : "exit";
+    if (!choosing(kShopButtons, [&button](const std::vector<std::string>& lit) {
+            return std::find(lit.begin(), lit.end(), button) != lit.end() ? button : std::string("exit");
+        }))
+        tapFirstOf({"touchRect1", "touch"});
 }
 
 std::string Autoplay::decide(const std::vector<std::string>& lit)

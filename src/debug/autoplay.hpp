@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -25,7 +26,7 @@ namespace debug {
 struct AutoplayOptions {
     /// "random", "first", or decisions read from a file (see readChoiceFile).
     std::string choices = "random";
-    std::map<std::string, std::string> choiceFile{}; ///< "s1e2/2" -> crew key; unmapped choices are random
+    std::map<std::string, std::string> choiceFile{}; ///< "s1e2/2" -> crew key; unmapped choices are random; "shop" -> the shop button Rez is answered with
     std::uint64_t seed = 1;
     /// Stop once this episode is completed ("s1e10") or this flag is set in the save or the settings.
     std::string until = "finishedSeason1";
@@ -71,6 +72,11 @@ private:
     void look();             // prints the events the save and the registry show
     void act();              // decides on a tap
     void actScene();
+    void actShop();
+    /// The two-tap choice among the lit buttons of `candidates` (names without "_bw"): the first tap on the
+    /// picked one previews, the second confirms. False when none of them is lit.
+    bool choosing(const std::vector<std::string>& candidates,
+                  const std::function<std::string(const std::vector<std::string>&)>& pick);
     void actWaitingRoom();
     void actPhone();
     bool tapNamed(std::string_view name);

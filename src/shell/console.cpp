@@ -1,5 +1,6 @@
 #include "shell/console.hpp"
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
@@ -13,16 +14,18 @@ namespace shell {
 const std::map<std::string, CatalogueEntry, std::less<>>& buttonCatalogue()
 {
     using enum ButtonKind;
-    static const std::map<std::string, CatalogueEntry, std::less<>> catalogue = {
-        {"ein", {paired, 1}},      {"ebuishi", {paired, 1}},  {"nano0", {paired, 1}},   {"nano1", {paired, 1}},
-        {"apexA", {paired, 1}},    {"rosie", {paired, 2}},    {"nano2", {paired, 2}},   {"apexP", {paired, 2}},
-        {"sarge", {paired, 3}},    {"null", {paired, 3}},     {"nano3", {paired, 3}},   {"apexE", {paired, 3}},
-        {"lacie2", {paired, 3}},   {"lacie", {paired, 4}},    {"laciefake", {paired, 4}}, {"kaking", {paired, 4}},
-        {"nano4", {paired, 4}},    {"apexX", {paired, 4}},    {"menu", {paired, 5}},    {"rez", {paired, 1}},
-        {"restart", {single, 2}},  {"settings", {single, 2}}, {"morvane", {single, 3}}, {"play", {single, 3}},
-        {"gamecenter", {single, 4}}, {"twitter", {single, 4}}, {"credits", {single, 5}}, {"exit", {paired, 1}},
-        {"season2", {paired, 2}},  {"season3", {paired, 3}},  {"merch", {paired, 4}},
-    };
+    static const std::map<std::string, CatalogueEntry, std::less<>> catalogue = [] {
+        std::map<std::string, CatalogueEntry, std::less<>> entries = {
+            {"menu", {paired, 5}},       {"rez", {paired, 1}},      {"restart", {single, 2}},
+            {"settings", {single, 2}},   {"morvane", {single, 3}},  {"play", {single, 3}},
+            {"gamecenter", {single, 4}}, {"twitter", {single, 4}},  {"credits", {single, 5}},
+            {"exit", {paired, 1}},       {"season2", {paired, 2}},  {"season3", {paired, 3}},
+            {"merch", {paired, 4}},
+        };
+        for (const core::CrewMember& crew : core::kCrew)
+            entries.emplace(std::string(crew.key), CatalogueEntry{paired, crew.slot});
+        return entries;
+    }();
     return catalogue;
 }
 
@@ -36,7 +39,9 @@ constexpr engine::Millis kStopAnimationAfter = 200;
 
 std::vector<std::string> crewAnd(std::initializer_list<std::string> more)
 {
-    std::vector<std::string> names = core::kCrewNames;
+    std::vector<std::string> names;
+    for (const core::CrewMember& crew : core::kCrew)
+        names.emplace_back(crew.key);
     names.insert(names.end(), more);
     return names;
 }
@@ -188,8 +193,9 @@ void Console::makeButtons(std::vector<std::string> names)
         if (entry == catalogue.end())
             continue;
         if (entry->second.kind == ButtonKind::paired) {
-            makeButton(*row, name + "_bw", name + "_cr", entry->second.slot, true);
-            if (auto colour = makeButton(*row, name + "_cr", name + "_cr", entry->second.slot, false))
+            const std::string colourName = core::colourButton(name);
+            makeButton(*row, core::greyButton(name), colourName, entry->second.slot, true);
+            if (auto colour = makeButton(*row, colourName, colourName, entry->second.slot, false))
                 colour->alpha = 0;
         } else {
             makeButton(*row, name, name, entry->second.slot, false);

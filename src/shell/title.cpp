@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/accessibility.hpp"
+#include "core/crew.hpp"
 #include "core/data.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
@@ -325,7 +326,7 @@ void Title::attachButtons()
         return;
     std::weak_ptr<Title> weak = std::static_pointer_cast<Title>(shared_from_this());
     // Taps count only while the title is not on its way out and nothing holds the game paused.
-    auto attach = [&](const char* button, std::function<void(Title&)> action) {
+    auto attach = [&](std::string_view button, std::function<void(Title&)> action) {
         if (auto target = m_console.buttons->button(button))
             target->addTapListener([weak, action](const engine::TapEvent&) {
                 auto self = weak.lock();
@@ -334,7 +335,7 @@ void Title::attachButtons()
                 return true;
             });
     };
-    attach("rez_bw", &Title::shop);
+    attach(core::greyButton("rez"), &Title::shop);
     attach("settings", &Title::settings);
     attach("play", &Title::play);
     attach("twitter", &Title::twitter);

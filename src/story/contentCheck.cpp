@@ -1,6 +1,7 @@
 #include "story/contentCheck.hpp"
 
 #include "core/content.hpp"
+#include "core/crew.hpp"
 #include "core/hard.hpp"
 #include "story/commands/effects.hpp"
 #include "story/commands/presentation.hpp"
@@ -33,14 +34,16 @@ const std::set<std::string, std::less<>> kCommands = {
     "shop", "fade", "fade2", "specialFX", "background", "ship", "rumble", "explosion", "alert", "darkness",
     "brightness", "flicker", "emergency", "static"};
 
-const std::set<std::string, std::less<>> kCrewKeys = {
-    "ein", "rosie", "sarge", "lacie", "laciefake", "null", "kaking", "ebuishi", "nano0", "nano1",
-    "nano2", "nano3", "nano4", "apexA", "apexP", "apexE", "apexX", "lacie2"};
+bool isCrewKey(std::string_view key)
+{
+    return core::crewByKey(key) != nullptr;
+}
 
 // Crew keys offered only while skipping: their confirmation shows no banner and speaks no chosen line.
 bool skipModeOnly(std::string_view key)
 {
-    return key.rfind("nano", 0) == 0 || key.rfind("apex", 0) == 0 || key == "lacie2";
+    const core::CrewMember* crew = core::crewByKey(key);
+    return crew && crew->skipModeOnly;
 }
 
 const std::set<std::string, std::less<>> kEffects = {
@@ -216,7 +219,7 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
         problem(where, "\"" + n + "\" takes a signed number, not \"" + arg + "\"");
     else if (n == "connect" || n == "connectQuietly" || n == "disconnect" || n == "disconnectQuietly" || n == "eject") {
         for (const auto& key : split(arg, '/'))
-            if (!kCrewKeys.count(key))
+            if (!isCrewKey(key))
                 problem(where, "\"" + n + "\" names \"" + key + "\", which is not a crew key");
     } else if (n == "transform") {
         if (!transformPreset(arg) && split(arg, '/').size() != 8)
@@ -238,8 +241,9 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
             // Decisions are recorded in lower case and the test reads letters only, so "nano0" can never match.
             std::string value = m[4];
             bool recordable = value == "all";
-            for (const auto& key : kCrewKeys)
-                recordable = recordable || (value == lower(key) && key.find_first_of("0123456789") == std::string::npos);
+            for (const core::CrewMember& crew : core::kCrew)
+                recordable = recordable ||
+                             (value == crew.decision && crew.decision.find_first_of("0123456789") == std::string::npos);
             if (!recordable)
                 problem(where, "the lock \"" + arg + "\" tests for \"" + value + "\", which no choice records");
         }
@@ -385,7 +389,7 @@ void Checker::checkEpisode(const std::string& flag, const json& value)
             }
         }
         for (const auto& key : keys) {
-            if (!kCrewKeys.count(key)) {
+            if (!isCrewKey(key)) {
                 problem(scene, "the preview key \"" + key + "\" is not a crew key");
                 continue;
             }

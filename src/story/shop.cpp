@@ -34,20 +34,14 @@ void Shop::choice(const std::string& decision)
     auto& temp = m_game.data.temp;
     if (m_game.gfx.isPaused() || m_game.gfx.menu || temp.flags.suspended || (text && text->flags.saying))
         return;
-    if (!temp.flags.choosing) {
-        if (text)
-            text->advance();
+    const auto preview = [this, &decision]() -> std::optional<std::string> {
+        const auto& previews = m_game.data.shop.choiceSummary;
+        if (auto found = previews.find(decision); found != previews.end())
+            return found->second;
+        return std::nullopt;
+    };
+    if (!twoTapChoice(m_console.buttons.get(), kShopButtons, decision, temp.selectedDecision, preview))
         return;
-    }
-    dropCenteredText();
-    if (decision != temp.selectedDecision) {
-        std::optional<std::string> preview;
-        if (auto found = m_game.data.shop.choiceSummary.find(decision); found != m_game.data.shop.choiceSummary.end())
-            preview = found->second;
-        previewChoice(m_console.buttons.get(), kShopButtons, decision, preview);
-        temp.selectedDecision = decision;
-        return;
-    }
     if (const auto* script = m_game.data.shop.script(decision); script && text)
         text->loadScript(*script);
     else
@@ -59,7 +53,6 @@ void Shop::choice(const std::string& decision)
         m_console.buttons->light({"menu"});
     }
     temp.flags.choosing = false;
-    temp.selectedDecision.clear();
     if (text) {
         text->flags.saying = false;
         text->advance();

@@ -1,8 +1,9 @@
 #include "story/storyScreen.hpp"
 
+#include "core/crew.hpp"
 #include "core/game.hpp"
-#include "engine/engine.hpp"
 #include "core/switcher.hpp"
+#include "engine/engine.hpp"
 #include "story/text.hpp"
 
 namespace story {
@@ -85,12 +86,12 @@ void StoryScreen::hookButtons(core::ButtonRow* buttons, std::span<const std::str
     if (!buttons)
         return;
     for (std::string_view name : group)
-        if (auto button = buttons->button(std::string(name) + "_bw"))
+        if (auto button = buttons->button(core::greyButton(name)))
             button->addTapListener([&game = m_game, tap, key = std::string(name)](const engine::TapEvent&) {
                 tap(game, key);
                 return true;
             });
-    if (auto menu = buttons->button("menu_cr")) {
+    if (auto menu = buttons->button(core::colourButton("menu"))) {
         std::weak_ptr<StoryScreen> weak = std::static_pointer_cast<StoryScreen>(shared_from_this());
         core::Game& game = m_game;
         menuListener = menu->addTapListener([&game, weak](const engine::TapEvent&) {
@@ -110,6 +111,25 @@ void StoryScreen::dropCenteredText()
     if (centeredText)
         centeredText->removeSelf();
     centeredText.reset();
+}
+
+bool StoryScreen::twoTapChoice(core::ButtonRow* buttons, std::span<const std::string_view> group,
+                               const std::string& key, std::string& selected,
+                               const std::function<std::optional<std::string>()>& preview)
+{
+    if (!m_game.data.temp.flags.choosing) {
+        if (text)
+            text->advance();
+        return false;
+    }
+    dropCenteredText();
+    if (key != selected) {
+        previewChoice(buttons, group, key, preview());
+        selected = key;
+        return false;
+    }
+    selected.clear();
+    return true;
 }
 
 void StoryScreen::previewChoice(core::ButtonRow* buttons, std::span<const std::string_view> group,

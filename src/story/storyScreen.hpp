@@ -89,6 +89,12 @@ public:
     // window empties and shows the preview line, when there is one.
     void previewChoice(core::ButtonRow* buttons, std::span<const std::string_view> group, const std::string& key,
                        const std::optional<std::string>& preview);
+    // A tap on a `group` button, the two-tap choice the scene and the shop share: while no choice is open it
+    // advances the text; the first tap on a button previews it (with the line `preview` gives) and keeps its
+    // name in `selected`; a second tap on the same button confirms it. True on the confirming tap only, with
+    // `selected` emptied. The caller has already turned away taps while the game is paused.
+    bool twoTapChoice(core::ButtonRow* buttons, std::span<const std::string_view> group, const std::string& key,
+                      std::string& selected, const std::function<std::optional<std::string>()>& preview);
 
     // Cancels the registries, destroys the text object and removes every layer held in the fields.
     void clear() override;

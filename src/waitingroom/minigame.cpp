@@ -8,6 +8,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/notifications.hpp"
 #include "engine/platform/platform.hpp"
+#include "core/crew.hpp"
 #include "core/switcher.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
@@ -70,7 +71,7 @@ void finishedButtons(core::Switcher& console)
 {
     console.makeButtons({"rez", "morvane", "restart", "menu"});
     console.buttons->light({"rez"});
-    if (auto rez = console.buttons->button("rez_bw"))
+    if (auto rez = console.buttons->button(core::greyButton("rez")))
         rez->addTapListener([&console](const engine::TapEvent&) {
             if (console.game().gfx.menu)
                 return false;
@@ -164,7 +165,7 @@ void Minigame::bootDone()
     if (!finished)
         buildClock();
     if (m_console.buttons)
-        if (auto menu = m_console.buttons->button("menu_cr")) {
+        if (auto menu = m_console.buttons->button(core::colourButton("menu"))) {
             m_menuButton = menu;
             m_menuListener = menu->addTapListener([this](const engine::TapEvent&) { return m_console.menu(this); });
         }

@@ -22,7 +22,7 @@ protected:
         ended.clear();
         for (int step = 0; step < 400 && ended.empty(); ++step) {
             if (scene() && game.data.temp.flags.choosing && !game.gfx.isPaused()) {
-                for (std::string_view key : story::kCrewKeys)
+                for (std::string_view key : core::kCrewKeys)
                     if (core::flag(state(), key)) {
                         tapCrew(std::string(key));
                         tapCrew(std::string(key));

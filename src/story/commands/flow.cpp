@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
@@ -218,10 +219,10 @@ void connectCrew(TextObject& text, const Argument& argument, bool quiet)
         if (!frame)
             continue;
         frame->showHideCharacterButtons();
-        if (auto button = frame->buttons ? frame->buttons->button(key + "_bw") : nullptr) {
+        if (auto button = frame->buttons ? frame->buttons->button(core::greyButton(key)) : nullptr) {
             button->alpha = quiet ? 1.0f : 0.0f;
             if (!quiet)
-                frame->transitions.add(key + "_bwConnect", game.engine.transitions().to(button, {.time = 300, .alpha = 1.0f}));
+                frame->transitions.add(core::greyButton(key) + "Connect", game.engine.transitions().to(button, {.time = 300, .alpha = 1.0f}));
         }
     }
     game.data.saveState();
@@ -236,11 +237,11 @@ void disconnectCrew(TextObject& text, const Argument& argument, bool quiet)
         runCommand(text, "sound", "powerDown");
     auto* frame = console(game);
     for (const auto& key : crewKeys(argument)) {
-        if (auto button = frame && frame->buttons ? frame->buttons->button(key + "_bw") : nullptr) {
+        if (auto button = frame && frame->buttons ? frame->buttons->button(core::greyButton(key)) : nullptr) {
             if (quiet)
                 button->alpha = 0;
             else
-                frame->transitions.add(key + "_bwConnect", game.engine.transitions().to(button, {.time = 300, .alpha = 0.0f}));
+                frame->transitions.add(core::greyButton(key) + "Connect", game.engine.transitions().to(button, {.time = 300, .alpha = 0.0f}));
         }
         core::clearFlag(game.data.state, key);
     }
