@@ -61,16 +61,6 @@ void loadCopy(Data& data)
     data.copy = std::move(kept);
 }
 
-void grantBonusTime(Json& state)
-{
-    Json& episode = table(state, "episode");
-    double bonus = number(episode, "bonusTime");
-    if (bonus <= 0)
-        return;
-    episode["time"] = integer(episode, "time") - static_cast<std::int64_t>(bonus);
-    episode["bonusTime"] = 0;
-}
-
 void startup(Game& game, const StartupOptions& options)
 {
     engine::Engine& engine = game.engine;
@@ -125,7 +115,7 @@ void startup(Game& game, const StartupOptions& options)
     engine.display().clampScreenOriginX(kScreenOriginMinimum);
 
     // 18. Bonus seconds still owed are granted in full.
-    grantBonusTime(data.state);
+    foldBonusTime(data.state);
 
     // 19. The console: newConsole, stored as gfx.console, then its title operation, which opens the title.
 }
