@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 // The rules behind the story-flow commands that need no screen: `lock` conditions, `flag` names and the
 // records an ending writes. The commands themselves (wait, connect, end, credits ...) are in flow.cpp.
 
@@ -14,6 +17,13 @@ namespace story {
 // ignored, "!" negates; each at most once, in any order), then a decision S-E-N-value (the value's letters
 // only), a recorded scene S-E-N (the entry is the boolean true), or a flag name.
 bool lockHolds(std::string_view condition, const nlohmann::json& state, const nlohmann::json& settings);
+
+// The first "S-E-N" (or, withValue, "S-E-N-letters") in a text, found in one pass without a regex, so a
+// hostile run of 100,000 digits costs no stack. The parts are views into text.
+struct SceneReference {
+    std::string_view season, episode, scene, value;
+};
+std::optional<SceneReference> findSceneReference(std::string_view text, bool withValue);
 
 // What `flag` does with its argument: the flag name and whether it is removed. "-met-rez" removes
 // "metrez" (every "-" goes); an empty name does nothing.
