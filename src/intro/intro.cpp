@@ -1,17 +1,25 @@
 #include "intro/intro.hpp"
 
 #include "core/game.hpp"
+#include "intro/finale.hpp"
 #include "intro/season1.hpp"
+#include "intro/seasonCards.hpp"
+#include "intro/twisted.hpp"
 #include "shell/console.hpp"
 
 namespace intro {
 
 bool start(core::Game& game, const std::string& name)
 {
-    if (name == "season1") {
-        game.gfx.intro = season1(game);
-        return true;
-    }
+    using Constructor = std::shared_ptr<Intro> (*)(core::Game&);
+    static const std::pair<const char*, Constructor> kIntros[] = {
+        {"season1", season1}, {"season2", season2}, {"season3", season3}, {"twisted", twisted}, {"finale", finale},
+    };
+    for (const auto& [key, make] : kIntros)
+        if (name == key) {
+            game.gfx.intro = make(game);
+            return true;
+        }
     return false;
 }
 

@@ -30,7 +30,7 @@ class Console;
 
 namespace intro {
 
-// Makes the intro of that name ("season1"; the later phones and title cards join here) and keeps it as the
+// Makes the intro of that name ("season1", "season2", "season3", "twisted", "finale") and keeps it as the
 // registry's `intro`; false when there is no such intro.
 bool start(core::Game& game, const std::string& name);
 

@@ -8,6 +8,7 @@
 #include "core/game.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/engine.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/phoneState.hpp"
 
@@ -34,8 +35,6 @@ constexpr std::array<Photo, 6> kPhotos = {{
     {"cake", "December 24, 2019     6:33 PM"},
 }};
 
-constexpr std::array<const char*, 3> kSongs = {"moonlightsonata", "clairdelune", "gymnopedie"};
-constexpr std::array<const char*, 6> kApps = {"settings", "messages", "photos", "clock", "music", "rozazidir"};
 
 } // namespace
 
@@ -120,6 +119,75 @@ void Phone::fadeChannel(int channel, float volume, double ms, const std::string&
                         kSteps));
 }
 
+std::vector<std::string> Phone::apps() const
+{
+    return {"settings", "messages", "photos", "clock", "music", "rozazidir"};
+}
+
+std::vector<std::string> Phone::songs() const
+{
+    return {"moonlightsonata", "clairdelune", "gymnopedie"};
+}
+
+std::string Phone::statusDate() const
+{
+    return intro::dateText(phoneTime(phoneState()));
+}
+
+std::string Phone::statusTime() const
+{
+    const Json& phone = phoneState();
+    return intro::timeText(phoneTime(phone), static_cast<int>(core::integer(phone, "settingTime", 1)));
+}
+
+std::string Phone::flowerWallpaper() const
+{
+    return kFlowerWallpaper;
+}
+
+void Phone::runLog(AppScreen& app, float rowLeft, float firstRowTop, float rowWidth, std::span<const LogRow> rows)
+{
+    core::Game& g = game();
+    engine::Display& display = g.engine.display();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto cover = display.newRect(app, rowLeft, firstRowTop + static_cast<float>(i) * 27, rowWidth, 26);
+        cover->anchorX = 0, cover->anchorY = 0;
+        cover->setFillColor(0, 0, 0);
+        cover->name = "logRow" + std::to_string(i + 1);
+        std::weak_ptr<engine::Rect> weak = cover;
+        std::string sound = rows[i].sound;
+        app.timers.add("row" + std::to_string(i + 1), g.engine.timers().after(rows[i].at, [&g, weak, sound] {
+            if (auto c = weak.lock())
+                c->isVisible = false;
+            if (!sound.empty())
+                g.sound.play(sound);
+        }));
+    }
+}
+
+std::shared_ptr<engine::Rect> Phone::hiddenArea(engine::Group& parent, float x, float y, float width, float height)
+{
+    auto area = game().engine.display().newRect(parent, x, y, width, height);
+    area->setFillColor(0, 0, 0);
+    area->alpha = 0.01f;
+    return area;
+}
+
+void Phone::mount()
+{
+    engine::Display& display = game().engine.display();
+    display.stage().insert(shared_from_this());
+    // A clipping container's children start at its centre; the layers use content coordinates.
+    auto box = display.newContainer(*this, 700, 384);
+    box->x = display.contentCentreX();
+    box->y = display.contentCentreY();
+    for (auto* layer : {&contents, &status, &console}) {
+        *layer = display.newGroup(*box);
+        (*layer)->x = -display.contentCentreX();
+        (*layer)->y = -display.contentCentreY();
+    }
+}
+
 void Phone::init()
 {
     core::Game& g = game();
@@ -132,13 +200,14 @@ void Phone::init()
     audio.setVolume(3, 0);
     audio.setVolume(4, 0);
     wind = sounds.add("wind", g.sound.play("audio/campWind.mp3", true));
-    padLoop = sounds.add("padLoop", g.sound.play("audio/music/padloop.mp3", true));
+    if (padAmbience())
+        padLoop = sounds.add("padLoop", g.sound.play("audio/music/padloop.mp3", true));
     const float target = core::truthy(core::field(g.data.settings, "sound"))
                              ? static_cast<float>(g.data.hard.volume.music)
                              : 0.0f;
     for (const auto* record : {&wind, &padLoop})
         if (record->channel() > 0)
-            fadeChannel(record->channel(), target, 3000, "fadeIn" + std::to_string(record->channel()));
+            fadeChannel(record->channel(), target, ambienceFade(), "fadeIn" + std::to_string(record->channel()));
 
     // The boot screen: logo and a progress bar whose black cover slides off to the right.
     m_boot = display.newGroup(*contents);
@@ -162,9 +231,16 @@ void Phone::init()
     status->isVisible = false;
     console->isVisible = false;
 
-    transitions.add("boot", g.engine.transitions().to(hider, {.time = 2800,
-                                                              .x = hider->x + 99,
-                                                              .easing = engine::Easing::inCubic,
+    booted();
+    // The black cover slides off the bar to the right; backwards it starts off and slides back.
+    const BootBar bar = bootBar();
+    const float covered = hider->x;     // the cover over the whole bar
+    const float uncovered = covered + 99; // the cover past the bar's end
+    if (bar.backwards)
+        hider->x = uncovered;
+    transitions.add("boot", g.engine.transitions().to(hider, {.time = bar.ms,
+                                                              .x = bar.backwards ? covered : uncovered,
+                                                              .easing = bar.easing,
                                                               .onComplete = [this] { bootDone(); }}));
 }
 
@@ -199,21 +275,16 @@ void Phone::buildStatus()
 void Phone::updateStatus()
 {
     engine::Display& display = game().engine.display();
-    const Json& phone = phoneState();
-    const int time = phoneTime(phone);
     const float y = statusBar->y + static_cast<float>(game().data.hard.textFixY) / 2;
     for (auto* text : {&dateText, &timeText})
         if (*text) {
             (*text)->removeSelf();
             text->reset();
         }
-    dateText = display.newText(*status, {.text = intro::dateText(time), .font = kStatusFont, .fontSize = 18});
+    dateText = display.newText(*status, {.text = statusDate(), .font = kStatusFont, .fontSize = 18});
     dateText->anchorX = 0;
     dateText->x = left() + 32, dateText->y = y;
-    timeText = display.newText(
-        *status,
-        {.text = intro::timeText(time, static_cast<int>(core::integer(phone, "settingTime", 1))), .font = kStatusFont,
-         .fontSize = 18});
+    timeText = display.newText(*status, {.text = statusTime(), .font = kStatusFont, .fontSize = 18});
     timeText->anchorX = 1;
     timeText->x = right() - 32, timeText->y = y;
     for (auto& text : {dateText, timeText}) {
@@ -340,8 +411,9 @@ void Phone::home()
     engine::Display& display = game().engine.display();
     wallpaper(app, core::text(phoneState(), "wallpaper", kStarfieldWallpaper));
     auto icons = display.newGroup(app);
-    for (int i = 1; i <= 6; ++i) {
-        const std::string name = kApps[static_cast<std::size_t>(i - 1)];
+    const auto names = apps();
+    for (int i = 1; i <= static_cast<int>(names.size()); ++i) {
+        const std::string name = names[static_cast<std::size_t>(i - 1)];
         auto icon = placeTopLeft(*icons, image("icon_" + name), 76, 96,
                                  static_cast<float>((i - 1) * 88 - (i / 5) * 352), static_cast<float>(110 * (i / 5)));
         icon->name = "icon_" + name;
@@ -386,8 +458,9 @@ void Phone::settingsTile(engine::Group& tiles, int k)
     pressable(tile, image(option + "_1"), [this, k, key, weakTile] {
         Json& phone = phoneState();
         if (k == 2) {
-            const bool flower = core::text(phone, "wallpaper") == kFlowerWallpaper;
-            phone["wallpaper"] = flower ? kStarfieldWallpaper : kFlowerWallpaper;
+            const std::string flowers = flowerWallpaper();
+            const bool flower = core::text(phone, "wallpaper") == flowers;
+            phone["wallpaper"] = flower ? kStarfieldWallpaper : flowers;
             phone["settingWall"] = flower ? 2 : 1;
         } else {
             phone[key] = core::integer(phone, key, 1) == 1 ? 2 : 1;
@@ -421,19 +494,22 @@ void Phone::messages()
     placeTopLeft(app, image("message_header"), 564, 28, messageLeft, statusBottom());
     const float headerBottom = statusBottom() + 28;
 
+    const InboxLayout layout = inbox();
     auto names = conversations();
     auto bodies = std::make_shared<std::vector<std::weak_ptr<engine::Image>>>();
+    std::vector<std::shared_ptr<engine::Image>> shown;
     for (const auto& name : names) {
         auto body = game().engine.display().newImage(app, image("message_" + name));
         body->anchorX = 0, body->anchorY = 0;
-        body->x = messageLeft - 8, body->y = headerBottom + 5;
+        body->x = messageLeft + layout.bodyOffset, body->y = headerBottom + 5;
         body->isVisible = bodies->empty();
         body->name = "message_" + name;
         bodies->push_back(body);
+        shown.push_back(body);
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const float y = headerBottom + static_cast<float>(i) * 62.75f + (i == 2 ? 0.75f : 0);
-        auto row = placeTopLeft(app, image("inbox_" + names[i]), 152, 64, left(), y);
+        const float y = headerBottom + static_cast<float>(i) * layout.rowStep + (i == 2 ? layout.thirdRowNudge : 0);
+        auto row = placeTopLeft(app, image("inbox_" + names[i]), 152, 64, left() + layout.rowShift, y);
         row->name = "inbox_" + names[i];
         pressable(row, image("inbox_" + names[i]), [this, bodies, i] {
             for (std::size_t j = 0; j < bodies->size(); ++j)
@@ -442,6 +518,7 @@ void Phone::messages()
             readConversation(i);
         });
     }
+    messagesShown(app, shown);
     notify(false);
 }
 
@@ -514,13 +591,18 @@ void Phone::clock()
     visit(phoneState(), "clock");
     AppScreen& app = openScreen();
     engine::Display& display = game().engine.display();
-    wallpaper(app, image("texture_wallpaper"));
+    // The clock keeps the first phone's texture on every phone.
+    wallpaper(app, Phone::image("texture_wallpaper"));
     auto face = display.newImageRect(app, clockFace(), 204, 204);
     face->x = left() + (right() - left()) / 4;
     face->y = middle();
     face->name = "clockFace";
     placeTopLeft(app, image("alarm_background"), 360, 292, display.contentCentreX(), statusBottom() - 5);
     auto wakeup = placeTopLeft(app, image("alarm_wakeup"), 240, 108, display.contentCentreX() + 12, face->y - 102);
+    if (!alarmLine()) {
+        notify(false);
+        return;
+    }
     auto alarm = placeTopLeft(app, image("alarm_rozazidir"), 240, 44, wakeup->x, wakeup->y + 108 + 24);
     alarm->name = "alarm_rozazidir";
     if (alarmBlinks()) {
@@ -551,13 +633,16 @@ void Phone::music()
         std::weak_ptr<engine::Image> notPlaying;
         std::weak_ptr<engine::Image> playing;
     };
+    const auto songNames = songs();
     auto rows = std::make_shared<std::vector<Row>>();
-    for (std::size_t i = 0; i < kSongs.size(); ++i) {
+    std::vector<engine::Point> centres;
+    for (std::size_t i = 0; i < songNames.size(); ++i) {
         const float y = py - 46.5f + static_cast<float>(i) * 33.5f;
         auto rect = display.newRect(app, px + 97.5f, y, 345, 33.5f);
         rect->setFillColor(0, 0, 0, 0.5f);
         rect->alpha = 0.01f;
-        rect->name = kSongs[i];
+        rect->name = songNames[i];
+        centres.push_back({rect->x, y});
         auto off = display.newImageRect(app, image("music_notplaying"), 12, 12);
         off->anchorX = 0, off->x = px - 70, off->y = y;
         auto on = display.newImageRect(app, image("music_playing"), 16, 12);
@@ -569,7 +654,7 @@ void Phone::music()
         auto rect = (*rows)[i].rect.lock();
         std::weak_ptr<engine::Rect> weak = rect;
         auto tracking = std::make_shared<bool>(false);
-        rect->addTouchListener([this, weak, rows, i, tracking](const engine::TouchEvent& event) {
+        rect->addTouchListener([this, weak, rows, i, tracking, songNames](const engine::TouchEvent& event) {
             auto rect = weak.lock();
             if (!rect)
                 return true;
@@ -595,7 +680,7 @@ void Phone::music()
                         on->isVisible = false;
                 }
                 Json& phone = phoneState();
-                const std::string song = kSongs[i];
+                const std::string song = songNames[i];
                 if (core::text(phone, "nowPlaying") != song) {
                     wind.pause();
                     padLoop.pause();
@@ -621,6 +706,7 @@ void Phone::music()
         padLoop.resume();
         phoneState().erase("nowPlaying");
     });
+    musicShown(app, centres);
     notify(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,30 @@ public:
 
     // Cancels what the app runs, undoes what it changed and leaves the phone. A second call does nothing.
     void clear();
+};
+
+// One row of a Rozazidir log: when its black cover goes (ms after the screen opened) and the sound then.
+struct LogRow
+{
+    double at;
+    const char* sound; // empty: none
+};
+
+// How the boot's progress bar moves: filling over `ms`, or emptying from full when `backwards`.
+struct BootBar
+{
+    double ms = 2800;
+    engine::Easing easing = engine::Easing::inCubic;
+    bool backwards = false;
+};
+
+// Where the inbox rows and the message bodies sit, relative to the season-1 phone's places.
+struct InboxLayout
+{
+    float rowStep = 62.75f;  // rows apart
+    float rowShift = 0;      // added to the rows' x
+    float bodyOffset = -8;   // bodies' left edge from the message header's left edge
+    float thirdRowNudge = 0.75f;
 };
 
 // The simulated smartphone that opens the game and returns twice in the story: boot, status bar, bezel
@@ -63,6 +88,9 @@ public:
     nlohmann::json& phoneState();
     const nlohmann::json& phoneState() const;
 
+    // Puts the phone at the root of the scene: its clipping container centred on the content area and the
+    // three layers in content coordinates. Then `init` boots it.
+    void mount();
     // Boot: keep awake, defaults, ambience, logo and progress bar, then home (and a forced midnight for a
     // phone that already passed it).
     virtual void init();
@@ -97,9 +125,28 @@ protected:
     virtual std::vector<std::string> conversations() const { return {"mom", "gamebot", "tovi"}; }
     // Called when a conversation is shown (the third sets `tovi`).
     virtual void readConversation(std::size_t index);
-    // The analog face of the clock app and whether its Rozazidir alarm blinks.
+    // The analog face of the clock app, whether it shows the Rozazidir alarm line and whether that blinks.
     virtual std::string clockFace() const;
+    virtual bool alarmLine() const { return true; }
     virtual bool alarmBlinks() const;
+    // The home screen's apps in order, and the music app's three songs.
+    virtual std::vector<std::string> apps() const;
+    virtual std::vector<std::string> songs() const;
+    // The status bar's date and time texts.
+    virtual std::string statusDate() const;
+    virtual std::string statusTime() const;
+    // The boot: the progress bar, how long the ambience fades in, whether the pad loop plays with the wind.
+    virtual BootBar bootBar() const { return {}; }
+    virtual double ambienceFade() const { return 3000; }
+    virtual bool padAmbience() const { return true; }
+    // Runs once the boot is set up, before the bar moves.
+    virtual void booted() {}
+    virtual std::string flowerWallpaper() const;
+    virtual InboxLayout inbox() const { return {}; }
+    // Called once an app is built, with what a phone may hide things behind: the message bodies in inbox
+    // order, the centres of the music app's song rows.
+    virtual void messagesShown(AppScreen&, const std::vector<std::shared_ptr<engine::Image>>&) {}
+    virtual void musicShown(AppScreen&, const std::vector<engine::Point>&) {}
 
     // Clears the current app and starts a new empty one.
     AppScreen& openScreen();
@@ -121,6 +168,11 @@ protected:
     void phoneClick(const char* sound);
     // Phone sounds are on (`settingSounds` 1).
     bool phoneSoundsOn();
+    // Covers a log's lines with black rows 27 units apart and uncovers one at each row's moment, with its
+    // sound (the app's timers).
+    void runLog(AppScreen& app, float rowLeft, float firstRowTop, float rowWidth, std::span<const LogRow> rows);
+    // An invisible square of the tap targets and attachments (alpha 0.01) centred at (x, y).
+    std::shared_ptr<engine::Rect> hiddenArea(engine::Group& parent, float x, float y, float width, float height);
 
 private:
     void buildStatus();

@@ -41,43 +41,12 @@ constexpr std::array<LogRow, 8> kSecondLog = {{{2600, "clickOff"},
                                                {21900, "clickOff"},
                                                {25900, "fileUnlock"}}};
 
-// Covers the log's lines with black rows and uncovers one at each row's moment, with its sound.
-void runLog(core::Game& game, AppScreen& app, float rowLeft, float firstRowTop, float rowWidth,
-            std::span<const LogRow> rows)
-{
-    engine::Display& display = game.engine.display();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto cover = display.newRect(app, rowLeft, firstRowTop + static_cast<float>(i) * 27, rowWidth, 26);
-        cover->anchorX = 0, cover->anchorY = 0;
-        cover->setFillColor(0, 0, 0);
-        cover->name = "logRow" + std::to_string(i + 1);
-        std::weak_ptr<engine::Rect> weak = cover;
-        std::string sound = rows[i].sound;
-        app.timers.add("row" + std::to_string(i + 1), game.engine.timers().after(rows[i].at, [&game, weak, sound] {
-            if (auto c = weak.lock())
-                c->isVisible = false;
-            if (!sound.empty())
-                game.sound.play(sound);
-        }));
-    }
-}
-
 } // namespace
 
 std::shared_ptr<Intro> season1(core::Game& game)
 {
     auto phone = std::make_shared<Season1Phone>(game);
-    engine::Display& display = game.engine.display();
-    display.stage().insert(phone);
-    // A clipping container's children start at its centre; the layers use content coordinates.
-    auto box = display.newContainer(*phone, 700, 384);
-    box->x = display.contentCentreX();
-    box->y = display.contentCentreY();
-    for (auto* layer : {&phone->contents, &phone->status, &phone->console}) {
-        *layer = display.newGroup(*box);
-        (*layer)->x = -display.contentCentreX();
-        (*layer)->y = -display.contentCentreY();
-    }
+    phone->mount();
     phone->init();
     return phone;
 }
@@ -169,7 +138,7 @@ void Season1Phone::rozazidir()
         return;
     }
     placeTopLeft(app, image("rozazidir_1"), 464, 180, left() + 12, statusBottom() + 8)->name = "rozazidir_1";
-    runLog(game(), app, left() + 12, statusBottom() + 3, 464, kBeforeMidnight);
+    runLog(app, left() + 12, statusBottom() + 3, 464, kBeforeMidnight);
 }
 
 void Season1Phone::finalSequence(AppScreen& app)
@@ -186,7 +155,7 @@ void Season1Phone::finalSequence(AppScreen& app)
         notification.reset();
     }
     placeTopLeft(app, image("rozazidir_2"), 464, 180, left() + 12, statusBottom() + 8)->name = "rozazidir_2";
-    runLog(g, app, left() + 4, statusBottom() + 3, 700, kFinal);
+    runLog(app, left() + 4, statusBottom() + 3, 700, kFinal);
     app.timers.add("rozazidir2", g.engine.timers().after(kFinal.back().at + 2000, [this] { rozazidir2(); }));
 }
 
@@ -198,7 +167,7 @@ void Season1Phone::rozazidir2()
     auto black = display.newRect(app, display.contentCentreX(), display.contentCentreY(), 700, 384);
     black->setFillColor(0, 0, 0);
     placeTopLeft(app, image("rozazidir_3"), 788, 204, left() + 12, statusBottom() + 8)->name = "rozazidir_3";
-    runLog(g, app, left() + 4, statusBottom() + 3, 700, kSecondLog);
+    runLog(app, left() + 4, statusBottom() + 3, 700, kSecondLog);
     // The unlock sounds twice at the last line.
     app.timers.add("secondUnlock",
                    g.engine.timers().after(kSecondLog.back().at, [&g] { g.sound.play("fileUnlock"); }));

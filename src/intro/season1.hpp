@@ -24,13 +24,6 @@ private:
     void slideBanner();
 };
 
-// One row of a Rozazidir log: when its black cover goes (ms after the screen opened) and the sound then.
-struct LogRow
-{
-    double at;
-    const char* sound; // empty: none
-};
-
 // The console's `intro` "season1": the phone, booting, at the root of the scene.
 std::shared_ptr<Intro> season1(core::Game& game);
 

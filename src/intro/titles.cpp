@@ -7,20 +7,16 @@
 
 namespace intro {
 
-namespace {
-
-// The console's static of `ms`, then `then`; with no console (a bare test) only the wait.
-void staticThen(Intro& host, int ms, bool keepAudio, bool collect, std::function<void()> then)
+void staticThen(Intro& host, int ms, bool keepAudio, bool collect, std::function<void()> then,
+                const std::string& colorName)
 {
     core::Game& game = host.game();
     if (game.gfx.console) {
-        game.gfx.console->staticTransition(ms, std::move(then), keepAudio, "", collect);
+        game.gfx.console->staticTransition(ms, std::move(then), keepAudio, colorName, collect);
         return;
     }
     host.timers.add("static", game.engine.timers().after(ms, std::move(then)));
 }
-
-} // namespace
 
 void playTitleCards(Intro& host, engine::Group& layer, const std::string& seasonCard, std::function<void()> done)
 {

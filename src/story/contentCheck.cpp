@@ -6,7 +6,9 @@
 #include "story/commands/flow.hpp"
 #include "story/commands/presentation.hpp"
 #include "story/commands/commandList.hpp"
+#include "story/glyphs.hpp"
 #include "story/markup.hpp"
+#include "story/wrap.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -145,7 +147,12 @@ private:
     void checkEpisode(const std::string& flag, const json& value);
     void checkManifest();
 
+    // A line the text window cannot show in its two lines at the desktop window's text scale.
+    void checkFit(const MarkedLine& marked, const std::string& where);
+    void loadFont();
+
     fs::path m_root;
+    std::optional<FontDefinition> m_font; // the 1x definition of the text window's font
     json m_manifest = json::object();
     core::Hard m_hard;
     CommandList m_commandList = makeCommandList(); // whatever the game already runs counts as known too
@@ -301,6 +308,7 @@ void Checker::checkLine(const std::string& line, const std::string& where, Scrip
     if (inGroup && !reported)
         problem(where, "a group is not closed");
     MarkedLine marked = parseMarkup(line);
+    checkFit(marked, where);
     // A lock skips its line only from the speaker prefix or a line without visible text.
     size_t colon = marked.text.find(':');
     int prefixEnd = colon == std::string::npos ? 0 : static_cast<int>(colon) + 1;
@@ -311,6 +319,33 @@ void Checker::checkLine(const std::string& line, const std::string& where, Scrip
                                    "\" stands after the speaker prefix, where it skips nothing");
             checkCommand(command, where, facts, last);
         }
+}
+
+void Checker::loadFont()
+{
+    // A tree without the font (the manifest check names it) gets no fit check.
+    if (!exists("fonts/quicksandBold.json"))
+        return;
+    auto v = readJson("fonts/quicksandBold.json");
+    if (!v)
+        return;
+    std::string error;
+    m_font = decodeFontDefinition(*v, error);
+    if (!m_font)
+        problem("fonts/quicksandBold.json", "is not a font definition: " + error);
+}
+
+void Checker::checkFit(const MarkedLine& marked, const std::string& where)
+{
+    if (!m_font || marked.text.empty())
+        return;
+    // The window's 16:9 text scale for the 1x definition.
+    const double s = textScaleFactor(1280, 720, "");
+    WrappedLine wrapped =
+        wrapLine(marked, [&](std::string_view word) { return layoutTextBlock(*m_font, word, s).width; });
+    if (wrapped.remainder && !parseMarkup(*wrapped.remainder).text.empty())
+        problem(where, "does not fit the text window's two lines (\"" + parseMarkup(*wrapped.remainder).text +
+                           "\" is left over)");
 }
 
 ScriptFacts Checker::checkScript(const core::Script& lines, const std::string& where)
@@ -443,6 +478,7 @@ void Checker::checkManifest()
 ContentReport Checker::run()
 {
     checkManifest();
+    loadFont();
     // Constants and configuration: their own forms, and the colour table the scripts use.
     {
         json constants = readJson("data/constants.json").value_or(json());
@@ -518,8 +554,13 @@ ContentReport Checker::run()
             m_report.notes.push_back("CONTENT: season " + std::to_string(s + 1) + " has no episode files yet");
             continue;
         }
-        for (const auto& flag : missing)
-            problem("data/" + flag + ".json", "is missing; the episode order can reach it");
+        // Writers land a season episode by episode, so a season still being written lists its gaps as a note.
+        if (!missing.empty()) {
+            std::string list;
+            for (const auto& flag : missing)
+                list += (list.empty() ? "" : ", ") + flag;
+            m_report.notes.push_back("CONTENT: season " + std::to_string(s + 1) + " is not finished; missing " + list);
+        }
         for (const auto& flag : seasons[s])
             if (exists("data/" + flag + ".json"))
                 if (auto v = readJson("data/" + flag + ".json"))

@@ -146,6 +146,25 @@ TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
     }
 }
 
+TEST_F(ContentCheckTest, aLineLongerThanTheTextWindowsTwoLinesIsAProblem)
+{
+    fs::create_directories(root / "fonts");
+    fs::copy_file(fs::path(VANTOREL_RESOURCES) / "fonts/quicksandBold.json", root / "fonts/quicksandBold.json");
+    json episode = cleanEpisode();
+    // Two lines' worth passes; a third line's worth names the words left over.
+    episode["text"][0][0] = "{ein}EIN: The jar hums at a new pitch now, Commander. I think it is a happier one.{choice}";
+    writeEpisode("s1e3", episode);
+    EXPECT_TRUE(problems().empty());
+    episode["text"][0][0] = "{ein}EIN: The jar hums at a new pitch now, Commander. I think it is a happier one than "
+                            "before, and I have measured it forty times.{choice}";
+    writeEpisode("s1e3", episode);
+    auto found = problems();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("s1e3.json scene 1 line 1: does not fit the text window's two lines"), std::string::npos)
+        << found[0];
+    EXPECT_NE(found[0].find("forty times."), std::string::npos) << found[0];
+}
+
 TEST_F(ContentCheckTest, aMissingEpisodeOfAStartedSeasonAndAMissingManifestFileAreProblems)
 {
     fs::remove(root / "data/s1e7.json");
