@@ -108,8 +108,11 @@ bool TextObject::advance(bool force)
     ++line;
     if (line >= 1 && static_cast<std::size_t>(line) <= script.size())
         say(script[static_cast<std::size_t>(line) - 1]);
-    else
+    else {
         clear();
+        if (scriptEnded && !script.empty() && static_cast<std::size_t>(line) == script.size() + 1)
+            scriptEnded();
+    }
     return true;
 }
 
