@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/data.hpp"
+#include "debug/autoplay.hpp"
 #include "engine/platform/notifications.hpp"
 #include "story/story.hpp"
 
@@ -162,7 +163,9 @@ TEST_F(SceneFixture, brokenEpisodeContentReturnsToTheTitleWithTheSaveUntouched)
             ASSERT_TRUE(scene());
             for (int taps = 0; taps < 4 && scene(); ++taps)
                 nextLine();
-            advance(100);
+            advance(3000);
+            EXPECT_TRUE(scene()) << "a moment's grace for a scene on its way out";
+            advance(1200);
         }
         EXPECT_FALSE(scene()) << "no dead scene";
         EXPECT_TRUE(game.gfx.console->buttons->button("play")) << "the title's buttons";
@@ -175,6 +178,29 @@ TEST_F(SceneFixture, brokenEpisodeContentReturnsToTheTitleWithTheSaveUntouched)
             EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), saved) << "the save untouched";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bot's first tap at a choice lands while the scene still holds taps: it must not take its
+// confirming tap for a preview and wait there for ever.
+TEST_F(SceneFixture, theAutoplayBotWaitsForTheSceneBeforeItTapsAChoice)
+{
+    openScene("s1e2");
+    playToChoice();
+    ASSERT_TRUE(game.data.temp.flags.choosing);
+    debug::Autoplay bot(game, {.choices = "first", .until = "s1e10", .stillLimit = 60000, .saveLimit = 600000});
+    text().flags.saying = true; // the scene is busy: a crew tap now is dropped
+    for (int frame = 0; frame < 30; ++frame)
+        bot.step();
+    EXPECT_TRUE(core::choice(state(), "s1e2", 1).empty());
+    text().flags.saying = false;
+    const engine::Millis ready = engine.now();
+    while (core::choice(state(), "s1e2", 1).empty() && engine.now() - ready < 2500)
+        bot.step();
+    EXPECT_FALSE(core::choice(state(), "s1e2", 1).empty()) << "chosen within 2.5 s of the scene being ready";
 }
 
 } // namespace
