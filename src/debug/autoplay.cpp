@@ -14,6 +14,8 @@
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "shell/console.hpp"
+#include "story/game.hpp"
+#include "story/text.hpp"
 
 namespace debug {
 
@@ -283,11 +285,24 @@ void Autoplay::act()
 void Autoplay::actScene()
 {
     const engine::Millis now = m_game.engine.now();
+    // A crew tap while the line still types, an effect holds taps or the menu is open is dropped by the
+    // scene; the bot taps a crew button only when a player's tap would land.
+    const auto* scene = m_game.gfx.game ? m_game.gfx.game.get().get() : nullptr;
+    const bool ready = scene && m_game.data.temp.flags.choosing && !(scene->text && scene->text->flags.saying) &&
+                       !m_game.gfx.menu && !m_game.gfx.isPaused();
     if (!m_previewing.empty()) {
-        // The second tap on the same button confirms.
-        if (now - m_previewAt >= kSecondTapAfter && !m_confirmed) {
-            tapNamed(m_previewing + "_bw");
-            m_confirmed = true;
+        if (ready && !m_confirmed) {
+            if (m_game.data.temp.selectedCharacter != m_previewing) {
+                // The preview did not take (the scene let go of the tap): preview again, then confirm.
+                tapNamed(m_previewing + "_bw");
+                m_previewAt = now;
+                return;
+            }
+            if (now - m_previewAt >= kSecondTapAfter) {
+                // The second tap on the same button confirms.
+                tapNamed(m_previewing + "_bw");
+                m_confirmed = true;
+            }
         }
         if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
             return;
@@ -297,7 +312,7 @@ void Autoplay::actScene()
     for (const auto& key : shell::kCrewNames)
         if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
             lit.push_back(key);
-    if (!lit.empty()) {
+    if (!lit.empty() && ready) {
         m_previewing = decide(lit);
         m_previewAt = now;
         m_confirmed = false;
