@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/commandLine.hpp"
 #include "engineFixture.hpp"
@@ -169,6 +170,21 @@ TEST(CommandLine, theGameSavesAHeadlessScreenshotAndRejectsBadOptions)
     EXPECT_TRUE(std::filesystem::exists(shot));
     const int bad = std::system((base + " --frames lots 2> /dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(bad), 2);
+}
+
+TEST(Engine, aDocumentsDirectoryThatIsAFileIsNamedInOneLine)
+{
+    enginetest::TempDir dir;
+    std::ofstream(dir.path / "plain") << "x";
+    testing::internal::CaptureStdout();
+    {
+        Engine e(EngineConfig{.headless = true, .width = 320, .height = 240, .resourceDir = dir.path,
+                              .documentsDir = dir.path / "plain"});
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("FILES: The documents directory " + (dir.path / "plain").string() + " is not a folder"),
+              std::string::npos)
+        << out;
 }
 
 TEST(Engine, windowKeysAndMouseGoThroughTheTouchPath)
