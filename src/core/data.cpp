@@ -186,23 +186,25 @@ bool Data::save(Json& value, std::string_view name)
     return true;
 }
 
+void copyEpisodeContent(Json& record, const Json& content)
+{
+    const Json& discovery = field(content, "discovery");
+    record["discovery"] = discovery.is_string() ? discovery : Json("");
+    for (auto [from, to] : {std::pair{"summary", "rawSummary"}, std::pair{"choiceSummary", "choiceSummary"},
+                            std::pair{"chosenText", "chosenText"}}) {
+        const Json& lines = field(content, from);
+        record[to] = lines.is_array() ? lines : Json::array();
+    }
+}
+
 void Data::init()
 {
     Json fresh = freshState(*this);
 
     // The first episode's content the save keeps a copy of.
     std::string first = rawFlag(fresh);
-    if (auto content = load("data/" + first, Dir::resources); content && content->is_object()) {
-        Json& episode = fresh["episode"];
-        if (const Json& discovery = field(*content, "discovery"); discovery.is_string())
-            episode["discovery"] = discovery;
-        if (const Json& summary = field(*content, "summary"); summary.is_array())
-            episode["rawSummary"] = summary;
-        if (const Json& previews = field(*content, "choiceSummary"); previews.is_array())
-            episode["choiceSummary"] = previews;
-        if (const Json& chosen = field(*content, "chosenText"); chosen.is_array())
-            episode["chosenText"] = chosen;
-    }
+    if (auto content = load("data/" + first, Dir::resources); content && content->is_object())
+        copyEpisodeContent(fresh["episode"], *content);
 
     // What a new game never takes away: achievements, minigame records, unlocked entries, read marks.
     for (const char* kept : {"achievements", "minigame", "unlocked", "readData"}) {

@@ -122,6 +122,11 @@ private:
     void keepCorrupt(const std::filesystem::path& path, std::string_view why) const;
 };
 
+// Copies what the save keeps of an episode's content into its episode record: "discovery" (a line, or
+// empty), and "summary" (as "rawSummary"), "choiceSummary" and "chosenText" (lists, or empty). The one rule
+// for a new game, an episode's start and the scene switch.
+void copyEpisodeContent(nlohmann::json& record, const nlohmann::json& content);
+
 // Names of the documents files.
 inline constexpr std::string_view kSettingsFile = "settings";
 inline constexpr std::string_view kSaveFile = "save";

@@ -10,7 +10,6 @@ class Text;
 
 // The screens the registry holds; each is a core::Screen, defined by its own module.
 namespace shell {
-class Console;
 class Title;
 class Summary;
 class Credits;
@@ -31,6 +30,7 @@ namespace core {
 
 struct Game;
 class Screen;
+class Switcher;
 
 // One field of the screen registry: the current screen of its kind, or empty. It keeps the screen alive
 // and remembers it as a core::Screen so the registry can ask any screen whether it holds the game paused
@@ -78,7 +78,7 @@ struct Gfx
 
     Game* context; // the context this registry belongs to
 
-    Slot<shell::Console> console; // set once at start-up, never removed
+    Slot<Switcher> console; // the console, as core::Switcher; set once at start-up, never removed
     Slot<shell::Title> title;
     Slot<intro::Intro> intro;
     Slot<story::Scene> game; // the episode scene

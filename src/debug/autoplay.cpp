@@ -9,11 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/game.hpp"
 #include "story/text.hpp"
 
@@ -30,11 +31,10 @@ constexpr engine::Millis kWatchEvery = 500;
 const std::map<std::string, std::vector<std::string>, std::less<>>& screenTargets()
 {
     static const std::map<std::string, std::vector<std::string>, std::less<>> targets{
-        {"title", {"play_bw", "play"}},
+        {"title", {core::greyButton("play"), "play"}},
         {"summary", {"touch", "touchRect1"}},
         {"credits", {}},
-        {"shop", {"touchRect1", "touch"}},
-        {"menu", {"menu_cr"}},
+        {"menu", {core::colourButton("menu")}},
     };
     return targets;
 }
@@ -43,6 +43,13 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& screenTarget
 const std::vector<std::string> kPhoneVisit{"icon_messages", "inbox_tovi",    "button_HOME", "icon_photos",
                                            "button_HOME",   "icon_clock",    "button_HOME", "icon_music",
                                            "button_HOME",   "icon_rozazidir"};
+
+// The twisted phone: each letter where the phone's messages hint at it (A under Lacie's last word, P on
+// the third song, E in the log's last line, X on the signal icon).
+const std::vector<std::string> kHunt{"icon_messages", "apex_a",         "button_HOME", "icon_music", "apex_p",
+                                     "button_HOME",   "icon_rozazidir", "apex_e",      "apex_x"};
+// The finale phone: the ship's last message and its attachment.
+const std::vector<std::string> kLastMessage{"icon_messages", "attachment"};
 
 // The names the waiting room gives the incoming-transmission notice.
 const std::vector<std::string> kTransmissionNotice{"notification", "transmission"};
@@ -72,15 +79,23 @@ std::optional<std::map<std::string, std::string>> readChoiceFile(const std::file
         error = "the choice file " + file.string() + " is not one JSON object";
         return std::nullopt;
     }
-    const auto& crew = shell::kCrewNames;
     std::map<std::string, std::string> choices;
     for (const auto& [where, key] : json.items()) {
+        if (where == "shop") {
+            static const std::set<std::string> kButtons{"exit", "season2", "season3"};
+            if (!key.is_string() || !kButtons.count(key.get<std::string>())) {
+                error = "choice file: \"shop\" needs exit, season2 or season3, not " + key.dump();
+                return std::nullopt;
+            }
+            choices[where] = key.get<std::string>();
+            continue;
+        }
         const auto slash = where.find('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == where.size()) {
             error = "choice file: \"" + where + "\" is not episode/scene, such as \"s1e2/2\"";
             return std::nullopt;
         }
-        if (!key.is_string() || std::find(crew.begin(), crew.end(), key.get<std::string>()) == crew.end()) {
+        if (!key.is_string() || !core::crewByKey(key.get<std::string>())) {
             error = "choice file: \"" + where + "\" needs a crew key (ein, rosie, sarge, ...), not " + key.dump();
             return std::nullopt;
         }
@@ -200,8 +215,9 @@ void Autoplay::look()
     const void* sceneObject = m_game.gfx.game.get().get();
     const std::string episode = core::episodeFlag(state);
     if (sceneObject && sceneObject != m_sceneObject) {
+        // The file it plays, variant letter included ("s2e4a").
         if (episode != m_episode)
-            say("episode " + episode + " started");
+            say("episode " + core::rawFlag(state) + " started");
         say("scene " + episode + "/" + std::to_string(core::sceneNumber(state)) + " started");
         m_episode = episode;
     }
@@ -278,48 +294,74 @@ void Autoplay::act()
         actWaitingRoom();
     else if (screen == "intro")
         actPhone();
+    else if (screen == "shop")
+        actShop();
     else if (const auto targets = screenTargets().find(screen); targets != screenTargets().end())
         tapFirstOf(targets->second);
 }
 
-void Autoplay::actScene()
+bool Autoplay::choosing(const std::vector<std::string>& candidates,
+                        const std::function<std::string(const std::vector<std::string>&)>& pick, bool ready,
+                        const std::optional<std::string>& selected)
 {
     const engine::Millis now = m_game.engine.now();
-    // A crew tap while the line still types, an effect holds taps or the menu is open is dropped by the
-    // scene; the bot taps a crew button only when a player's tap would land.
-    const auto* scene = m_game.gfx.game ? m_game.gfx.game.get().get() : nullptr;
-    const bool ready = scene && m_game.data.temp.flags.choosing && !(scene->text && scene->text->flags.saying) &&
-                       !m_game.gfx.menu && !m_game.gfx.isPaused();
     if (!m_previewing.empty()) {
         if (ready && !m_confirmed) {
-            if (m_game.data.temp.selectedCharacter != m_previewing) {
-                // The preview did not take (the scene let go of the tap): preview again, then confirm.
-                tapNamed(m_previewing + "_bw");
+            if (selected && *selected != m_previewing) {
+                // The preview did not take (the screen let go of the tap): preview again, then confirm.
+                tapNamed(core::greyButton(m_previewing));
                 m_previewAt = now;
-                return;
+                return true;
             }
             if (now - m_previewAt >= kSecondTapAfter) {
                 // The second tap on the same button confirms.
-                tapNamed(m_previewing + "_bw");
+                tapNamed(core::greyButton(m_previewing));
                 m_confirmed = true;
             }
         }
         if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
-            return;
+            return true;
         m_previewing.clear(); // still open after both taps: look again
     }
+    if (!ready)
+        return false;
     std::vector<std::string> lit;
-    for (const auto& key : shell::kCrewNames)
-        if (m_finder.shown(key + "_cr", 0.99f) && m_finder.find(key + "_bw"))
+    for (const auto& key : candidates)
+        if (m_finder.shown(core::colourButton(key), 0.99f) && m_finder.find(core::greyButton(key)))
             lit.push_back(key);
-    if (!lit.empty() && ready) {
-        m_previewing = decide(lit);
-        m_previewAt = now;
-        m_confirmed = false;
-        tapNamed(m_previewing + "_bw");
-        return;
-    }
-    tapNamed("touchRect1");
+    if (lit.empty())
+        return false;
+    m_previewing = pick(lit);
+    m_previewAt = now;
+    m_confirmed = false;
+    tapNamed(core::greyButton(m_previewing));
+    return true;
+}
+
+void Autoplay::actScene()
+{
+    // A crew tap while the line still types, an effect holds taps or the menu is open is dropped by the
+    // scene; the bot taps a crew button only when a player's tap would land.
+    const auto* scene = m_game.gfx.game ? m_game.gfx.game.get().get() : nullptr;
+    const auto& temp = m_game.data.temp;
+    const bool ready = scene && temp.flags.choosing && !(scene->text && scene->text->flags.saying) &&
+                       !m_game.gfx.menu && !m_game.gfx.isPaused();
+    const std::vector<std::string> crew(core::kCrewKeys.begin(), core::kCrewKeys.end());
+    if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }, ready,
+                  temp.selectedCharacter))
+        tapNamed("touchRect1");
+}
+
+void Autoplay::actShop()
+{
+    // Rez's question: the button the choice file names under "shop" (exit when none, or when it is not lit).
+    static const std::vector<std::string> kShopButtons{"exit", "season2", "season3", "merch"};
+    const auto wanted = m_options.choiceFile.find("shop");
+    const std::string button = wanted != m_options.choiceFile.end() ? wanted->second : "exit";
+    if (!choosing(kShopButtons, [&button](const std::vector<std::string>& lit) {
+            return std::find(lit.begin(), lit.end(), button) != lit.end() ? button : std::string("exit");
+        }))
+        tapFirstOf({"touchRect1", "touch"});
 }
 
 std::string Autoplay::decide(const std::vector<std::string>& lit)
@@ -340,9 +382,26 @@ std::string Autoplay::decide(const std::vector<std::string>& lit)
 void Autoplay::actPhone()
 {
     // The midnight banner leads into Rozazidir; the logs and the title cards then play by themselves.
-    if (tapNamed("notification"))
+    const void* phone = m_game.gfx.intro.get().get();
+    if (phone != m_phone) {
+        m_phone = phone;
+        m_phoneStep = 0;
+        m_visit = nullptr;
+    }
+    if (!m_visit) {
+        // Which phone this is shows on its status bar and home screen once it has booted.
+        if (m_finder.find("apex_x"))
+            m_visit = &kHunt;
+        else if (m_finder.find("icon_music") && !m_finder.find("icon_rozazidir"))
+            m_visit = &kLastMessage;
+        else if (m_finder.find("icon_rozazidir"))
+            m_visit = &kPhoneVisit;
+        else
+            return; // booting, or the title cards of a later season
+    }
+    if (m_visit == &kPhoneVisit && tapNamed("notification"))
         return;
-    if (m_phoneStep < kPhoneVisit.size() && tapNamed(kPhoneVisit[m_phoneStep]))
+    if (m_phoneStep < m_visit->size() && tapNamed((*m_visit)[m_phoneStep]))
         ++m_phoneStep;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -25,7 +26,7 @@ namespace debug {
 struct AutoplayOptions {
     /// "random", "first", or decisions read from a file (see readChoiceFile).
     std::string choices = "random";
-    std::map<std::string, std::string> choiceFile{}; ///< "s1e2/2" -> crew key; unmapped choices are random
+    std::map<std::string, std::string> choiceFile{}; ///< "s1e2/2" -> crew key; unmapped choices are random; "shop" -> the shop button Rez is answered with
     std::uint64_t seed = 1;
     /// Stop once this episode is completed ("s1e10") or this flag is set in the save or the settings.
     std::string until = "finishedSeason1";
@@ -71,6 +72,14 @@ private:
     void look();             // prints the events the save and the registry show
     void act();              // decides on a tap
     void actScene();
+    void actShop();
+    /// The two-tap choice among the lit buttons of `candidates` (names without "_bw"): the first tap on the
+    /// picked one previews, the second confirms. False when none of them is lit, or when the screen is not
+    /// `ready` to take the first tap. `selected` is what the screen holds as previewed, when it says: a
+    /// preview that did not take is tapped again before the confirming tap.
+    bool choosing(const std::vector<std::string>& candidates,
+                  const std::function<std::string(const std::vector<std::string>&)>& pick, bool ready = true,
+                  const std::optional<std::string>& selected = std::nullopt);
     void actWaitingRoom();
     void actPhone();
     bool tapNamed(std::string_view name);
@@ -103,6 +112,8 @@ private:
     bool m_confirmed = false; ///< the second tap went in
 
     std::size_t m_phoneStep = 0; ///< how far the visit of the phone got
+    const void* m_phone = nullptr; ///< the phone being visited
+    const std::vector<std::string>* m_visit = nullptr; ///< its visit, once known
 
     // the watchdog
     std::size_t m_lookHash = 0;

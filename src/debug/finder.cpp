@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/crew.hpp"
 #include "engine/display/display.hpp"
 #include "engine/input/input.hpp"
 
@@ -49,7 +50,9 @@ bool listens(const engine::DisplayObject& object)
 bool isColourHalfOf(const engine::DisplayObject& over, const engine::DisplayObject& object)
 {
     const std::string& name = object.name;
-    return name.size() > 3 && name.ends_with("_bw") && over.name == name.substr(0, name.size() - 3) + "_cr";
+    const std::size_t stem = name.size() - core::kGreyHalf.size();
+    return name.size() > core::kGreyHalf.size() && name.ends_with(core::kGreyHalf) &&
+           over.name == core::colourButton(std::string_view(name).substr(0, stem));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ std::string usageLine()
 {
     return "usage: vantorel [--version] [--headless] [--documents DIR] [--resources DIR] [--frames N] "
            "[--screenshot FILE --at MS] [--screenshot-every MS --screenshot-dir DIR] [--autoplay] "
-           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--check-content]";
+           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--jump EPISODE[/SCENE]] [--check-content]";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
@@ -67,6 +67,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              o.seed = n;
          }},
         {"--until", [&](const std::string& v) { o.until = v; }},
+        {"--jump",
+         [&](const std::string& v) {
+             if (v.empty())
+                 fail("--jump needs an episode, such as s2e8 or s2e8/2");
+             o.jump = v;
+         }},
         {"--screenshot-every",
          [&](const std::string& v) {
              double ms = 0;

@@ -22,6 +22,7 @@ struct CommandLine {
     std::string choices; ///< "random", "first" or a file
     std::optional<std::uint64_t> seed;
     std::string until; ///< a save flag that ends the autoplay
+    std::optional<std::string> jump; ///< "s2e8" or "s2e8/2": the save is moved there before the game starts
     bool checkContent = false;
     std::optional<double> screenshotEvery; ///< ms of frame time between screenshots
     std::optional<std::filesystem::path> screenshotDir;

@@ -4,7 +4,7 @@
 #include "core/game.hpp"
 #include "engine/engine.hpp"
 #include "intro/titles.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 
 namespace intro {
 

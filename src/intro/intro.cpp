@@ -1,11 +1,11 @@
 #include "intro/intro.hpp"
 
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "intro/finale.hpp"
 #include "intro/season1.hpp"
 #include "intro/seasonCards.hpp"
 #include "intro/twisted.hpp"
-#include "shell/console.hpp"
 
 namespace intro {
 
@@ -23,7 +23,7 @@ bool start(core::Game& game, const std::string& name)
     return false;
 }
 
-void install(shell::Console& console)
+void install(core::Switcher& console)
 {
     core::Game& game = console.game();
     console.constructors.intro = [&game](const std::string& name) { return start(game, name); };

@@ -24,8 +24,8 @@ private:
 
 } // namespace intro
 
-namespace shell {
-class Console;
+namespace core {
+class Switcher;
 }
 
 namespace intro {
@@ -35,6 +35,6 @@ namespace intro {
 bool start(core::Game& game, const std::string& name);
 
 // Gives the console's `intro` switch its constructor.
-void install(shell::Console& console);
+void install(core::Switcher& console);
 
 } // namespace intro

@@ -10,7 +10,7 @@
 #include "engine/platform/platform.hpp"
 #include "intro/phoneState.hpp"
 #include "intro/titles.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 
 namespace intro {
 

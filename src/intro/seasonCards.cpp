@@ -5,7 +5,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/titles.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 
 namespace intro {
 

@@ -3,7 +3,7 @@
 #include "core/game.hpp"
 #include "engine/engine.hpp"
 #include "intro/intro.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 
 namespace intro {
 

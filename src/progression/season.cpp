@@ -220,15 +220,8 @@ void loadEpisode(json& state, std::string_view rawFlag, const json& content)
     const auto parts = splitRawFlag(rawFlag);
     if (!parts)
         return;
-    auto field = [&](std::string_view key, json fallback) {
-        const json* value = member(content, key);
-        return value && !value->is_null() ? *value : fallback;
-    };
     json& episode = table(state, "episode");
-    episode["discovery"] = field("discovery", "");
-    episode["rawSummary"] = field("summary", json::array());
-    episode["choiceSummary"] = field("choiceSummary", json::array());
-    episode["chosenText"] = field("chosenText", json::array());
+    core::copyEpisodeContent(episode, content);
     episode["rawFlag"] = rawFlag;
     episode["flag"] = episodeFlag(parts->season, parts->episode);
     episode["episodeNumber"] = parts->episode;

@@ -1,5 +1,6 @@
 #include "shell/console.hpp"
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
@@ -10,23 +11,21 @@
 
 namespace shell {
 
-const std::vector<std::string> kCrewNames = {"ein",   "rosie", "sarge", "lacie", "laciefake", "null",
-                                             "kaking", "ebuishi", "nano0", "nano1", "nano2",     "nano3",
-                                             "nano4", "apexA", "apexP", "apexE", "apexX",     "lacie2"};
-
 const std::map<std::string, CatalogueEntry, std::less<>>& buttonCatalogue()
 {
     using enum ButtonKind;
-    static const std::map<std::string, CatalogueEntry, std::less<>> catalogue = {
-        {"ein", {paired, 1}},      {"ebuishi", {paired, 1}},  {"nano0", {paired, 1}},   {"nano1", {paired, 1}},
-        {"apexA", {paired, 1}},    {"rosie", {paired, 2}},    {"nano2", {paired, 2}},   {"apexP", {paired, 2}},
-        {"sarge", {paired, 3}},    {"null", {paired, 3}},     {"nano3", {paired, 3}},   {"apexE", {paired, 3}},
-        {"lacie2", {paired, 3}},   {"lacie", {paired, 4}},    {"laciefake", {paired, 4}}, {"kaking", {paired, 4}},
-        {"nano4", {paired, 4}},    {"apexX", {paired, 4}},    {"menu", {paired, 5}},    {"rez", {paired, 1}},
-        {"restart", {single, 2}},  {"settings", {single, 2}}, {"morvane", {single, 3}}, {"play", {single, 3}},
-        {"gamecenter", {single, 4}}, {"twitter", {single, 4}}, {"credits", {single, 5}}, {"exit", {paired, 1}},
-        {"season2", {paired, 2}},  {"season3", {paired, 3}},  {"merch", {paired, 4}},
-    };
+    static const std::map<std::string, CatalogueEntry, std::less<>> catalogue = [] {
+        std::map<std::string, CatalogueEntry, std::less<>> entries = {
+            {"menu", {paired, 5}},       {"rez", {paired, 1}},      {"restart", {single, 2}},
+            {"settings", {single, 2}},   {"morvane", {single, 3}},  {"play", {single, 3}},
+            {"gamecenter", {single, 4}}, {"twitter", {single, 4}},  {"credits", {single, 5}},
+            {"exit", {paired, 1}},       {"season2", {paired, 2}},  {"season3", {paired, 3}},
+            {"merch", {paired, 4}},
+        };
+        for (const core::CrewMember& crew : core::kCrew)
+            entries.emplace(std::string(crew.key), CatalogueEntry{paired, crew.slot});
+        return entries;
+    }();
     return catalogue;
 }
 
@@ -36,14 +35,13 @@ constexpr int kStaticChannel = 31;      // the static's noise takes the first fr
 constexpr int kStaticSprites = 16;      // a 4 x 4 grid of 200 x 150 tiles: 800 x 600 over the whole screen
 constexpr float kTileWidth = 200;
 constexpr float kTileHeight = 150;
-constexpr engine::Millis kDimTime = 100;
-constexpr engine::Millis kLightTime = 200;
-constexpr engine::Millis kBlinkPeriod = 1500;
 constexpr engine::Millis kStopAnimationAfter = 200;
 
 std::vector<std::string> crewAnd(std::initializer_list<std::string> more)
 {
-    std::vector<std::string> names = kCrewNames;
+    std::vector<std::string> names;
+    for (const core::CrewMember& crew : core::kCrew)
+        names.emplace_back(crew.key);
     names.insert(names.end(), more);
     return names;
 }
@@ -59,63 +57,6 @@ std::string buttonImage(const std::string& image, const char* state)
 }
 
 } // namespace
-
-// ---- button row ----------------------------------------------------------------------------------------
-
-std::shared_ptr<ConsoleButton> ButtonRow::button(std::string_view name) const
-{
-    auto it = fields.find(name);
-    return it == fields.end() ? nullptr : it->second;
-}
-
-void ButtonRow::dim(std::vector<std::string> names)
-{
-    change(Look::dim, std::move(names));
-}
-
-void ButtonRow::light(std::vector<std::string> names)
-{
-    change(Look::light, std::move(names));
-}
-
-void ButtonRow::blink(std::vector<std::string> names)
-{
-    change(Look::blink, std::move(names));
-}
-
-void ButtonRow::change(Look look, std::vector<std::string> names)
-{
-    if (names.size() == 1 && names[0] == "all")
-        names = crewAnd({"menu"});
-    else if (names.size() == 1 && names[0] == "characters")
-        names = kCrewNames;
-    auto& console = *m_console;
-    auto& tweens = console.game().engine.transitions();
-    for (const auto& name : names) {
-        const std::string key = name + "BtnTrans";
-        console.transitions.cancel(key);
-        auto colour = button(name + "_cr");
-        if (!colour)
-            continue;
-        switch (look) {
-        case Look::dim:
-            console.transitions.add(key, tweens.to(colour, {.time = kDimTime, .alpha = 0.0f}));
-            break;
-        case Look::light:
-            console.transitions.add(key, tweens.to(colour, {.time = kLightTime, .alpha = 1.0f}));
-            break;
-        case Look::blink:
-            colour->alpha = 1;
-            console.transitions.add(key, tweens.to(colour, {.time = kBlinkPeriod,
-                                                            .alpha = 0.0f,
-                                                            .easing = engine::Easing::continuousLoop,
-                                                            .iterations = -1}));
-            break;
-        }
-    }
-    if (look != Look::blink)
-        console.showHideCharacterButtons();
-}
 
 // ---- static overlay ------------------------------------------------------------------------------------
 
@@ -238,7 +179,7 @@ void Console::makeButtons(std::vector<std::string> names)
         buttons.reset();
     }
     collectGarbage();
-    auto row = std::make_shared<ButtonRow>(*this);
+    auto row = std::make_shared<core::ButtonRow>(*this);
     insert(row);
     row->x = m_game.engine.display().contentCentreX();
     row->toFront();
@@ -252,8 +193,9 @@ void Console::makeButtons(std::vector<std::string> names)
         if (entry == catalogue.end())
             continue;
         if (entry->second.kind == ButtonKind::paired) {
-            makeButton(*row, name + "_bw", name + "_cr", entry->second.slot, true);
-            if (auto colour = makeButton(*row, name + "_cr", name + "_cr", entry->second.slot, false))
+            const std::string colourName = core::colourButton(name);
+            makeButton(*row, core::greyButton(name), colourName, entry->second.slot, true);
+            if (auto colour = makeButton(*row, colourName, colourName, entry->second.slot, false))
                 colour->alpha = 0;
         } else {
             makeButton(*row, name, name, entry->second.slot, false);
@@ -267,7 +209,7 @@ void Console::makeButtons(std::vector<std::string> names)
     row->dim({"all"});
 }
 
-std::shared_ptr<ConsoleButton> Console::makeButton(ButtonRow& row, const std::string& name, const std::string& image,
+std::shared_ptr<core::ConsoleButton> Console::makeButton(core::ButtonRow& row, const std::string& name, const std::string& image,
                                                    int slot, bool desaturate)
 {
     const std::string upImage = buttonImage(image, "up");
@@ -276,7 +218,7 @@ std::shared_ptr<ConsoleButton> Console::makeButton(ButtonRow& row, const std::st
         return nullptr;
     }
     auto& display = m_game.engine.display();
-    auto button = std::make_shared<ConsoleButton>();
+    auto button = std::make_shared<core::ConsoleButton>();
     row.insert(button);
     button->buttonName = name;
     button->name = name; // what the autoplay bot looks for
@@ -299,9 +241,9 @@ std::shared_ptr<ConsoleButton> Console::makeButton(ButtonRow& row, const std::st
 // behind a crew button stays quiet). A finger that slides off lets the button go at the moment it leaves,
 // with the release click; lifting it outside afterwards makes no second click. Never consumes the touch, so
 // the taps the screens attach still arrive.
-void Console::attachTouch(ConsoleButton& button)
+void Console::attachTouch(core::ConsoleButton& button)
 {
-    std::weak_ptr<ConsoleButton> weak = std::static_pointer_cast<ConsoleButton>(button.shared_from_this());
+    std::weak_ptr<core::ConsoleButton> weak = std::static_pointer_cast<core::ConsoleButton>(button.shared_from_this());
     button.addTouchListener([this, weak](const engine::TouchEvent& event) {
         auto self = weak.lock();
         if (!self)
@@ -353,24 +295,6 @@ void Console::release(bool click)
             playClick(clicks.clickOff);
     }
     m_pressed.reset();
-}
-
-void Console::showHideCharacterButtons()
-{
-    if (!buttons)
-        return;
-    for (const auto& name : kCrewNames) {
-        auto grey = buttons->button(name + "_bw");
-        auto colour = buttons->button(name + "_cr");
-        if (!grey && !colour)
-            continue;
-        const bool shown = core::flag(m_game.data.state, name);
-        for (const auto& half : {grey, colour})
-            if (half)
-                half->isVisible = shown;
-        if (!shown && grey)
-            grey->alpha = 1;
-    }
 }
 
 // ---- static --------------------------------------------------------------------------------------------
@@ -474,13 +398,7 @@ void Console::scene()
     auto episode = m_game.data.loadEpisode(raw);
     core::Script script;
     if (episode) {
-        auto& record = core::table(state, "episode");
-        const auto& content = episode->raw;
-        record["discovery"] = content.contains("discovery") && content["discovery"].is_string() ? content["discovery"]
-                                                                                                : core::Json("");
-        for (auto [from, to] : {std::pair{"summary", "rawSummary"}, std::pair{"choiceSummary", "choiceSummary"},
-                                std::pair{"chosenText", "chosenText"}})
-            record[to] = content.contains(from) ? content[from] : core::Json::array();
+        core::copyEpisodeContent(core::table(state, "episode"), episode->raw);
         if (const auto* text = episode->text.at(core::sceneNumber(state)))
             if (const auto* lines = text->scriptFor(core::text(core::episode(state), "choice")))
                 script = *lines;
@@ -504,34 +422,12 @@ void Console::minigame()
 {
     auto& gfx = m_game.gfx;
     clearScreens(gfx.credits, gfx.game, gfx.intro, gfx.summary, gfx.title, gfx.shop);
-    if (!core::flag(m_game.data.state, "finishedSeason3")) {
+    // After the last season the waiting room builds its own row (Rez, the makers' thanks, NEW GAME+).
+    const bool finished = core::flag(m_game.data.state, "finishedSeason3");
+    if (!finished)
         makeButtons(crewAnd({"menu"}));
-        if (constructors.minigame)
-            constructors.minigame(*this, false);
-        return;
-    }
-    // the finished form: Rez, the makers' thanks and NEW GAME+
-    makeButtons({"rez", "morvane", "restart", "menu"});
-    buttons->light({"rez"});
-    if (auto rez = buttons->button("rez_bw"))
-        rez->addTapListener([this](const engine::TapEvent&) {
-            if (m_game.gfx.menu)
-                return false;
-            staticTransition(1000, [this] { shop("minigame"); }, false, "", true);
-            return true;
-        });
-    if (auto thanks = buttons->button("morvane"))
-        thanks->addTapListener([this](const engine::TapEvent&) {
-            morvane();
-            return true;
-        });
-    if (auto again = buttons->button("restart"))
-        again->addTapListener([this](const engine::TapEvent&) {
-            restart();
-            return true;
-        });
     if (constructors.minigame)
-        constructors.minigame(*this, true);
+        constructors.minigame(*this, finished);
 }
 
 void Console::intro(const std::string& name)

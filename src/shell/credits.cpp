@@ -343,15 +343,15 @@ std::shared_ptr<Credits> finalRoll(core::Game& game, std::function<void()> compl
     return roll;
 }
 
-void installCredits(Console& console)
+void installCredits(core::Switcher& console)
 {
-    console.constructors.credits = [](Console& owner, std::function<void()> completion) {
+    console.constructors.credits = [](core::Switcher& owner, std::function<void()> completion) {
         core::Game& game = owner.game();
         if (game.gfx.credits)
             game.gfx.credits->clear();
         game.gfx.credits = newRoll(game, std::move(completion));
     };
-    console.constructors.finalCredits = [](Console& owner, std::function<void()> completion) {
+    console.constructors.finalCredits = [](core::Switcher& owner, std::function<void()> completion) {
         core::Game& game = owner.game();
         if (game.gfx.credits)
             game.gfx.credits->clear();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/screen.hpp"
+#include "core/switcher.hpp"
 #include "engine/display/shapes.hpp"
 
 namespace core {
@@ -11,8 +12,6 @@ struct Game;
 }
 
 namespace shell {
-
-class Console;
 
 /// A credits roll: a list of roll lines scrolling up over everything else, the end line coming to rest near
 /// mid-screen while the rest leaves. The ordinary roll is white on black and runs faster while a finger
@@ -64,6 +63,6 @@ std::shared_ptr<Credits> newRoll(core::Game& game, std::function<void()> complet
 std::shared_ptr<Credits> finalRoll(core::Game& game, std::function<void()> completion = {});
 
 /// Installs both rolls in the console's switch table; the registry keeps the roll as `credits`.
-void installCredits(Console& console);
+void installCredits(core::Switcher& console);
 
 } // namespace shell

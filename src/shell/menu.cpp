@@ -66,7 +66,7 @@ std::shared_ptr<engine::Rect> tapArea(engine::Display& display, engine::Group& p
 
 } // namespace
 
-Menu::Menu(core::Game& game, Console& console) : m_game(game), m_console(console) {}
+Menu::Menu(core::Game& game, core::Switcher& console) : m_game(game), m_console(console) {}
 
 Menu::~Menu() = default;
 
@@ -501,7 +501,7 @@ void Menu::returnToTitle()
     if (m_game.gfx.game)
         message += " All progress since the start of this scene will be lost.";
     core::Game& game = m_game;
-    Console& console = m_console;
+    core::Switcher& console = m_console;
     m_game.engine.alerts().show("Exit To Title Screen", message, {"Return To Title Screen", "Cancel"},
                                 [&game, &console](int button) {
                                     if (button != 1)
@@ -539,7 +539,7 @@ void Menu::clear()
 
 // ---- construction ----------------------------------------------------------------------------------------
 
-std::shared_ptr<Menu> newMenu(core::Game& game, Console& console, core::Screen* below)
+std::shared_ptr<Menu> newMenu(core::Game& game, core::Switcher& console, core::Screen* below)
 {
     auto& display = game.engine.display();
     auto menu = std::make_shared<Menu>(game, console);
@@ -583,9 +583,9 @@ std::shared_ptr<Menu> newMenu(core::Game& game, Console& console, core::Screen* 
     return menu;
 }
 
-void installMenu(Console& console)
+void installMenu(core::Switcher& console)
 {
-    console.constructors.menu = [](Console& on, core::Screen* below) {
+    console.constructors.menu = [](core::Switcher& on, core::Screen* below) {
         on.game().gfx.menu = newMenu(on.game(), on, below);
     };
 }

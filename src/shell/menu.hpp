@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/screen.hpp"
+#include "core/switcher.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
@@ -20,8 +21,6 @@ class TextObject;
 }
 
 namespace shell {
-
-class Console;
 
 inline constexpr engine::Millis kMenuSlide = 200;     ///< every page change slides this long
 inline constexpr engine::Millis kMenuNextPage = 300;  ///< the next page is built this long after a slide starts
@@ -57,7 +56,7 @@ class Menu : public core::Screen {
 public:
     enum class Page { main, log, settings };
 
-    Menu(core::Game& game, Console& console);
+    Menu(core::Game& game, core::Switcher& console);
     ~Menu() override;
 
     struct Flags {
@@ -130,16 +129,16 @@ private:
     bool unlocked(int number) const;
 
     core::Game& m_game;
-    Console& m_console;
+    core::Switcher& m_console;
     std::vector<std::pair<std::shared_ptr<engine::DisplayObject>, float>> m_tapAreaAlpha;
     bool m_labelWasVisible = true;
     bool m_cleared = false;
 };
 
 /// Builds the menu over `below` (null: nothing to freeze) in the console's contents and shows the main page.
-std::shared_ptr<Menu> newMenu(core::Game& game, Console& console, core::Screen* below);
+std::shared_ptr<Menu> newMenu(core::Game& game, core::Switcher& console, core::Screen* below);
 
 /// Installs the menu in the console's `menu` switch: newMenu, kept in the registry's `menu`.
-void installMenu(Console& console);
+void installMenu(core::Switcher& console);
 
 } // namespace shell

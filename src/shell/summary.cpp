@@ -231,7 +231,7 @@ engine::Color colour(const core::Colour& c, float alpha = 1)
 
 } // namespace
 
-Summary::Summary(Console& console) : m_console(console), m_game(console.game())
+Summary::Summary(core::Switcher& console) : m_console(console), m_game(console.game())
 {
 }
 
@@ -240,7 +240,7 @@ std::shared_ptr<Summary> Summary::self()
     return std::static_pointer_cast<Summary>(shared_from_this());
 }
 
-std::shared_ptr<Summary> newSummary(Console& console)
+std::shared_ptr<Summary> newSummary(core::Switcher& console)
 {
     core::Game& game = console.game();
     engine::Display& display = game.engine.display();
@@ -266,9 +266,9 @@ std::shared_ptr<Summary> newSummary(Console& console)
     return summary;
 }
 
-void installSummary(Console& console)
+void installSummary(core::Switcher& console)
 {
-    console.constructors.summary = [](Console& c) { c.game().gfx.summary = newSummary(c); };
+    console.constructors.summary = [](core::Switcher& c) { c.game().gfx.summary = newSummary(c); };
 }
 
 void Summary::clear()
@@ -886,7 +886,7 @@ void Summary::switchOff()
         summary->m_game.gfx.remove(summary->screenCap);
         summary->screenCap.reset();
     }));
-    Console& console = m_console;
+    core::Switcher& console = m_console;
     timers.add("waitingRoom", clockTimers.after(1000, [weak, &console] {
         if (weak.lock())
             console.minigame();

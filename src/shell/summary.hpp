@@ -12,6 +12,7 @@
 
 #include "core/hard.hpp"
 #include "core/screen.hpp"
+#include "core/switcher.hpp"
 #include "engine/display/displayObject.hpp"
 
 // The episode summary's rules, apart from its screen: the built-in summary texts, the wrapping of page 1,
@@ -100,8 +101,6 @@ class Text;
 
 namespace shell {
 
-class Console;
-
 // The episode summary: four pages in the scene window, each after a tap on the one before. "Summary Of
 // Events" scrolls the episode's account up, "Ship Status" moves the hull and fuel bars, "Discoveries"
 // ticks off up to four lines, and the standby clock counts down to the next scene before the window
@@ -109,7 +108,7 @@ class Console;
 class Summary : public core::Screen
 {
 public:
-    explicit Summary(Console& console);
+    explicit Summary(core::Switcher& console);
 
     // What a tap on the touch area or the caption does now.
     enum class Tap
@@ -138,7 +137,7 @@ public:
     void exit();
 
 private:
-    friend std::shared_ptr<Summary> newSummary(Console& console);
+    friend std::shared_ptr<Summary> newSummary(core::Switcher& console);
     void startBackdrop();
     void buildPage1();
     void buildPage2();
@@ -161,7 +160,7 @@ private:
     void switchOff();
     std::shared_ptr<Summary> self();
 
-    Console& m_console;
+    core::Switcher& m_console;
     core::Game& m_game;
     Tap m_touchTap = Tap::none;
     Tap m_captionTap = Tap::none;
@@ -201,9 +200,9 @@ private:
 
 // Builds the summary inside the console's contents and returns it; the console's `summary` switch
 // registers it as `summary`.
-std::shared_ptr<Summary> newSummary(Console& console);
+std::shared_ptr<Summary> newSummary(core::Switcher& console);
 
 // Puts newSummary into the console's `summary` switch (start-up does it once).
-void installSummary(Console& console);
+void installSummary(core::Switcher& console);
 
 } // namespace shell

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/accessibility.hpp"
+#include "core/crew.hpp"
 #include "core/data.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
@@ -101,11 +102,11 @@ std::string picturePath(const char* name)
 
 } // namespace
 
-Title::Title(Console& console) : m_console(console), m_game(console.game())
+Title::Title(core::Switcher& console) : m_console(console), m_game(console.game())
 {
 }
 
-std::shared_ptr<Title> newTitle(Console& console)
+std::shared_ptr<Title> newTitle(core::Switcher& console)
 {
     core::Game& game = console.game();
     engine::Display& display = game.engine.display();
@@ -149,9 +150,9 @@ std::shared_ptr<Title> newTitle(Console& console)
     return screen;
 }
 
-void installTitle(Console& console)
+void installTitle(core::Switcher& console)
 {
-    console.constructors.title = [](Console& c) {
+    console.constructors.title = [](core::Switcher& c) {
         // A second title would lie over the first with two greeting texts typing at once.
         auto& slot = c.game().gfx.title;
         if (auto old = slot.get()) {
@@ -325,7 +326,7 @@ void Title::attachButtons()
         return;
     std::weak_ptr<Title> weak = std::static_pointer_cast<Title>(shared_from_this());
     // Taps count only while the title is not on its way out and nothing holds the game paused.
-    auto attach = [&](const char* button, std::function<void(Title&)> action) {
+    auto attach = [&](std::string_view button, std::function<void(Title&)> action) {
         if (auto target = m_console.buttons->button(button))
             target->addTapListener([weak, action](const engine::TapEvent&) {
                 auto self = weak.lock();
@@ -334,7 +335,7 @@ void Title::attachButtons()
                 return true;
             });
     };
-    attach("rez_bw", &Title::shop);
+    attach(core::greyButton("rez"), &Title::shop);
     attach("settings", &Title::settings);
     attach("play", &Title::play);
     attach("twitter", &Title::twitter);
@@ -344,7 +345,7 @@ void Title::attachButtons()
 
 void Title::shop()
 {
-    Console& console = m_console;
+    core::Switcher& console = m_console;
     console.staticTransition(1000, [&console] { console.shop("title"); });
 }
 
@@ -353,7 +354,7 @@ void Title::play()
     isExiting = true;
     if (m_console.buttons)
         m_game.gfx.remove(m_console.buttons);
-    Console& console = m_console;
+    core::Switcher& console = m_console;
     core::Game& game = m_game;
     console.staticTransition(
         1000,

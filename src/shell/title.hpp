@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/screen.hpp"
+#include "core/switcher.hpp"
 
 namespace core {
 struct Data;
@@ -58,15 +59,13 @@ inline constexpr double kGreetingPeriodMs = 9000;
 
 namespace shell {
 
-class Console;
-
 // The title screen: the animated title picture with its music, greetings cycling in the console's text
 // window, the version, and the settings page under the settings button. Its play button leads to wherever
 // the playthrough stands. Made by the console's `title` switch (through newTitle) and cleared by the next.
 class Title : public core::Screen
 {
 public:
-    explicit Title(Console& console);
+    explicit Title(core::Switcher& console);
 
     bool isExiting = false;    // play was pressed: the music will not start any more
     bool musicPlaying = false; // "swan" has started
@@ -94,24 +93,24 @@ public:
     void nextGreeting();
 
 private:
-    friend std::shared_ptr<Title> newTitle(Console& console);
+    friend std::shared_ptr<Title> newTitle(core::Switcher& console);
 
 // Puts newTitle into the console's `title` switch (start-up does it once).
-void installTitle(Console& console);
+void installTitle(core::Switcher& console);
     void buildSettings();
     void deleteData();
     void attachButtons();
     std::vector<std::string> shuffledGreetings();
 
-    Console& m_console;
+    core::Switcher& m_console;
     core::Game& m_game;
 };
 
 // Builds the title screen inside the console's contents and returns it; the console's `title` switch
 // registers it as `title` in the screen registry. Stops all audio first.
-std::shared_ptr<Title> newTitle(Console& console);
+std::shared_ptr<Title> newTitle(core::Switcher& console);
 
 // Puts newTitle into the console's `title` switch (start-up does it once).
-void installTitle(Console& console);
+void installTitle(core::Switcher& console);
 
 } // namespace shell

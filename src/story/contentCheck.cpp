@@ -1,6 +1,7 @@
 #include "story/contentCheck.hpp"
 
 #include "core/content.hpp"
+#include "core/crew.hpp"
 #include "core/hard.hpp"
 #include "story/commands/effects.hpp"
 #include "story/commands/flow.hpp"
@@ -34,14 +35,16 @@ const std::set<std::string, std::less<>> kCommands = {
     "shop", "fade", "fade2", "specialFX", "background", "ship", "rumble", "explosion", "alert", "darkness",
     "brightness", "flicker", "emergency", "static"};
 
-const std::set<std::string, std::less<>> kCrewKeys = {
-    "ein", "rosie", "sarge", "lacie", "laciefake", "null", "kaking", "ebuishi", "nano0", "nano1",
-    "nano2", "nano3", "nano4", "apexA", "apexP", "apexE", "apexX", "lacie2"};
+bool isCrewKey(std::string_view key)
+{
+    return core::crewByKey(key) != nullptr;
+}
 
 // Crew keys offered only while skipping: their confirmation shows no banner and speaks no chosen line.
 bool skipModeOnly(std::string_view key)
 {
-    return key.rfind("nano", 0) == 0 || key.rfind("apex", 0) == 0 || key == "lacie2";
+    const core::CrewMember* crew = core::crewByKey(key);
+    return crew && crew->skipModeOnly;
 }
 
 const std::set<std::string, std::less<>> kEffects = {
@@ -249,7 +252,7 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
         problem(where, "\"" + n + "\" takes a signed number, not \"" + arg + "\"");
     else if (n == "connect" || n == "connectQuietly" || n == "disconnect" || n == "disconnectQuietly" || n == "eject") {
         for (const auto& key : split(arg, '/'))
-            if (!kCrewKeys.count(key))
+            if (!isCrewKey(key))
                 problem(where, "\"" + n + "\" names \"" + key + "\", which is not a crew key");
     } else if (n == "transform") {
         if (!transformPreset(arg) && split(arg, '/').size() != 8)
@@ -269,8 +272,9 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
             // Decisions are recorded in lower case and the test reads letters only, so "nano0" can never match.
             std::string value(decision->value);
             bool recordable = value == "all";
-            for (const auto& key : kCrewKeys)
-                recordable = recordable || (value == lower(key) && key.find_first_of("0123456789") == std::string::npos);
+            for (const core::CrewMember& crew : core::kCrew)
+                recordable = recordable ||
+                             (value == crew.decision && crew.decision.find_first_of("0123456789") == std::string::npos);
             if (!recordable)
                 problem(where, "the lock \"" + arg + "\" tests for \"" + value + "\", which no choice records");
         }
@@ -416,7 +420,7 @@ void Checker::checkEpisode(const std::string& flag, const json& value)
             }
         }
         for (const auto& key : keys) {
-            if (!kCrewKeys.count(key)) {
+            if (!isCrewKey(key)) {
                 problem(scene, "the preview key \"" + key + "\" is not a crew key");
                 continue;
             }
@@ -554,8 +558,11 @@ ContentReport Checker::run()
             m_report.notes.push_back("CONTENT: season " + std::to_string(s + 1) + " has no episode files yet");
             continue;
         }
-        // Writers land a season episode by episode, so a season still being written lists its gaps as a note.
-        if (!missing.empty()) {
+        for (const auto& flag : missing)
+            if (s == 0)
+                problem("data/" + flag + ".json", "is missing; the episode order can reach it");
+        // Seasons 2 and 3 land episode by episode, so while they are being written their gaps are a note.
+        if (!missing.empty() && s > 0) {
             std::string list;
             for (const auto& flag : missing)
                 list += (list.empty() ? "" : ", ") + flag;

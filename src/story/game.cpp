@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
@@ -10,7 +11,7 @@
 #include "progression/season.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/choice.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/effects.hpp"
@@ -28,6 +29,7 @@ constexpr engine::Millis kScrollTick = 20;
 constexpr engine::Millis kChosenLineAt = 2500;
 constexpr engine::Millis kBannerEnds = 7500;
 constexpr engine::Millis kBannerLeaves = 7000;
+constexpr float kBannerHeight = 256;
 constexpr int kIconColumns = 48;
 constexpr int kIconRows = 10;
 constexpr float kIconStep = 42;
@@ -94,7 +96,7 @@ std::string firstCommandName(std::string_view line)
     return name;
 }
 
-Scene::Scene(core::Game& game, shell::Console& console) : StoryScreen(game), m_console(console) {}
+Scene::Scene(core::Game& game, core::Switcher& console) : StoryScreen(game), m_console(console) {}
 
 void Scene::scroll()
 {
@@ -178,22 +180,17 @@ void Scene::tapCrew(const std::string& key)
     auto& temp = m_game.data.temp;
     if ((text && text->flags.saying) || m_game.gfx.menu || m_game.gfx.isPaused())
         return;
-    if (!temp.flags.choosing) {
-        if (text)
-            text->advance();
+    // The decision, made once from the tap: everything after reads the crew table's row.
+    const core::CrewMember* crew = core::crewMember(key);
+    if (!crew)
         return;
-    }
-    dropCenteredText();
-    if (key != temp.selectedCharacter) {
-        previewChoice(m_console.buttons.get(), kCrewKeys, key, previewLine(m_game.data.state, key));
-        temp.selectedCharacter = key;
+    const auto preview = [this, crew] { return previewLine(m_game.data.state, *crew); };
+    if (!twoTapChoice(m_console.buttons.get(), core::kCrewKeys, key, temp.selectedCharacter, preview))
         return;
-    }
-    temp.selectedCharacter.clear();
     if (core::flag(m_game.data.state, "skipToScene"))
-        confirmSkip(key);
+        confirmSkip(*crew);
     else
-        confirmNormal(key);
+        confirmNormal(*crew);
 }
 
 void Scene::closeChoice()
@@ -208,11 +205,11 @@ void Scene::closeChoice()
     m_game.data.temp.flags.choosing = false;
 }
 
-void Scene::confirmSkip(const std::string& key)
+void Scene::confirmSkip(const core::CrewMember& crew)
 {
     auto& state = m_game.data.state;
-    writeChoiceRecords(state, key, ChoiceMode::skip);
-    const std::string decision = decisionKey(key);
+    writeChoiceRecords(state, crew, ChoiceMode::skip);
+    const std::string decision(crew.decision);
     const std::string raw = core::rawFlag(state);
     if (auto episode = m_game.data.loadEpisode(raw)) {
         const auto* scene = episode->text.at(core::sceneNumber(state));
@@ -229,24 +226,30 @@ void Scene::confirmSkip(const std::string& key)
         text->advance();
 }
 
-void Scene::confirmNormal(const std::string& key)
+void Scene::confirmNormal(const core::CrewMember& crew)
 {
-    writeChoiceRecords(m_game.data.state, key, ChoiceMode::normal);
+    writeChoiceRecords(m_game.data.state, crew, ChoiceMode::normal);
     progression::season::schedule(m_game);
     service::gamecenter::unlockAchievements(m_game);
     progression::unlock(m_game);
     m_game.data.saveState();
-    showSelection(decisionKey(key), true);
+    showBanner(std::string(crew.decision));
+    afterChoice(crew);
 }
 
-void Scene::showSelection(const std::string& key, bool confirmed)
+void Scene::showSelection(const std::string& key)
 {
-    auto& data = m_game.data;
+    showBanner(key);
+    bannerLeaves();
+}
+
+void Scene::showBanner(const std::string& key)
+{
     auto& display = m_game.engine.display();
     auto& tweens = m_game.engine.transitions();
     auto& files = m_game.engine.files();
 
-    data.temp.flags.suspended = true;
+    m_game.data.temp.flags.suspended = true;
     dropLayer("choiceDarkness");
     if (m_console.buttons)
         m_console.buttons->dim({"all"});
@@ -257,9 +260,12 @@ void Scene::showSelection(const std::string& key, bool confirmed)
     if (darkness)
         story::darkness(*this, "off", true); // without its sound
 
+    // "kakingAlt" is Kaking's banner with its second title plate; a key outside the crew table (a script's
+    // own banner) shows its name in its constant colour.
     const bool alternative = key == "kakingAlt";
-    const std::string crew = crewOf(alternative ? "kaking" : key);
-    const std::string name = upper(crew);
+    const core::CrewMember* member = core::crewMember(alternative ? "kaking" : key);
+    const std::string crew = member ? std::string(member->member) : key;
+    const std::string name = member ? std::string(member->banner) : upper(crew);
     const BannerLook look = bannerLook(m_game, crew, name);
 
     if (selection)
@@ -324,8 +330,7 @@ void Scene::showSelection(const std::string& key, bool confirmed)
         centeredText->removeSelf();
     centeredText = m_game.gfx.centeredText(look.title);
 
-    const float height = 256;
-    transitions.add("selection", tweens.from(selection, {.time = 280, .y = selection->y - 1.5f * height,
+    transitions.add("selection", tweens.from(selection, {.time = 280, .y = selection->y - 1.5f * kBannerHeight,
                                                          .easing = engine::Easing::outQuad}));
     const float wallWidth = kIconStep * (kIconColumns - 1) + 32;
     transitions.add("iconWall", tweens.to(m_iconWall, {.time = kBannerEnds, .x = -wallWidth / 2}));
@@ -340,7 +345,7 @@ void Scene::showSelection(const std::string& key, bool confirmed)
     const float plateHeight = namePlate->contentBounds().height();
     transitions.add("namePlate", tweens.from(namePlate, {.time = 156,
                                                          .delay = 1054,
-                                                         .y = namePlate->y - (height / 2 + plateHeight)}));
+                                                         .y = namePlate->y - (kBannerHeight / 2 + plateHeight)}));
     if (titlePlate)
         transitions.add("titlePlate", tweens.from(titlePlate, {.time = 120,
                                                                .delay = 1500,
@@ -350,66 +355,71 @@ void Scene::showSelection(const std::string& key, bool confirmed)
                                                                .yScale = 8,
                                                                .easing = engine::Easing::outSine,
                                                                .onStart = [titlePlate] { titlePlate->isVisible = true; }}));
+}
 
-    auto showText = [this](std::optional<std::string> line) {
-        if (centeredText) {
-            centeredText->removeSelf();
-            centeredText.reset();
-        }
-        if (!text)
-            return;
-        if (line) {
-            const auto at = std::min(text->script.size(), static_cast<std::size_t>(std::max(text->line, 0)));
-            text->script.insert(text->script.begin() + static_cast<std::ptrdiff_t>(at), *line);
-        }
-        text->isVisible = true;
-        text->advance(true);
-    };
-
-    if (confirmed) {
-        const auto line = chosenLine(data.state, key);
-        if (line && text)
-            runCommand(*text, "portrait", firstCommandName(*line));
-        timers.add("chosenLine", m_game.engine.timers().after(kChosenLineAt, [showText, line] { showText(line); }));
-        timers.add("selectionEnd", m_game.engine.timers().after(kBannerEnds, [this] {
-                       if (m_iconWall)
-                           m_iconWall->removeSelf();
-                       m_iconWall.reset();
-                       m_console.staticTransition(1000, [this] {
-                           if (core::flag(m_game.data.state, "endEpisode"))
-                               m_console.summary();
-                           else
-                               m_console.minigame();
-                       });
-                   }));
-        data.saveState();
-        return;
+void Scene::showChosenLine(const std::optional<std::string>& line)
+{
+    if (centeredText) {
+        centeredText->removeSelf();
+        centeredText.reset();
     }
+    if (!text)
+        return;
+    if (line) {
+        const auto at = std::min(text->script.size(), static_cast<std::size_t>(std::max(text->line, 0)));
+        text->script.insert(text->script.begin() + static_cast<std::ptrdiff_t>(at), *line);
+    }
+    text->isVisible = true;
+    text->advance(true);
+}
 
+void Scene::afterChoice(const core::CrewMember& crew)
+{
+    const auto line = chosenLine(m_game.data.state, crew);
+    if (line && text)
+        runCommand(*text, "portrait", firstCommandName(*line));
+    timers.add("chosenLine", m_game.engine.timers().after(kChosenLineAt, [this, line] { showChosenLine(line); }));
+    timers.add("selectionEnd", m_game.engine.timers().after(kBannerEnds, [this] {
+                   if (m_iconWall)
+                       m_iconWall->removeSelf();
+                   m_iconWall.reset();
+                   m_console.staticTransition(1000, [this] {
+                       if (core::flag(m_game.data.state, "endEpisode"))
+                           m_console.summary();
+                       else
+                           m_console.minigame();
+                   });
+               }));
+}
+
+void Scene::bannerLeaves()
+{
     if (text && text->line >= 0 && static_cast<std::size_t>(text->line) < text->script.size()) {
         std::string next = firstCommandName(text->script[static_cast<std::size_t>(text->line)]);
         if (next == "lockpartnersArgue3")
             next = "kaking";
         runCommand(*text, "portrait", next);
     }
-    timers.add("chosenLine", m_game.engine.timers().after(kChosenLineAt, [showText] { showText(std::nullopt); }));
+    timers.add("chosenLine",
+               m_game.engine.timers().after(kChosenLineAt, [this] { showChosenLine(std::nullopt); }));
     auto banner = selection;
     transitions.add("selectionLeaves",
-                    tweens.to(banner, {.time = 500,
-                                       .delay = kBannerLeaves,
-                                       .y = banner->y - 1.5f * height,
-                                       .easing = engine::Easing::inQuad,
-                                       .onStart = [this] { sounds.add("woosh", m_game.sound.play("woosh")); },
-                                       .onComplete = [this, banner] {
-                                           m_game.data.temp.flags.suspended = false;
-                                           if (m_console.buttons)
-                                               m_console.buttons->light({"menu"});
-                                           transitions.cancel("iconWall");
-                                           banner->removeSelf();
-                                           if (selection == banner)
-                                               selection.reset();
-                                           m_iconWall.reset();
-                                       }}));
+                    m_game.engine.transitions().to(
+                        banner, {.time = 500,
+                                 .delay = kBannerLeaves,
+                                 .y = banner->y - 1.5f * kBannerHeight,
+                                 .easing = engine::Easing::inQuad,
+                                 .onStart = [this] { sounds.add("woosh", m_game.sound.play("woosh")); },
+                                 .onComplete = [this, banner] {
+                                     m_game.data.temp.flags.suspended = false;
+                                     if (m_console.buttons)
+                                         m_console.buttons->light({"menu"});
+                                     transitions.cancel("iconWall");
+                                     banner->removeSelf();
+                                     if (selection == banner)
+                                         selection.reset();
+                                     m_iconWall.reset();
+                                 }}));
 }
 
 // The view lies below the banner, so the speaker moves out of it, in front of the banner.
@@ -437,7 +447,7 @@ void Scene::clear()
     StoryScreen::clear();
 }
 
-std::shared_ptr<Scene> newScene(core::Game& game, shell::Console& console)
+std::shared_ptr<Scene> newScene(core::Game& game, core::Switcher& console)
 {
     auto& display = game.engine.display();
     auto scene = std::make_shared<Scene>(game, console);
@@ -465,7 +475,7 @@ std::shared_ptr<Scene> newScene(core::Game& game, shell::Console& console)
 
     scene->text = newText(game, std::static_pointer_cast<core::Screen>(scene));
 
-    scene->hookButtons(console.buttons.get(), kCrewKeys, [](core::Game& g, const std::string& key) { choice(g, key); });
+    scene->hookButtons(console.buttons.get(), core::kCrewKeys, [](core::Game& g, const std::string& key) { choice(g, key); });
 
     game.data.temp.flags.choosing = false;
     game.data.temp.flags.suspended = false;
@@ -483,9 +493,9 @@ namespace {
 constexpr engine::Millis kNoWayOutAfter = 4000; // longer than any static or fade that leaves a scene
 }
 
-void installScene(shell::Console& console)
+void installScene(core::Switcher& console)
 {
-    console.constructors.scene = [](shell::Console& owner, const core::Script& script) {
+    console.constructors.scene = [](core::Switcher& owner, const core::Script& script) {
         core::Game& game = owner.game();
         const auto& state = game.data.state;
         const std::string where = "data/" + core::rawFlag(state) + ".json scene " +

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/content.hpp"
 #include "story/storyScreen.hpp"
 
-namespace shell {
-class Console;
+namespace core {
+class Switcher;
+struct CrewMember;
 }
 
 namespace story {
@@ -20,7 +22,7 @@ namespace story {
 class Scene : public StoryScreen
 {
 public:
-    Scene(core::Game& game, shell::Console& console);
+    Scene(core::Game& game, core::Switcher& console);
 
     std::shared_ptr<engine::Group> background; // the bottom layer: the backdrop images
     std::shared_ptr<engine::Image> background1;
@@ -36,8 +38,9 @@ public:
     void openChoice(bool back);
     // A tap on a crew button: previews, confirms, or advances the text while no choice is open.
     void tapCrew(const std::string& key);
-    // The selection banner for a key; `confirmed` after a choice, else shown by the script itself.
-    void showSelection(const std::string& key, bool confirmed);
+    // The `selection` command: the banner of a key (a crew key, "kakingAlt", or any name), shown by the
+    // script itself without a decision; it leaves after 7 s and the script goes on.
+    void showSelection(const std::string& key);
 
     // One 20 ms step of the backdrop's scroll.
     void scroll();
@@ -50,27 +53,39 @@ public:
     core::MenuParts menuParts() override;
     bool pausesGame() const override { return brightness != nullptr || selection != nullptr; }
 
-    shell::Console& console() const { return m_console; }
+    core::Switcher& console() const { return m_console; }
 
 private:
-    void confirmSkip(const std::string& key);
-    void confirmNormal(const std::string& key);
+    // A confirmed choice while skipping: records, the script of the decision, and the scene goes on.
+    void confirmSkip(const core::CrewMember& crew);
+    // A confirmed choice: records, schedule, achievements, unlocks and the one save, then the banner and
+    // the steps after it.
+    void confirmNormal(const core::CrewMember& crew);
     void closeChoice();
+    // The banner itself: plate, icon wall, splash, name and title plates, its sound and title line.
+    void showBanner(const std::string& key);
+    // After a confirmed choice: the chosen line at 2.5 s, then at 7.5 s the static and the summary (at the
+    // end of an episode) or the waiting room.
+    void afterChoice(const core::CrewMember& crew);
+    // After a script's own banner: the next speaker at once, the text again at 2.5 s, the banner gone at 7.5 s.
+    void bannerLeaves();
+    // Puts the text window back after the banner, with the chosen line first when there is one.
+    void showChosenLine(const std::optional<std::string>& line);
 
-    shell::Console& m_console;
+    core::Switcher& m_console;
     std::shared_ptr<engine::Group> m_iconWall;
 };
 
 // Builds the scene in the console's contents, hooks the crew and menu buttons, and saves the state. The
 // console then loads the script and starts the first line.
-std::shared_ptr<Scene> newScene(core::Game& game, shell::Console& console);
+std::shared_ptr<Scene> newScene(core::Game& game, core::Switcher& console);
 
 // The tap handler of every crew button: the scene's choice, if a scene is shown.
 void choice(core::Game& game, std::string_view key);
 
 // Installs the scene's constructor in the console's switch table: newScene, the registry's `game`, the
 // script and its first line at once.
-void installScene(shell::Console& console);
+void installScene(core::Switcher& console);
 
 // The first command of a line's first brace group, spaces removed ("{ein 2}EIN: ..." names "ein2").
 std::string firstCommandName(std::string_view line);

@@ -3,7 +3,7 @@
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/text.hpp"
 
@@ -34,20 +34,14 @@ void Shop::choice(const std::string& decision)
     auto& temp = m_game.data.temp;
     if (m_game.gfx.isPaused() || m_game.gfx.menu || temp.flags.suspended || (text && text->flags.saying))
         return;
-    if (!temp.flags.choosing) {
-        if (text)
-            text->advance();
+    const auto preview = [this, &decision]() -> std::optional<std::string> {
+        const auto& previews = m_game.data.shop.choiceSummary;
+        if (auto found = previews.find(decision); found != previews.end())
+            return found->second;
+        return std::nullopt;
+    };
+    if (!twoTapChoice(m_console.buttons.get(), kShopButtons, decision, temp.selectedDecision, preview))
         return;
-    }
-    dropCenteredText();
-    if (decision != temp.selectedDecision) {
-        std::optional<std::string> preview;
-        if (auto found = m_game.data.shop.choiceSummary.find(decision); found != m_game.data.shop.choiceSummary.end())
-            preview = found->second;
-        previewChoice(m_console.buttons.get(), kShopButtons, decision, preview);
-        temp.selectedDecision = decision;
-        return;
-    }
     if (const auto* script = m_game.data.shop.script(decision); script && text)
         text->loadScript(*script);
     else
@@ -59,7 +53,6 @@ void Shop::choice(const std::string& decision)
         m_console.buttons->light({"menu"});
     }
     temp.flags.choosing = false;
-    temp.selectedDecision.clear();
     if (text) {
         text->flags.saying = false;
         text->advance();
@@ -93,7 +86,7 @@ const core::Script* visitScript(core::Shop& shop, bool metRez, const std::string
 
 namespace shop {
 
-std::shared_ptr<Shop> newScene(core::Game& game, shell::Console& console, const std::string& calledBy,
+std::shared_ptr<Shop> newScene(core::Game& game, core::Switcher& console, const std::string& calledBy,
                                const std::string& script)
 {
     auto& display = game.engine.display();
@@ -131,9 +124,9 @@ void choice(core::Game& game, const std::string& decision)
         game.gfx.shop->choice(decision);
 }
 
-void installShop(shell::Console& console)
+void installShop(core::Switcher& console)
 {
-    console.constructors.shop = [](shell::Console& owner, const std::string& origin, const std::string& script) {
+    console.constructors.shop = [](core::Switcher& owner, const std::string& origin, const std::string& script) {
         core::Game& game = owner.game();
         auto shop = newScene(game, owner, origin, script);
         game.gfx.shop = shop;

@@ -7,8 +7,8 @@
 #include "engine/display/displayObject.hpp"
 #include "story/storyScreen.hpp"
 
-namespace shell {
-class Console;
+namespace core {
+class Switcher;
 }
 
 namespace story {
@@ -20,7 +20,7 @@ namespace story {
 class Shop : public StoryScreen
 {
 public:
-    Shop(core::Game& game, shell::Console& console) : StoryScreen(game), m_console(console) {}
+    Shop(core::Game& game, core::Switcher& console) : StoryScreen(game), m_console(console) {}
 
     std::string calledBy;                          // "title" or "minigame"; empty when not given
     std::shared_ptr<engine::Image> background;     // the shop, 750 x 275, in the view
@@ -32,10 +32,10 @@ public:
 
     void clear() override;
 
-    shell::Console& console() const { return m_console; }
+    core::Switcher& console() const { return m_console; }
 
 private:
-    shell::Console& m_console;
+    core::Switcher& m_console;
 };
 
 // The four shop buttons, in slot order.
@@ -47,7 +47,7 @@ namespace shop {
 // Builds the shop in the console's contents and loads its script: `script` when the shop content has one of
 // that name, else the next banter script once the player has met Rez, else the introduction. The console
 // then starts the text with a forced advance.
-std::shared_ptr<Shop> newScene(core::Game& game, shell::Console& console, const std::string& calledBy,
+std::shared_ptr<Shop> newScene(core::Game& game, core::Switcher& console, const std::string& calledBy,
                                const std::string& script);
 
 // The tap handler of the four shop buttons: the shop's choice, if the shop is shown.
@@ -55,7 +55,7 @@ void choice(core::Game& game, const std::string& decision);
 
 // Installs the shop's constructor in the console's switch table: the shop, the registry's `shop`, and the
 // first line at once.
-void installShop(shell::Console& console);
+void installShop(core::Switcher& console);
 
 } // namespace shop
 

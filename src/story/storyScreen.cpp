@@ -1,8 +1,9 @@
 #include "story/storyScreen.hpp"
 
+#include "core/crew.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
 #include "story/text.hpp"
 
 namespace story {
@@ -79,18 +80,18 @@ void StoryScreen::makeTouchscreen(engine::Group& parent)
     touchRect3 = area(455 + 175, centreY, 350, 400, "touchRect3");
 }
 
-void StoryScreen::hookButtons(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+void StoryScreen::hookButtons(core::ButtonRow* buttons, std::span<const std::string_view> group,
                               std::function<void(core::Game&, const std::string&)> tap)
 {
     if (!buttons)
         return;
     for (std::string_view name : group)
-        if (auto button = buttons->button(std::string(name) + "_bw"))
+        if (auto button = buttons->button(core::greyButton(name)))
             button->addTapListener([&game = m_game, tap, key = std::string(name)](const engine::TapEvent&) {
                 tap(game, key);
                 return true;
             });
-    if (auto menu = buttons->button("menu_cr")) {
+    if (auto menu = buttons->button(core::colourButton("menu"))) {
         std::weak_ptr<StoryScreen> weak = std::static_pointer_cast<StoryScreen>(shared_from_this());
         core::Game& game = m_game;
         menuListener = menu->addTapListener([&game, weak](const engine::TapEvent&) {
@@ -112,7 +113,26 @@ void StoryScreen::dropCenteredText()
     centeredText.reset();
 }
 
-void StoryScreen::previewChoice(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+bool StoryScreen::twoTapChoice(core::ButtonRow* buttons, std::span<const std::string_view> group,
+                               const std::string& key, std::string& selected,
+                               const std::function<std::optional<std::string>()>& preview)
+{
+    if (!m_game.data.temp.flags.choosing) {
+        if (text)
+            text->advance();
+        return false;
+    }
+    dropCenteredText();
+    if (key != selected) {
+        previewChoice(buttons, group, key, preview());
+        selected = key;
+        return false;
+    }
+    selected.clear();
+    return true;
+}
+
+void StoryScreen::previewChoice(core::ButtonRow* buttons, std::span<const std::string_view> group,
                                 const std::string& key, const std::optional<std::string>& preview)
 {
     if (buttons) {

@@ -19,7 +19,7 @@
 namespace core {
 struct Game;
 }
-namespace shell {
+namespace core {
 class ButtonRow;
 }
 
@@ -81,14 +81,20 @@ public:
     // Hooks the console's buttons: a tap on the black-and-white half of each `group` button calls `tap` with
     // its name, and a tap on the menu button's colour half opens or closes the in-game menu over this screen
     // while nothing holds the game paused. Lights the menu button; clear() unhooks it.
-    void hookButtons(shell::ButtonRow* buttons, std::span<const std::string_view> group,
+    void hookButtons(core::ButtonRow* buttons, std::span<const std::string_view> group,
                      std::function<void(core::Game&, const std::string&)> tap);
     // Takes the preview or title line out of the text window, if one shows.
     void dropCenteredText();
     // The first tap of a two-tap choice among the `group` buttons: the others dim, `key` blinks, the text
     // window empties and shows the preview line, when there is one.
-    void previewChoice(shell::ButtonRow* buttons, std::span<const std::string_view> group, const std::string& key,
+    void previewChoice(core::ButtonRow* buttons, std::span<const std::string_view> group, const std::string& key,
                        const std::optional<std::string>& preview);
+    // A tap on a `group` button, the two-tap choice the scene and the shop share: while no choice is open it
+    // advances the text; the first tap on a button previews it (with the line `preview` gives) and keeps its
+    // name in `selected`; a second tap on the same button confirms it. True on the confirming tap only, with
+    // `selected` emptied. The caller has already turned away taps while the game is paused.
+    bool twoTapChoice(core::ButtonRow* buttons, std::span<const std::string_view> group, const std::string& key,
+                      std::string& selected, const std::function<std::optional<std::string>()>& preview);
 
     // Cancels the registries, destroys the text object and removes every layer held in the fields.
     void clear() override;

@@ -7,7 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/platform/files.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "waitingroom/minigame.hpp"
 #include "waitingroom/selection.hpp"
 
@@ -151,7 +151,7 @@ void Arcade::showBonus(int n, float x, float y, float rise, engine::Millis ms)
 void Arcade::makeTouchLayer(engine::TouchListener handler, float floor)
 {
     engine::Display& display = context().engine.display();
-    shell::Console& console = host.console();
+    core::Switcher& console = host.console();
     touchscreen = display.newGroup(console);
     touchscreen->alpha = 0.01f;
     touchscreen->name = "touchscreen";

@@ -8,9 +8,10 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/notifications.hpp"
 #include "engine/platform/platform.hpp"
+#include "core/crew.hpp"
+#include "core/switcher.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
-#include "shell/console.hpp"
 #include "story/text.hpp"
 #include "waitingroom/countdown.hpp"
 #include "waitingroom/notifications.hpp"
@@ -53,12 +54,12 @@ void Clock::light()
         d->fill = kLit;
 }
 
-Minigame::Minigame(core::Game& game, shell::Console& console, bool finishedForm)
+Minigame::Minigame(core::Game& game, core::Switcher& console, bool finishedForm)
     : finished(finishedForm), m_game(game), m_console(console)
 {
 }
 
-std::shared_ptr<Minigame> newDidarudevivaz(core::Game& game, shell::Console& console, bool finished)
+std::shared_ptr<Minigame> newDidarudevivaz(core::Game& game, core::Switcher& console, bool finished)
 {
     auto room = std::make_shared<Minigame>(game, console, finished);
     console.contents->insert(room);
@@ -66,10 +67,35 @@ std::shared_ptr<Minigame> newDidarudevivaz(core::Game& game, shell::Console& con
     return room;
 }
 
-void install(shell::Console& console)
+void finishedButtons(core::Switcher& console)
+{
+    console.makeButtons({"rez", "morvane", "restart", "menu"});
+    console.buttons->light({"rez"});
+    if (auto rez = console.buttons->button(core::greyButton("rez")))
+        rez->addTapListener([&console](const engine::TapEvent&) {
+            if (console.game().gfx.menu)
+                return false;
+            console.staticTransition(1000, [&console] { console.shop("minigame"); }, false, "", true);
+            return true;
+        });
+    if (auto thanks = console.buttons->button("morvane"))
+        thanks->addTapListener([&console](const engine::TapEvent&) {
+            console.morvane();
+            return true;
+        });
+    if (auto again = console.buttons->button("restart"))
+        again->addTapListener([&console](const engine::TapEvent&) {
+            console.restart();
+            return true;
+        });
+}
+
+void install(core::Switcher& console)
 {
     core::Game& game = console.game();
-    console.constructors.minigame = [&game](shell::Console& c, bool finished) {
+    console.constructors.minigame = [&game](core::Switcher& c, bool finished) {
+        if (finished)
+            finishedButtons(c);
         game.gfx.minigame = newDidarudevivaz(game, c, finished);
     };
 }
@@ -139,7 +165,7 @@ void Minigame::bootDone()
     if (!finished)
         buildClock();
     if (m_console.buttons)
-        if (auto menu = m_console.buttons->button("menu_cr")) {
+        if (auto menu = m_console.buttons->button(core::colourButton("menu"))) {
             m_menuButton = menu;
             m_menuListener = menu->addTapListener([this](const engine::TapEvent&) { return m_console.menu(this); });
         }
@@ -223,7 +249,7 @@ void Minigame::zero()
         flags.suspended = true;
         m_game.engine.notifications().cancelAll();
         m_game.engine.notifications().setBadge(0);
-        shell::Console& console = m_console;
+        core::Switcher& console = m_console;
         console.staticTransition(1000, [&console] { console.scene(); });
         return true;
     });

@@ -17,8 +17,8 @@
 namespace core {
 struct Game;
 }
-namespace shell {
-class Console;
+namespace core {
+class Switcher;
 }
 namespace story {
 class TextObject;
@@ -60,7 +60,7 @@ struct ChatterController
 class Minigame : public core::Screen
 {
 public:
-    Minigame(core::Game& game, shell::Console& console, bool finished);
+    Minigame(core::Game& game, core::Switcher& console, bool finished);
 
     struct Sounds
     {
@@ -110,7 +110,7 @@ public:
     void attachCodePad();
     void detachCodePad();
     void secret(int digit);
-    shell::Console& console() const;
+    core::Switcher& console() const;
 
     core::Suspended suspend() override;
     void resume() override;
@@ -129,7 +129,7 @@ private:
     void jukebox(bool forward);
 
     core::Game& m_game;
-    shell::Console& m_console;
+    core::Switcher& m_console;
     std::weak_ptr<engine::DisplayObject> m_menuButton;
     int m_menuListener = 0;
     std::vector<std::pair<std::weak_ptr<engine::DisplayObject>, engine::ListenerId>> padListeners;
@@ -138,9 +138,13 @@ private:
 
 // The console's `minigame` switch: the waiting room (finished: the after-the-story form), registered as
 // the registry's `minigame`.
-std::shared_ptr<Minigame> newDidarudevivaz(core::Game& game, shell::Console& console, bool finished = false);
+std::shared_ptr<Minigame> newDidarudevivaz(core::Game& game, core::Switcher& console, bool finished = false);
 
-// Gives the console's `minigame` switch its constructor.
-void install(shell::Console& console);
+// The button row of the finished form: Rez (lit; his shop after a static), the makers' thanks and NEW
+// GAME+, and the menu. Replaces the console's row.
+void finishedButtons(core::Switcher& console);
+
+// Gives the console's `minigame` switch its constructor (and, for the finished form, its button row).
+void install(core::Switcher& console);
 
 } // namespace waitingroom

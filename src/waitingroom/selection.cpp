@@ -8,7 +8,7 @@
 #include "core/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "waitingroom/minigame.hpp"
 #include "waitingroom/ruzevuDuze.hpp"
 #include "waitingroom/zerUdav.hpp"
@@ -48,7 +48,7 @@ std::vector<std::string> secretCodes()
     return {"242131", "123142", "341122", "224413", "323224", "323221", "432411", "221344"};
 }
 
-shell::Console& Minigame::console() const
+core::Switcher& Minigame::console() const
 {
     return m_console;
 }

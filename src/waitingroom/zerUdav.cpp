@@ -8,7 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "service/gamecenter.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "waitingroom/minigame.hpp"
 
 namespace waitingroom::zerUdav {

@@ -13,7 +13,7 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
-#include "core/startup.hpp"
+#include "app/startup.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 
@@ -133,7 +133,7 @@ protected:
             lines.push_back(line);
         engine->log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game = std::make_unique<core::Game>(*engine);
-        core::startup(*game, {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"},
+        app::startup(*game, {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"},
                               .seed = 7});
     }
     void stop()

@@ -8,6 +8,7 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "app/startup.hpp"
 #include "core/startup.hpp"
 #include "engine/engine.hpp"
 
@@ -48,7 +49,7 @@ protected:
         });
         engine->log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game = std::make_unique<core::Game>(*engine);
-        core::startup(*game, {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"},
+        app::startup(*game, {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"},
                               .seed = 7});
     }
     void writeDocument(const std::string& file, const Json& value) const

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engineFixture.hpp"
 
 using namespace engine;
+using enginetest::blue;
+using enginetest::green;
 using enginetest::HeadlessEngine;
+using enginetest::red;
 
 TEST(DisplayMetrics, scaleModeAndScreenOriginFollowTheScreenShape)
 {
@@ -128,4 +132,65 @@ TEST(Render, headlessFrameSavedAsPngHasTheSceneInPlace)
         }
         SDL_FreeSurface(rgb);
     }
+}
+
+TEST(Render, tapAreasTakeTouchesWithoutBeingDrawn)
+{
+    // alpha -> whether a white area over black shows; every one of them takes the tap
+    struct Row {
+        float alpha;
+        bool hitOnly;
+        bool drawn;
+    };
+    for (const Row row : {Row{0.01f, false, false}, Row{0.005f, false, false}, Row{1, true, false},
+                          Row{0.02f, false, true}}) {
+        SCOPED_TRACE(std::to_string(row.alpha) + (row.hitOnly ? " hit-only" : ""));
+        HeadlessEngine h(512, 384);
+        auto area = h.display().newRect(h.stage(), 256, 192, 200, 200);
+        area->setFillColor(1, 1, 1);
+        area->alpha = row.alpha;
+        area->isHitOnly = row.hitOnly;
+        int taps = 0;
+        area->addTouchListener([&](const TouchEvent& e) {
+            taps += e.phase == Phase::ended;
+            return true;
+        });
+        h.grab();
+        EXPECT_EQ(h.at(256, 192) != 0, row.drawn);
+        h.engine->input().injectTap({256, 192});
+        h.engine->runFrame();
+        EXPECT_EQ(taps, 1);
+    }
+}
+
+TEST(Render, aPictureDrawnAtAnotherSizeIsScaledOnceAndLooksTheSame)
+{
+    // A 1280 x 720 window shows @2x pictures at 0.9375 of their pixels.
+    HeadlessEngine h(1280, 720);
+    h.writeImage("images/stripes@2x.png", 300, 120, [](int x, int y) {
+        return 0xff000000u | Uint32((x * 7) & 255) << 16 | Uint32((y * 5) & 255) << 8 | Uint32((x ^ y) & 255);
+    });
+    h.writeImage("images/glass@2x.png", 100, 100, [](int x, int) { return Uint32(x * 2) << 24 | 0xffffffu; });
+    auto opaque = h.display().newImage(h.stage(), "images/stripes.png");
+    opaque->x = 200;
+    opaque->y = 150;
+    auto glass = h.display().newImage(h.stage(), "images/glass.png");
+    glass->x = 200;
+    glass->y = 150;
+    EXPECT_TRUE(opaque->texture()->isOpaque());
+    EXPECT_FALSE(glass->texture()->isOpaque());
+    h.grab(); // scaled as it draws
+    const SurfacePtr first = std::move(h.frame);
+    for (int i = 0; i < 3; ++i)
+        h.grab(); // from the copies scaled once
+    ASSERT_TRUE(first && h.frame);
+    for (int y = 0; y < 720; ++y)
+        ASSERT_EQ(0, std::memcmp(static_cast<const Uint8*>(first->pixels) + y * first->pitch,
+                                 static_cast<const Uint8*>(h.frame->pixels) + y * h.frame->pitch, 1280 * 4))
+            << "row " << y;
+    // The glass, white at three quarters near its right edge, still blends over the opaque stripes.
+    const Uint32 glassy = h.at(200 + 24, 150);
+    EXPECT_GT(red(glassy), 180);
+    EXPECT_GT(green(glassy), 180);
+    EXPECT_GT(blue(glassy), 180);
 }

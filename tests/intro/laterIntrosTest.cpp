@@ -21,11 +21,11 @@ protected:
     {
         game.gfx.console = shell::newConsole(game);
         intro::install(*game.gfx.console);
-        game.gfx.console->constructors.scene = [this](shell::Console&, const core::Script& script) {
+        game.gfx.console->constructors.scene = [this](core::Switcher&, const core::Script& script) {
             ++scenes;
             sceneScript = script;
         };
-        game.gfx.console->constructors.minigame = [this](shell::Console&, bool) { ++rooms; };
+        game.gfx.console->constructors.minigame = [this](core::Switcher&, bool) { ++rooms; };
     }
 
     bool tap(const std::string& name)

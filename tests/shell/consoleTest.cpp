@@ -3,6 +3,7 @@
 #include "core/fields.hpp"
 #include "engine/platform/platform.hpp"
 #include "shell/console.hpp"
+#include "waitingroom/minigame.hpp"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         for (const char* name : names)
             core::setFlag(game.data.state, name);
     }
-    std::shared_ptr<shell::ConsoleButton> button(const char* name) { return console->buttons->button(name); }
+    std::shared_ptr<core::ConsoleButton> button(const char* name) { return console->buttons->button(name); }
     /// A touch at a content point, through the whole input path.
     void touchAt(Phase phase, float x, float y)
     {
@@ -202,7 +203,7 @@ TEST_F(ConsoleTest, fourStaticTurnsThroughTheCrewColours)
 TEST_F(ConsoleTest, menuTogglesButRefusesWhileSuspended)
 {
     int opened = 0;
-    console->constructors.menu = [&](shell::Console&, core::Screen*) { ++opened; };
+    console->constructors.menu = [&](core::Switcher&, core::Screen*) { ++opened; };
     game.data.temp.flags.suspended = true;
     EXPECT_TRUE(console->menu(nullptr));
     EXPECT_EQ(opened, 0);
@@ -219,7 +220,7 @@ TEST_F(ConsoleTest, titleRowShowsTheGameServiceExceptOnAndroid)
     };
     const Row rows[] = {{"iPhone OS", true, false}, {"Android", false, true}, {"Linux", true, false}};
     int titles = 0;
-    console->constructors.title = [&](shell::Console&) { ++titles; };
+    console->constructors.title = [&](core::Switcher&) { ++titles; };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.platformName);
         platform->info.platformName = row.platformName;
@@ -236,7 +237,11 @@ TEST_F(ConsoleTest, finishedWaitingRoomOffersRezTheMakersAndNewGamePlus)
 {
     setFlags({"ein", "finishedSeason3"});
     bool finished = false;
-    console->constructors.minigame = [&](shell::Console&, bool form) { finished = form; };
+    console->constructors.minigame = [&](core::Switcher& owner, bool form) {
+        finished = form;
+        if (form)
+            waitingroom::finishedButtons(owner); // the waiting room's own row
+    };
     console->minigame();
     advance(200);
     EXPECT_TRUE(finished);
@@ -256,7 +261,7 @@ TEST_F(ConsoleTest, finishedWaitingRoomOffersRezTheMakersAndNewGamePlus)
 
     // NEW GAME+: static, a fresh save, the flag, the title
     int titles = 0;
-    console->constructors.title = [&](shell::Console&) { ++titles; };
+    console->constructors.title = [&](core::Switcher&) { ++titles; };
     console->restart();
     EXPECT_EQ(engine().alerts().title(), "NEW GAME+");
     engine().alerts().press(1);
@@ -282,7 +287,7 @@ TEST_F(ConsoleTest, sceneReadsTheEpisodeAndHandsOverTheScriptOfTheScene)
         game.data.state["episode"]["sceneNumber"] = row.scene;
         game.data.state["episode"]["choice"] = row.previous;
         core::Script script;
-        console->constructors.scene = [&](shell::Console&, const core::Script& lines) { script = lines; };
+        console->constructors.scene = [&](core::Switcher&, const core::Script& lines) { script = lines; };
         console->scene();
         ASSERT_FALSE(script.empty());
         EXPECT_EQ(script[0], row.firstLine);

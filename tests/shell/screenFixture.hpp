@@ -12,6 +12,7 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "app/startup.hpp"
 #include "core/startup.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/engine.hpp"
@@ -48,19 +49,19 @@ protected:
         engine->log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game = std::make_unique<core::Game>(*engine);
         game->platform = &platform;
-        core::startup(*game, {.system = platform.info, .seed = 7});
+        app::startup(*game, {.system = platform.info, .seed = 7});
         console = shell::newConsole(*game);
         game->gfx.console = console;
-        console->constructors.scene = [this](shell::Console&, const core::Script&) { switched.push_back("scene"); };
-        console->constructors.minigame = [this](shell::Console&, bool) { switched.push_back("minigame"); };
+        console->constructors.scene = [this](core::Switcher&, const core::Script&) { switched.push_back("scene"); };
+        console->constructors.minigame = [this](core::Switcher&, bool) { switched.push_back("minigame"); };
         console->constructors.intro = [this](const std::string& name) {
             switched.push_back("intro " + name);
             return true;
         };
-        console->constructors.shop = [this](shell::Console&, const std::string& origin, const std::string&) {
+        console->constructors.shop = [this](core::Switcher&, const std::string& origin, const std::string&) {
             switched.push_back("shop " + origin);
         };
-        console->constructors.credits = [this](shell::Console&, std::function<void()>) {
+        console->constructors.credits = [this](core::Switcher&, std::function<void()>) {
             switched.push_back("credits");
         };
         lines.clear();

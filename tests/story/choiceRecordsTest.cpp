@@ -11,6 +11,11 @@ namespace {
 
 using nlohmann::json;
 
+const core::CrewMember& crew(std::string_view key)
+{
+    return *core::crewByKey(key);
+}
+
 json stateAtScene(int scene)
 {
     return {{"episode",
@@ -32,7 +37,7 @@ json stateAtScene(int scene)
 TEST(ChoiceRecordsTest, aNormalChoiceWritesEveryRecord)
 {
     json state = stateAtScene(1);
-    story::writeChoiceRecords(state, "laciefake", story::ChoiceMode::normal);
+    story::writeChoiceRecords(state, crew("laciefake"), story::ChoiceMode::normal);
     EXPECT_EQ(state["choices"]["s1e3"]["1"], "laciefake");
     EXPECT_EQ(state["choices_strict"]["s1e3"]["1"], "laciefake");
     EXPECT_EQ(state["episode"]["sceneNumber"], 2);
@@ -47,19 +52,19 @@ TEST(ChoiceRecordsTest, aNormalChoiceWritesEveryRecord)
 TEST(ChoiceRecordsTest, summaryKeyedByThePreviousDecision)
 {
     json state = stateAtScene(1);
-    story::writeChoiceRecords(state, "ein", story::ChoiceMode::normal);
+    story::writeChoiceRecords(state, crew("ein"), story::ChoiceMode::normal);
     EXPECT_EQ(state["episode"]["summary"], "Before. Ein led. ");
-    story::writeChoiceRecords(state, "rosie", story::ChoiceMode::normal);
+    story::writeChoiceRecords(state, crew("rosie"), story::ChoiceMode::normal);
     EXPECT_EQ(state["episode"]["summary"], "Before. Ein led. After Ein, Rosie. ");
     EXPECT_EQ(state["choices"]["s1e3"]["2"], "rosie");
     EXPECT_EQ(state["episode"]["sceneNumber"], 3);
-    EXPECT_EQ(story::chosenLine(state, "rosie"), "{rosie}ROSIE: After Ein.");
+    EXPECT_EQ(story::chosenLine(state, crew("rosie")), "{rosie}ROSIE: After Ein.");
 }
 
 TEST(ChoiceRecordsTest, skipModeLeavesStatsSummaryAndFlagAlone)
 {
     json state = stateAtScene(1);
-    story::writeChoiceRecords(state, "apexA", story::ChoiceMode::skip);
+    story::writeChoiceRecords(state, crew("apexA"), story::ChoiceMode::skip);
     EXPECT_EQ(state["choices"]["s1e3"]["1"], "apexa");
     EXPECT_EQ(state["choices_strict"]["s1e3"]["1"], "apexa");
     EXPECT_EQ(state["episode"]["sceneNumber"], 2);
@@ -72,16 +77,16 @@ TEST(ChoiceRecordsTest, skipModeLeavesStatsSummaryAndFlagAlone)
 TEST(ChoiceRecordsTest, previewsAndChosenLines)
 {
     json state = stateAtScene(1);
-    EXPECT_EQ(story::previewLine(state, "ein"), "{ein}Sensors!");
-    EXPECT_EQ(story::previewLine(state, "laciefake"), "{lacie}Comms.");
-    EXPECT_FALSE(story::previewLine(state, "sarge"));
-    story::writeChoiceRecords(state, "ein", story::ChoiceMode::normal);
-    EXPECT_EQ(story::chosenLine(state, "ein"), "{ein 2}EIN: Me?");
-    EXPECT_FALSE(story::previewLine(state, "ein")); // scene 2 has none
+    EXPECT_EQ(story::previewLine(state, crew("ein")), "{ein}Sensors!");
+    EXPECT_EQ(story::previewLine(state, crew("laciefake")), "{lacie}Comms.");
+    EXPECT_FALSE(story::previewLine(state, crew("sarge")));
+    story::writeChoiceRecords(state, crew("ein"), story::ChoiceMode::normal);
+    EXPECT_EQ(story::chosenLine(state, crew("ein")), "{ein 2}EIN: Me?");
+    EXPECT_FALSE(story::previewLine(state, crew("ein"))); // scene 2 has none
 
     json broken = {{"episode", {{"choiceSummary", "oops"}, {"chosenText", json::array({7})}}}};
-    EXPECT_FALSE(story::previewLine(broken, "ein"));
-    story::writeChoiceRecords(broken, "ein", story::ChoiceMode::normal);
+    EXPECT_FALSE(story::previewLine(broken, crew("ein")));
+    story::writeChoiceRecords(broken, crew("ein"), story::ChoiceMode::normal);
     EXPECT_EQ(broken["choices"]["s1e1"]["1"], "ein");
     EXPECT_EQ(broken["stats"]["ein"], 1);
 }

@@ -14,9 +14,9 @@ protected:
     SceneCommandsTest()
     {
         auto& hooks = game.gfx.console->constructors;
-        hooks.summary = [this](shell::Console&) { handedTo.push_back("summary"); };
-        hooks.minigame = [this](shell::Console&, bool) { handedTo.push_back("minigame"); };
-        hooks.shop = [this](shell::Console&, const std::string& origin, const std::string& script) {
+        hooks.summary = [this](core::Switcher&) { handedTo.push_back("summary"); };
+        hooks.minigame = [this](core::Switcher&, bool) { handedTo.push_back("minigame"); };
+        hooks.shop = [this](core::Switcher&, const std::string& origin, const std::string& script) {
             handedTo.push_back("shop " + origin + " " + script);
         };
         hooks.intro = [this](const std::string& name) {

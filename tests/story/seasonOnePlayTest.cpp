@@ -12,9 +12,9 @@ protected:
     SeasonOnePlayTest() : SceneFixture(false)
     {
         auto& hooks = game.gfx.console->constructors;
-        hooks.summary = [this](shell::Console&) { ended = "summary"; };
-        hooks.minigame = [this](shell::Console&, bool) { ended = "minigame"; };
-        hooks.shop = [this](shell::Console&, const std::string&, const std::string&) { ended = "shop"; };
+        hooks.summary = [this](core::Switcher&) { ended = "summary"; };
+        hooks.minigame = [this](core::Switcher&, bool) { ended = "minigame"; };
+        hooks.shop = [this](core::Switcher&, const std::string&, const std::string&) { ended = "shop"; };
     }
     // Taps through the scene; at a choice, taps the first connected crew member twice.
     void playScene()
@@ -22,7 +22,7 @@ protected:
         ended.clear();
         for (int step = 0; step < 400 && ended.empty(); ++step) {
             if (scene() && game.data.temp.flags.choosing && !game.gfx.isPaused()) {
-                for (std::string_view key : story::kCrewKeys)
+                for (std::string_view key : core::kCrewKeys)
                     if (core::flag(state(), key)) {
                         tapCrew(std::string(key));
                         tapCrew(std::string(key));

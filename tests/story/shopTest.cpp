@@ -7,6 +7,7 @@
 
 #include "engine/alerts.hpp"
 #include "engine/platform/platform.hpp"
+#include "intro/intro.hpp"
 #include "shell/credits.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/shop.hpp"
@@ -21,6 +22,7 @@ protected:
         game.data.loadContent();
         story::shop::installShop(*game.gfx.console);
         shell::installCredits(*game.gfx.console);
+        intro::install(*game.gfx.console);
     }
 
     story::Shop* shop() { return game.gfx.shop ? game.gfx.shop.get().get() : nullptr; }
@@ -200,8 +202,26 @@ TEST_F(ShopTest, simulatingOnlyChangesTheScriptAndTheStartOfTheSeasonOpensItsInt
     command("special-startseason3");
     EXPECT_FALSE(game.data.temp.flags.suspended);
     EXPECT_FALSE(shop()); // the intro switch took the shop down
+    EXPECT_TRUE(game.gfx.intro); // the season-three cards
     EXPECT_EQ(core::episode(state())["flag"].get<std::string>().substr(0, 2), "s3");
     EXPECT_TRUE(state()["choices"].contains("s2e13") || state()["choices"].contains("s2e12"));
+    advance(20100);
+    EXPECT_FALSE(game.gfx.intro);
+    EXPECT_TRUE(game.gfx.game); // and then the season's first scene
+    EXPECT_EQ(core::rawFlag(state()), "s3e1");
+}
+
+TEST_F(ShopTest, startingSeasonTwoPlaysItsCardsThenItsFirstScene)
+{
+    game.gfx.console->shop("title");
+    command("special-startseason2");
+    ASSERT_TRUE(game.gfx.intro);
+    EXPECT_FALSE(shop());
+    advance(20100);
+    EXPECT_FALSE(game.gfx.intro);
+    ASSERT_TRUE(game.gfx.game);
+    EXPECT_EQ(core::rawFlag(state()), "s2e1");
+    EXPECT_EQ(core::sceneNumber(state()), 1);
 }
 
 TEST_F(ShopTest, everyShopCommandMeetsRezAndTheMerchPageOpensTheConfiguredAddress)

@@ -36,7 +36,8 @@ protected:
     bool staticShowing() const { return game.gfx.console->staticShowing(); }
     std::array<float, 3> staticTint() const
     {
-        const auto& fill = game.gfx.console->grpStatic->sprites.front()->fill;
+        const auto& console = static_cast<shell::Console&>(*game.gfx.console);
+        const auto& fill = console.grpStatic->sprites.front()->fill;
         return {fill.r, fill.g, fill.b};
     }
     std::array<float, 3> colour(const char* crew) const

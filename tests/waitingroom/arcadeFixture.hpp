@@ -21,7 +21,7 @@ protected:
     {
         game.gfx.console = shell::newConsole(game);
         waitingroom::install(*game.gfx.console);
-        game.gfx.console->constructors.scene = [](shell::Console&, const core::Script&) {};
+        game.gfx.console->constructors.scene = [](core::Switcher&, const core::Script&) {};
     }
 
     /// Opens the waiting room with that much of the wait left and lets it boot.
@@ -34,7 +34,7 @@ protected:
         play(2600);
     }
     waitingroom::Minigame& room() { return *game.gfx.minigame; }
-    shell::Console& console() { return *game.gfx.console; }
+    core::Switcher& console() { return *game.gfx.console; }
     bool shows(const std::string& name) { return findVisible(engine().display().stage(), name) != nullptr; }
 
     /// Frames of 1/60 s as the engine's loop runs them (input, timers, tweens, physics and its contacts,

@@ -16,7 +16,7 @@ protected:
     {
         game.gfx.console = shell::newConsole(game);
         waitingroom::install(*game.gfx.console);
-        game.gfx.console->constructors.scene = [this](shell::Console&, const core::Script&) { ++scenes; };
+        game.gfx.console->constructors.scene = [this](core::Switcher&, const core::Script&) { ++scenes; };
     }
 
     void open(std::int64_t secondsLeft)

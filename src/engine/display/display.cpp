@@ -69,6 +69,8 @@ void Display::updateMetrics()
 {
     m_metrics = computeMetrics(m_video.pixelWidth(), m_video.pixelHeight());
     m_fonts->setDensity(m_metrics.scale);
+    for (auto& [key, texture] : m_textures)
+        texture->dropScaledCopies();
 }
 
 float Display::screenOriginX() const

@@ -183,10 +183,10 @@ void DisplayObject::setProperty(Property p, float value)
 
 void DisplayObject::render(RenderContext& context, const Affine& parentToPixels, float parentAlpha)
 {
-    if (!isVisible)
+    if (!isVisible || isHitOnly)
         return;
     const float combined = parentAlpha * std::clamp(alpha, 0.0f, 1.0f);
-    if (combined <= 0)
+    if (combined <= kInvisibleAlpha)
         return;
     const Affine toPixels = parentToPixels * localTransform();
     if (mask) {

@@ -13,6 +13,10 @@ namespace engine {
 
 class DisplayObject;
 class Group;
+
+/// At or below this combined alpha an object is not drawn: it would change no pixel by more than a
+/// level or two, and tap areas at 0.01 would cost a blended fill over their whole box every frame.
+inline constexpr float kInvisibleAlpha = 0.01f;
 class RenderContext;
 class Texture;
 
@@ -70,6 +74,9 @@ public:
     float anchorY = 0.5f;
     /// Receives touches even while invisible or at alpha 0 (normally those are passed over).
     bool isHitTestable = false;
+    /// A tap area: takes touches like any object but is never drawn. Objects whose combined alpha is
+    /// at most kInvisibleAlpha are not drawn either (they could not be seen), but they take touches.
+    bool isHitOnly = false;
     /// Multiplies the object's colours: the fill of rects, circles and texts, a tint on images.
     Color fill;
 

@@ -115,7 +115,7 @@ void Image::draw(RenderContext& context, const Affine& toPixels, float alpha)
     const Bounds box = localBounds();
     if (!isWarp(filter.kind)) {
         SDL_Texture* texture = m_texture->filtered(context.renderer(), filter);
-        context.drawTexture(texture, u0, v0, u1, v1, box, toPixels, tint);
+        context.drawImage(*m_texture, texture, u0, v0, u1, v1, box, toPixels, tint);
         return;
     }
     std::vector<RenderContext::Vertex> vertices;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/texture.hpp"
+
 namespace engine {
 
 namespace {
@@ -39,47 +41,89 @@ RenderContext::~RenderContext()
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
+bool RenderContext::place(const Bounds& box, const Affine& toPixels, Placement& out) const
+{
+    const Point p0 = toPixels.apply(Point{box.xMin, box.yMin});
+    const Point p1 = toPixels.apply(Point{box.xMax, box.yMax});
+    out.flip = SDL_FLIP_NONE;
+    if (p1.x < p0.x)
+        out.flip |= SDL_FLIP_HORIZONTAL;
+    if (p1.y < p0.y)
+        out.flip |= SDL_FLIP_VERTICAL;
+    out.x0 = edge(std::min(p0.x, p1.x));
+    out.x1 = edge(std::max(p0.x, p1.x));
+    out.y0 = edge(std::min(p0.y, p1.y));
+    out.y1 = edge(std::max(p0.y, p1.y));
+    if (out.x1 <= out.x0 || out.y1 <= out.y0)
+        return false;
+    return !isClippedAway(Bounds{float(out.x0), float(out.y0), float(out.x1), float(out.y1)});
+}
+
+void RenderContext::copy(SDL_Texture* texture, const SDL_Rect& src, const Placement& at, Color tint, bool opaque)
+{
+    const SDL_Rect dst{at.x0, at.y0, at.x1 - at.x0, at.y1 - at.y0};
+    const SDL_Color c = toSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (at.flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(m_renderer, texture, &src, &dst);
+    else
+        SDL_RenderCopyEx(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(at.flip));
+}
+
 void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
                                 const Affine& toPixels, Color tint)
 {
     if (!texture || tint.a <= 0 || box.isEmpty())
         return;
     if (!toPixels.isAxisAligned()) {
-        const Color c = tint;
         drawTriangles(texture,
-                      {{{box.xMin, box.yMin}, {u0, v0}, c},
-                       {{box.xMax, box.yMin}, {u1, v0}, c},
-                       {{box.xMax, box.yMax}, {u1, v1}, c},
-                       {{box.xMin, box.yMax}, {u0, v1}, c}},
+                      {{{box.xMin, box.yMin}, {u0, v0}, tint},
+                       {{box.xMax, box.yMin}, {u1, v0}, tint},
+                       {{box.xMax, box.yMax}, {u1, v1}, tint},
+                       {{box.xMin, box.yMax}, {u0, v1}, tint}},
                       {0, 1, 2, 0, 2, 3}, toPixels);
         return;
     }
-    const Point p0 = toPixels.apply(Point{box.xMin, box.yMin});
-    const Point p1 = toPixels.apply(Point{box.xMax, box.yMax});
-    int flip = SDL_FLIP_NONE;
-    if (p1.x < p0.x)
-        flip |= SDL_FLIP_HORIZONTAL;
-    if (p1.y < p0.y)
-        flip |= SDL_FLIP_VERTICAL;
-    const int x0 = edge(std::min(p0.x, p1.x)), x1 = edge(std::max(p0.x, p1.x));
-    const int y0 = edge(std::min(p0.y, p1.y)), y1 = edge(std::max(p0.y, p1.y));
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-    if (isClippedAway(Bounds{float(x0), float(y0), float(x1), float(y1)}))
+    Placement at;
+    if (!place(box, toPixels, at))
         return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{edge(u0 * tw), edge(v0 * th), std::max(1, edge(u1 * tw) - edge(u0 * tw)),
                        std::max(1, edge(v1 * th) - edge(v0 * th))};
-    const SDL_Color c = toSdl(tint);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(m_renderer, texture, &src, &dst);
-    else
-        SDL_RenderCopyEx(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    copy(texture, src, at, tint, false);
+}
+
+void RenderContext::drawImage(Texture& texture, SDL_Texture* source, float u0, float v0, float u1, float v1,
+                              const Bounds& box, const Affine& toPixels, Color tint)
+{
+    if (!source || tint.a <= 0 || box.isEmpty())
+        return;
+    if (!toPixels.isAxisAligned()) {
+        drawTexture(source, u0, v0, u1, v1, box, toPixels, tint);
+        return;
+    }
+    Placement at;
+    if (!place(box, toPixels, at))
+        return;
+    const int tw = texture.pixelWidth(), th = texture.pixelHeight();
+    SDL_Rect src{edge(u0 * tw), edge(v0 * th), std::max(1, edge(u1 * tw) - edge(u0 * tw)),
+                 std::max(1, edge(v1 * th) - edge(v0 * th))};
+    const int w = at.x1 - at.x0, h = at.y1 - at.y0;
+    SDL_Texture* drawn = source;
+    if (w != src.w || h != src.h) {
+        bool made = false;
+        if (SDL_Texture* scaled = texture.scaled(m_renderer, source, src, w, h, made)) {
+            drawn = scaled;
+            src = {0, 0, w, h};
+        }
+        if (made)
+            applyClip();
+    }
+    // A wipe's copy has lost its opacity; the colour filters keep the picture's.
+    copy(drawn, src, at, tint, texture.isOpaque() && source == texture.sdl());
 }
 
 void RenderContext::fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom)

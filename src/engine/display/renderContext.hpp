@@ -13,6 +13,7 @@ struct SDL_Rect;
 namespace engine {
 
 class Log;
+class Texture;
 
 /// One pass of drawing the scene graph into a target (the screen, a capture, a mask's layer).
 /// Display objects draw through its helpers, which pick SDL's cheapest call for the transform:
@@ -36,6 +37,11 @@ public:
     /// Draws part (u0..u1, v0..v1, in 0..1 of the texture) of a texture over `box` (local units).
     void drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
                      const Affine& toPixels, Color tint);
+    /// Draws part of an image's texture: `source` is the texture itself or one of its filtered copies.
+    /// Drawn at a pixel size other than the texture's own, it draws a copy scaled once to that size;
+    /// an opaque texture drawn without transparency is copied without blending.
+    void drawImage(Texture& texture, SDL_Texture* source, float u0, float v0, float u1, float v1, const Bounds& box,
+                   const Affine& toPixels, Color tint);
     /// Fills `box` with a colour that runs from `top` to `bottom`.
     void fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom);
     /// Triangles in local units with texture coordinates 0..1; colour applies to all of them.
@@ -58,6 +64,14 @@ public:
     void applyClip();
 
 private:
+    /// Where an axis-aligned box lands: the pixel rectangle and its flips; false when nothing shows.
+    struct Placement {
+        int x0, y0, x1, y1;
+        int flip;
+    };
+    bool place(const Bounds& box, const Affine& toPixels, Placement& out) const;
+    void copy(SDL_Texture* texture, const SDL_Rect& src, const Placement& at, Color tint, bool opaque);
+
     SDL_Renderer* m_renderer;
     std::weak_ptr<const void> m_rendererLife;
     Log& m_log;

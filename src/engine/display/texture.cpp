@@ -27,6 +27,28 @@ void detail::SdlSurfaceDeleter::operator()(SDL_Surface* surface) const
 namespace {
 
 constexpr std::size_t kFilteredCopies = 4;
+// A scrolling picture alternates between two pixel widths as its edges round; a third covers a resize.
+constexpr std::size_t kScaledCopies = 3;
+constexpr std::size_t kAskedSizes = 6;
+
+bool everyPixelOpaque(SDL_Surface* s)
+{
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
 
 TexturePtr makeTexture(SDL_Renderer* renderer, const std::weak_ptr<const void>& life, SDL_Surface* pixels,
                        Sampling sampling)
@@ -160,6 +182,7 @@ Texture::Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife,
         return;
     m_pixelWidth = pixels->w;
     m_pixelHeight = pixels->h;
+    m_opaque = everyPixelOpaque(pixels.get());
     if (renderer)
         m_texture = makeTexture(renderer, m_rendererLife, pixels.get(), sampling);
     if (keepPixels || !renderer)
@@ -213,9 +236,67 @@ SDL_Texture* Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
     if (!texture)
         return m_texture.get();
     m_filtered.push_front({filter.kind, step, std::move(texture)});
-    if (m_filtered.size() > kFilteredCopies)
+    if (m_filtered.size() > kFilteredCopies) {
+        // Scaled copies of the copy that goes must go with it: a new texture may get its address.
+        SDL_Texture* gone = m_filtered.back().texture.get();
+        m_scaled.remove_if([gone](const ScaledCopy& c) { return c.key.source == gone; });
+        m_asked.remove_if([gone](const ScaledKey& k) { return k.source == gone; });
         m_filtered.pop_back();
+    }
     return m_filtered.front().texture.get();
+}
+
+SDL_Texture* Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h,
+                             bool& made)
+{
+    made = false;
+    if (!renderer || !source || w <= 0 || h <= 0)
+        return nullptr;
+    const ScaledKey key{source, part.x, part.y, part.w, part.h, w, h};
+    for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
+        if (it->key == key) {
+            m_scaled.splice(m_scaled.begin(), m_scaled, it);
+            return m_scaled.front().texture.get();
+        }
+    }
+    const auto asked = std::find(m_asked.begin(), m_asked.end(), key);
+    if (asked == m_asked.end()) {
+        m_asked.push_front(key);
+        if (m_asked.size() > kAskedSizes)
+            m_asked.pop_back();
+        return nullptr;
+    }
+    m_asked.erase(asked);
+    TexturePtr copy = guardedTexture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h), m_rendererLife);
+    if (!copy)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, copy.get()) != 0)
+        return nullptr;
+    made = true;
+    // A straight copy through the renderer's scaler: the same pixels a scaled draw would blend.
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const bool drawn = SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (!drawn)
+        return nullptr;
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy.get(), m_sampling == Sampling::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    m_scaled.push_front({key, std::move(copy)});
+    if (m_scaled.size() > kScaledCopies)
+        m_scaled.pop_back();
+    return m_scaled.front().texture.get();
+}
+
+void Texture::dropScaledCopies()
+{
+    m_scaled.clear();
+    m_asked.clear();
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -62,6 +63,16 @@ public:
     /// The texture with a colour filter or wipe applied, made once per (kind, rounded parameter)
     /// and kept for the last few values; the plain texture for other kinds.
     SDL_Texture* filtered(SDL_Renderer* renderer, const Filter& filter);
+    /// True when every pixel is fully opaque: drawn untinted by alpha, it needs no blending.
+    bool isOpaque() const { return m_opaque; }
+    /// `part` of `source` (this texture or one of its filtered copies) already scaled to w x h pixels by
+    /// the renderer's own scaler, so drawing it 1:1 shows what a scaled draw would, without rescaling the
+    /// picture every frame. Made the second time a size is asked for (an animated zoom asks each size
+    /// once and keeps drawing scaled); the last few sizes are kept. Null when there is none yet.
+    /// Leaves the renderer's target as it was but its clip cleared when it made one (`made`).
+    SDL_Texture* scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h, bool& made);
+    /// Drops the scaled copies (the window changed size: the old sizes are not drawn again).
+    void dropScaledCopies();
 
 private:
     struct FilteredCopy {
@@ -73,6 +84,19 @@ private:
     TexturePtr m_texture;
     SurfacePtr m_pixels;
     std::list<FilteredCopy> m_filtered; ///< most recently used first
+    struct ScaledKey {
+        SDL_Texture* source;
+        int x, y, w, h; ///< the part of the source
+        int width, height;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledCopy {
+        ScaledKey key;
+        TexturePtr texture;
+    };
+    std::list<ScaledCopy> m_scaled;  ///< most recently used first
+    std::list<ScaledKey> m_asked;    ///< sizes asked for once and not made yet, most recent first
+    bool m_opaque = false;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
     float m_density = 1;

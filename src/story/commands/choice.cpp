@@ -1,7 +1,5 @@
 // The save side of a crew choice: preview and chosen lines, and the records of a confirmed decision.
 
-#include <cctype>
-
 #include "core/fields.hpp"
 #include "story/commands/choice.hpp"
 #include "story/commands/commandList.hpp"
@@ -40,58 +38,41 @@ std::string previousDecision(const Json& state, int scene)
 
 } // namespace
 
-std::string decisionKey(std::string_view key)
-{
-    std::string lower(key);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-std::string crewOf(std::string_view key)
-{
-    std::string crew(key);
-    if (auto at = crew.find("fake"); at != std::string::npos)
-        crew.erase(at, 4);
-    return crew;
-}
-
-std::optional<std::string> sceneLine(const Json& perScene, int scene, std::string_view key,
+std::optional<std::string> sceneLine(const Json& perScene, int scene, const core::CrewMember& crew,
                                      std::string_view previous)
 {
     const Json& entry = sceneOf(perScene, scene);
-    const std::string lower = decisionKey(key);
-    for (std::string_view name : {key, std::string_view(lower)})
+    for (std::string_view name : {crew.key, crew.decision})
         if (auto line = stringAt(entry, name))
             return line;
     const Json& nested = core::field(entry, previous);
-    for (std::string_view name : {key, std::string_view(lower)})
+    for (std::string_view name : {crew.key, crew.decision})
         if (auto line = stringAt(nested, name))
             return line;
     return std::nullopt;
 }
 
-std::optional<std::string> previewLine(const Json& state, std::string_view key)
+std::optional<std::string> previewLine(const Json& state, const core::CrewMember& crew)
 {
     const int scene = core::sceneNumber(state);
-    return sceneLine(core::field(core::episode(state), "choiceSummary"), scene, key, previousDecision(state, scene));
+    return sceneLine(core::field(core::episode(state), "choiceSummary"), scene, crew, previousDecision(state, scene));
 }
 
-std::optional<std::string> chosenLine(const Json& state, std::string_view key)
+std::optional<std::string> chosenLine(const Json& state, const core::CrewMember& crew)
 {
     const int scene = core::sceneNumber(state) - 1;
-    return sceneLine(core::field(core::episode(state), "chosenText"), scene, key, previousDecision(state, scene));
+    return sceneLine(core::field(core::episode(state), "chosenText"), scene, crew, previousDecision(state, scene));
 }
 
-void writeChoiceRecords(Json& state, std::string_view key, ChoiceMode mode)
+void writeChoiceRecords(Json& state, const core::CrewMember& crew, ChoiceMode mode)
 {
     const std::string flag = core::episodeFlag(state);
     const int scene = core::sceneNumber(state);
-    const std::string decision = decisionKey(key);
+    const std::string decision(crew.decision);
     // Read before this decision is written: a summary keyed by the previous decision needs that one.
     std::optional<std::string> piece;
     if (mode == ChoiceMode::normal)
-        piece = sceneLine(core::field(core::episode(state), "rawSummary"), scene, key, previousDecision(state, scene));
+        piece = sceneLine(core::field(core::episode(state), "rawSummary"), scene, crew, previousDecision(state, scene));
 
     core::setChoice(state, flag, scene, decision, "choices");
     core::setChoice(state, flag, scene, decision, "choices_strict");
@@ -104,8 +85,8 @@ void writeChoiceRecords(Json& state, std::string_view key, ChoiceMode mode)
     if (piece)
         episode["summary"] = core::text(episode, "summary") + *piece;
     Json& stats = core::table(state, "stats");
-    const std::string crew = crewOf(key);
-    stats[crew] = core::numberValue(core::number(stats, crew) + 1);
+    const std::string member(crew.member);
+    stats[member] = core::numberValue(core::number(stats, member) + 1);
     core::table(state, "flags")["skipToScene"] = false;
 }
 
@@ -119,7 +100,7 @@ void addChoiceCommands(CommandList& list)
     // A banner the script shows by itself, without a decision.
     list["selection"] = [](TextObject& text, const std::optional<std::string>& argument) {
         if (auto* scene = dynamic_cast<Scene*>(storyScreenOf(text)); scene && argument)
-            scene->showSelection(*argument, false);
+            scene->showSelection(*argument);
     };
 }
 

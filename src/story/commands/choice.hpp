@@ -9,29 +9,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/crew.hpp"
+
 namespace story {
 
-// The 18 crew keys in the console's order.
-inline constexpr std::string_view kCrewKeys[] = {"ein",   "rosie", "sarge", "lacie", "laciefake", "null",
-                                                 "kaking", "ebuishi", "nano0", "nano1", "nano2",  "nano3",
-                                                 "nano4", "apexA", "apexP", "apexE", "apexX",  "lacie2"};
-
-// The key in lower case: how a decision is stored ("apexA" is "apexa").
-std::string decisionKey(std::string_view key);
-// The crew member a key stands for on the banner and in the statistics: the key without "fake".
-std::string crewOf(std::string_view key);
-
 // A line of a per-scene table of the episode record (`choiceSummary`, `chosenText`, `rawSummary`): the
-// entry of scene n under the key, or, where the scene is keyed by the previous decision, under that
-// decision and then the key. Nothing when the table has no such line.
-std::optional<std::string> sceneLine(const nlohmann::json& perScene, int scene, std::string_view key,
+// entry of scene n under the crew key (or its decision), or, where the scene is keyed by the previous
+// decision, under that decision and then the key. Nothing when the table has no such line.
+std::optional<std::string> sceneLine(const nlohmann::json& perScene, int scene, const core::CrewMember& crew,
                                      std::string_view previousDecision);
 
-// The preview of a key at the scene the state is at (`choiceSummary`).
-std::optional<std::string> previewLine(const nlohmann::json& state, std::string_view key);
+// The preview of a crew member at the scene the state is at (`choiceSummary`).
+std::optional<std::string> previewLine(const nlohmann::json& state, const core::CrewMember& crew);
 // The line the chosen crew member speaks on the banner (`chosenText`), for the scene the choice was made
 // at: one before the state's scene, since the records are written.
-std::optional<std::string> chosenLine(const nlohmann::json& state, std::string_view key);
+std::optional<std::string> chosenLine(const nlohmann::json& state, const core::CrewMember& crew);
 
 // Writes a confirmed decision for the state's current episode and scene n: choices and choices_strict
 // [F][n], `sceneNumber` n + 1 and `choice`. A normal choice also appends the summary piece of scene n,
@@ -42,6 +34,6 @@ enum class ChoiceMode
     skip,
     normal
 };
-void writeChoiceRecords(nlohmann::json& state, std::string_view key, ChoiceMode mode);
+void writeChoiceRecords(nlohmann::json& state, const core::CrewMember& crew, ChoiceMode mode);
 
 } // namespace story

@@ -11,7 +11,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/presentation.hpp"
 #include "story/game.hpp"

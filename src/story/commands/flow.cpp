@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
@@ -13,7 +14,7 @@
 #include "progression/season.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/choice.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/presentation.hpp"
@@ -157,7 +158,7 @@ constexpr engine::Millis kStatic = 1000;
 
 
 // The console, or null in a test without one (then the hand-overs do nothing).
-shell::Console* console(core::Game& game)
+core::Switcher* console(core::Game& game)
 {
     return game.gfx.console ? game.gfx.console.get().get() : nullptr;
 }
@@ -254,10 +255,10 @@ void connectCrew(TextObject& text, const Argument& argument, bool quiet)
         if (!frame)
             continue;
         frame->showHideCharacterButtons();
-        if (auto button = frame->buttons ? frame->buttons->button(key + "_bw") : nullptr) {
+        if (auto button = frame->buttons ? frame->buttons->button(core::greyButton(key)) : nullptr) {
             button->alpha = quiet ? 1.0f : 0.0f;
             if (!quiet)
-                frame->transitions.add(key + "_bwConnect", game.engine.transitions().to(button, {.time = 300, .alpha = 1.0f}));
+                frame->transitions.add(core::greyButton(key) + "Connect", game.engine.transitions().to(button, {.time = 300, .alpha = 1.0f}));
         }
     }
     game.data.saveState();
@@ -272,11 +273,11 @@ void disconnectCrew(TextObject& text, const Argument& argument, bool quiet)
         runCommand(text, "sound", "powerDown");
     auto* frame = console(game);
     for (const auto& key : crewKeys(argument)) {
-        if (auto button = frame && frame->buttons ? frame->buttons->button(key + "_bw") : nullptr) {
+        if (auto button = frame && frame->buttons ? frame->buttons->button(core::greyButton(key)) : nullptr) {
             if (quiet)
                 button->alpha = 0;
             else
-                frame->transitions.add(key + "_bwConnect", game.engine.transitions().to(button, {.time = 300, .alpha = 0.0f}));
+                frame->transitions.add(core::greyButton(key) + "Connect", game.engine.transitions().to(button, {.time = 300, .alpha = 0.0f}));
         }
         core::clearFlag(game.data.state, key);
     }

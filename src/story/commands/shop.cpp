@@ -9,7 +9,7 @@
 #include "engine/platform/platform.hpp"
 #include "progression/season.hpp"
 #include "progression/simulate.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/shop.hpp"
 #include "story/text.hpp"

@@ -9,7 +9,7 @@
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
-#include "shell/console.hpp"
+#include "core/switcher.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/game.hpp"
 #include "story/text.hpp"

@@ -1,0 +1,145 @@
+// The end-to-end runs past season 1: the autoplay bot plays the real game headless from a new game into
+// season 2 by each way in (Rez's Season 2 button, or leaving the shop and waiting out the countdown), and on
+// to the end of the season; the save it leaves is checked against the decisions the bot printed.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+json readJson(const fs::path& file)
+{
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+}
+
+struct Playthrough {
+    fs::path dir;
+    int status = -1;
+    std::string output;
+    json save, settings, copy;
+};
+
+// One bot run from a new game; `choices` is the choice file's JSON.
+Playthrough play(const std::string& name, unsigned seed, const json& choices, const std::string& until)
+{
+    Playthrough run;
+    run.dir = fs::temp_directory_path() / ("vantorel-later-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(run.dir);
+    fs::create_directories(run.dir);
+    std::ofstream(run.dir / "choices.json") << choices.dump();
+    const fs::path log = run.dir / "autoplay.log";
+    const std::string command = std::string(VANTOREL_BINARY) + " --headless --autoplay --seed " + std::to_string(seed) +
+                                " --choices " + (run.dir / "choices.json").string() + " --until " + until +
+                                " --documents " + (run.dir / "documents").string() + " --resources " +
+                                VANTOREL_RESOURCES + " > " + log.string() + " 2>&1";
+    run.status = WEXITSTATUS(std::system(command.c_str()));
+    std::ifstream in(log);
+    run.output.assign(std::istreambuf_iterator<char>(in), {});
+    run.save = readJson(run.dir / "documents" / "save.json");
+    run.settings = readJson(run.dir / "documents" / "settings.json");
+    run.copy = readJson(run.dir / "documents" / "copy.json");
+    return run;
+}
+
+// The episodes the bot says it started ("episode s2e4a started"), in order.
+std::vector<std::string> started(const std::string& output)
+{
+    std::vector<std::string> files;
+    static const std::regex line("AUTOPLAY: episode (s\\d+e\\d+[a-z]?) started");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        files.push_back((*it)[1]);
+    return files;
+}
+
+// Every decision the bot printed ("choice s2e3/1: rosie") is the one the save keeps as the player's own.
+void expectPrintedDecisionsSaved(const Playthrough& run)
+{
+    static const std::regex line("AUTOPLAY: choice (s\\d+e\\d+)/(\\d+): (\\w+)");
+    int seen = 0;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line); it != std::sregex_iterator();
+         ++it, ++seen) {
+        const std::string flag = (*it)[1], scene = (*it)[2], decision = (*it)[3];
+        SCOPED_TRACE(flag + "/" + scene);
+        EXPECT_EQ(run.save["choices_strict"][flag][scene], decision);
+    }
+    EXPECT_GT(seen, 20);
+}
+
+std::string flagOf(const std::string& rawFlag)
+{
+    return std::regex_replace(rawFlag, std::regex("[a-z]$"), "");
+}
+
+struct Route {
+    const char* name;
+    unsigned seed;
+    const char* shop; // Rez's answer after the season-1 credits
+};
+
+class LaterSeasons : public ::testing::TestWithParam<Route> {};
+
+} // namespace
+
+TEST_P(LaterSeasons, theBotPlaysIntoSeasonTwoAndToItsEnd)
+{
+    for (const char* file : {"s2e1", "s2e2", "s2e3", "s2e4a", "s2e4b", "s2e4c", "s2e4d", "s2e5", "s2e6", "s2e7",
+                             "s2e8a", "s2e8b", "s2e9a", "s2e9b", "s2e10", "s2e11", "s2e12a", "s2e12b", "s2e13"})
+        if (!fs::exists(fs::path(VANTOREL_RESOURCES) / "data" / (std::string(file) + ".json")))
+            GTEST_SKIP() << "season 2 is still being written: no " << file;
+    const Route route = GetParam();
+    const Playthrough run = play(route.name, route.seed, json{{"shop", route.shop}}, "finishedSeason2");
+    ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    EXPECT_NE(run.output.find("AUTOPLAY: no error line was printed"), std::string::npos);
+    ASSERT_TRUE(run.save.is_object());
+
+    // The way in: the shop's button plays the season-two cards; leaving the shop waits out the countdown.
+    const auto shop = run.output.find("AUTOPLAY: screen shop");
+    ASSERT_NE(shop, std::string::npos);
+    const auto intro = run.output.find("AUTOPLAY: screen intro", shop);
+    const auto firstEpisode = run.output.find("AUTOPLAY: episode s2e1 started", shop);
+    ASSERT_NE(firstEpisode, std::string::npos);
+    if (std::string(route.shop) == "season2")
+        EXPECT_LT(intro, firstEpisode);
+
+    // Every season-2 episode the bot started is completed in both records, in a file the order allows.
+    const auto files = started(run.output);
+    std::set<std::string> seasonTwo;
+    for (const auto& file : files)
+        if (file.rfind("s2", 0) == 0) {
+            SCOPED_TRACE(file);
+            const std::string flag = flagOf(file);
+            EXPECT_TRUE(seasonTwo.insert(flag).second) << "played twice";
+            EXPECT_EQ(run.save["choices_strict"][flag].value("completed", false), true);
+            EXPECT_EQ(run.save["choices"][flag], run.save["choices_strict"][flag]);
+        }
+    for (const char* always : {"s2e1", "s2e4", "s2e5", "s2e6", "s2e7", "s2e8", "s2e9", "s2e10", "s2e11", "s2e12"})
+        EXPECT_TRUE(seasonTwo.count(always)) << always;
+    EXPECT_EQ(seasonTwo.count("s2e13") == 1, run.save["choices"]["s2e12"].value("5", "") == "sarge");
+    expectPrintedDecisionsSaved(run);
+
+    EXPECT_EQ(run.save["flags"].value("finishedSeason2", false), true);
+    EXPECT_EQ(run.settings["flags"].value("finishedSeason2", false), true);
+    ASSERT_TRUE(run.copy.is_object());
+    EXPECT_EQ(run.copy["choices"]["s2e12"], run.save["choices"]["s2e12"]);
+    fs::remove_all(run.dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWaysIn, LaterSeasons,
+                         ::testing::Values(Route{"shopButton", 1, "season2"}, Route{"countdown", 2, "exit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
