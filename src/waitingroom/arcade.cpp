@@ -54,8 +54,7 @@ void Arcade::startFrame(float gravityY)
     engine.audio().stop(0);
     engine.physics().setGravity(0, gravityY);
     engine.physics().start();
-    if (host.grpClock)
-        host.grpClock->toFront();
+    host.clockToFront();
 }
 
 std::shared_ptr<engine::ImageSheet> Arcade::sheet(const std::string& path, float frameWidth, float frameHeight,
@@ -156,8 +155,8 @@ void Arcade::makeTouchLayer(engine::TouchListener handler, float floor)
     touchscreen->alpha = 0.01f;
     touchscreen->name = "touchscreen";
     engine::Bounds eject{display.contentWidth() - 40, 8, display.contentWidth() - 8, 40};
-    if (host.eject)
-        eject = host.eject->contentBounds();
+    if (auto placed = host.ejectBounds())
+        eject = *placed;
     auto rect = [&](float left, float top, float width, float height, const char* name) {
         auto r = display.newRect(*touchscreen, left + width / 2, top + height / 2, width, height);
         r->name = name;
@@ -171,15 +170,13 @@ void Arcade::makeTouchLayer(engine::TouchListener handler, float floor)
 
 void Arcade::finishStart(const std::string& jingle)
 {
-    if (host.grpClock) {
-        insert(host.grpClock);
-        host.grpClock->isVisible = true;
-        host.grpClock->light();
-    }
-    if (host.grpSelect)
-        host.grpSelect->isVisible = false;
-    host.hideIfNecessary();
+    host.placeClock(*this);
     playSound(jingle);
+}
+
+core::Suspended Arcade::suspend()
+{
+    return {timers.pauseAll(), transitions.pauseAll(), {}};
 }
 
 core::MenuParts Arcade::menuParts()
@@ -201,10 +198,7 @@ void Arcade::clear()
         for (auto& r : {touchRect1, touchRect2, touchRect3})
             if (r)
                 r->removeAllListeners();
-    if (host.grpClock) {
-        host.box->insert(host.grpClock);
-        host.grpClock->isVisible = false;
-    }
+    host.returnClock();
     context().engine.audio().stop(0);
     textures.clear();
     timers.cancelAll();

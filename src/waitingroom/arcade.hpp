@@ -59,6 +59,17 @@ public:
     // The module's name, which is also the key of its record in the state's `minigame`.
     virtual const char* module() const = 0;
 
+    // The host's switch-off is about to clear the game: a game that keeps something only while it runs
+    // lets go of it here. Runs once per switch-off, before clear.
+    virtual void onEject() {}
+    // A code of the pad that this game knows (the host has checked it is one of the pad's codes and not
+    // used up for the day): acts and returns true, or returns false and changes nothing.
+    virtual bool runCode(const std::string& code)
+    {
+        (void)code;
+        return false;
+    }
+
     // The saved record of this game (`minigame` of the state, under the module's name).
     core::Json& record();
     long long savedCombo();
@@ -68,11 +79,14 @@ public:
 
     // The menu stills the touch layer while it lies over the game.
     core::MenuParts menuParts() override;
+    // Under the menu the game's timers and tweens stop; its sounds play on.
+    core::Suspended suspend() override;
     void clear() override;
 
 protected:
     core::Game& context() const;
-    // Start, step 1: pixel-art sampling, silence, a running physics world with the given gravity, clock in front.
+    // The first step of a start: pixel-art sampling, silence, a running physics world with the given
+    // gravity, clock in front.
     void startFrame(float gravityY = 0);
     // A picture of this game, loaded once; kept in `textures`.
     std::shared_ptr<engine::ImageSheet> sheet(const std::string& path, float frameWidth, float frameHeight, int frames);
@@ -83,8 +97,8 @@ protected:
     void makeBonusTexts(const std::vector<std::string>& lines, float size);
     // The touch layer (bottom of touchRect1 at content y `floor`), handing touches to the game's handler.
     void makeTouchLayer(engine::TouchListener handler, float floor = 250);
-    // Start, steps 5 and 6: the clock in the game and lit, the selection screen hidden, the eject button
-    // placed, the jingle.
+    // The last step of a start: the clock in the game and lit, the selection screen hidden, the eject
+    // button placed, the jingle.
     void finishStart(const std::string& jingle);
 
     bool m_cleared = false;

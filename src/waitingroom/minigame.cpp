@@ -13,6 +13,7 @@
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
 #include "story/text.hpp"
+#include "waitingroom/arcade.hpp"
 #include "waitingroom/countdown.hpp"
 #include "waitingroom/notifications.hpp"
 
@@ -340,10 +341,10 @@ core::Suspended Minigame::suspend()
 {
     core::Suspended paused{timers.pauseAll(), transitions.pauseAll(), {}};
     if (game) {
-        for (auto& t : game->timers.pauseAll())
-            paused.timers.push_back(t);
-        for (auto& t : game->transitions.pauseAll())
-            paused.transitions.push_back(t);
+        core::Suspended inGame = game->suspend();
+        paused.timers.insert(paused.timers.end(), inGame.timers.begin(), inGame.timers.end());
+        paused.transitions.insert(paused.transitions.end(), inGame.transitions.begin(), inGame.transitions.end());
+        paused.sounds.insert(paused.sounds.end(), inGame.sounds.begin(), inGame.sounds.end());
     }
     m_game.engine.display().setDefaultSampling(engine::Sampling::linear);
     return paused;

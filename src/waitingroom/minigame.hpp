@@ -10,6 +10,7 @@
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
+#include "engine/display/geometry.hpp"
 #include "engine/display/text.hpp"
 #include "waitingroom/chatter.hpp"
 #include "waitingroom/selection.hpp"
@@ -27,6 +28,7 @@ class TextObject;
 namespace waitingroom {
 
 class Minigame;
+class Arcade;
 
 // The countdown on the television: eight cells of the clock sheet (digits and colons), each a lit digit
 // over its shadow. Hidden at first; the minigames show it while they run.
@@ -62,6 +64,94 @@ class Minigame : public core::Screen
 public:
     Minigame(core::Game& game, core::Switcher& console, bool finished);
 
+    // Creation in its order (called once by newDidarudevivaz).
+    void create();
+
+    // ---- What a running game may ask of its host ----
+    // All of these run on the one thread. A game calls them from its start, its timers, tweens and touch
+    // handlers; none of them ends the game, and calling one twice does no harm. Where the finished form has
+    // no clock, the clock operations do nothing.
+
+    // Puts the game's display group into the television's screen, in front (the game's start).
+    void insertGame(const std::shared_ptr<engine::DisplayObject>& game);
+    // Moves the clock into the game's group, shown and lit, hides the selection screen and shows the eject
+    // button where the screen leaves room for it (the last step of a game's start).
+    void placeClock(engine::Group& game);
+    // Gives the clock back to the television's screen, hidden (a game's clear).
+    void returnClock();
+    // The clock in front of whatever the game has drawn so far.
+    void clockToFront();
+    // Shows or hides the clock; `dimClock` gives it the game's paused look, `lightClock` takes that away.
+    void showClock(bool shown);
+    void dimClock();
+    void lightClock();
+    // Where the clock stands in its group, and moving and scaling it (a game that wants it in a corner puts
+    // it back itself). Nothing and no move without a clock.
+    std::optional<engine::Point> clockPosition() const;
+    void moveClock(float x, float y, float scale);
+    // The eject button's place on screen, or nothing before it is built.
+    std::optional<engine::Bounds> ejectBounds() const;
+    // Shows the eject button unless the selection screen's logo lies under it, and brings it to the front.
+    void showEject();
+    // Sends the saved records' best scores to the game service (after a game's new record).
+    void checkAchievements();
+
+    core::Switcher& console() const;
+    core::Game& context() const { return m_game; }
+
+    // ---- The waiting room's own steps ----
+    void populate();
+    void load();
+    void playWithDelay();
+    void play();
+    void checkUnlocks();
+    void updateClock();
+    // A tap on console slot `digit` (1 to 4): the code pad's next digit; a known code runs at once.
+    void secret(int digit);
+    // Switches the running game off: the last frame shrinks to a line, the television boots again and the
+    // selection screen comes back after 3.5 s. Safe to call again; the sequence starts over.
+    void doEject();
+
+    // ---- What the waiting room shows, for the screens above and for tests ----
+    const std::shared_ptr<Arcade>& running() const { return game; }
+    const std::shared_ptr<Clock>& clock() const { return grpClock; }
+    const std::shared_ptr<SelectScreen>& selectScreen() const { return grpSelect; }
+    const std::shared_ptr<engine::Container>& screen() const { return box; }
+    const std::shared_ptr<engine::Image>& ejectButton() const { return eject; }
+    const std::shared_ptr<engine::Image>& bootPicture() const { return bootup; }
+    const std::shared_ptr<engine::Image>& switchOffPicture() const { return screenCap; }
+    const std::shared_ptr<story::TextObject>& chatterText() const { return text; }
+    const ChatterController& chatterState() const { return chatter; }
+    bool chattering() const { return vars.chattering; }
+    const std::string& typedCode() const { return secretCode; }
+    void clearTypedCode() { secretCode.clear(); }
+    const bool finished;
+
+    // Starts the game of that module ("zizizOzod", "zerUdav", "ruzevuDuze") as a tap on its frame does;
+    // false when none of that name exists or a game already runs.
+    bool startGame(const std::string& module);
+    // Ends the running game without the switch-off (the waiting room's own clear does this too).
+    void endGame();
+
+    core::Suspended suspend() override;
+    void resume() override;
+    // The menu pauses the chatter's text object, hides the notice and stills a running game's tap areas.
+    core::MenuParts menuParts() override;
+    void clear() override;
+
+private:
+    void bootDone();
+    void buildClock();
+    void buildSelection();
+    void wiggleLogo();
+    void buildEject();
+    void attachCodePad();
+    void detachCodePad();
+    void zero();
+    void removeCenteredText();
+    void runCode(const std::string& code);
+    void jukebox(bool forward);
+
     struct Sounds
     {
         engine::audio::SoundPtr mgBootup;
@@ -87,46 +177,7 @@ public:
     std::string secretCode;                     // the code pad's last digits, at most six
     std::vector<std::string> musicList;         // the jukebox's tracks, listed on first use
     int musicListIndex = 0;                     // from 1: the track playing
-    std::shared_ptr<core::Screen> game;         // the minigame running, or none
-    bool finished;
-
-    // Creation in its order (called once by newDidarudevivaz).
-    void create();
-
-    void populate();
-    void load();
-    void playWithDelay();
-    void play();
-    void checkUnlocks();
-    void checkAchievements();
-    void updateClock();
-
-    // The controls (selection.cpp): the selection screen and its logo wiggle, the eject button, the code pad.
-    void buildSelection();
-    void wiggleLogo();
-    void buildEject();
-    void hideIfNecessary();
-    void doEject();
-    void attachCodePad();
-    void detachCodePad();
-    void secret(int digit);
-    core::Switcher& console() const;
-
-    core::Suspended suspend() override;
-    void resume() override;
-    // The menu pauses the chatter's text object, hides the notice and stills a running game's tap areas.
-    core::MenuParts menuParts() override;
-    void clear() override;
-
-    core::Game& context() const { return m_game; }
-
-private:
-    void bootDone();
-    void buildClock();
-    void zero();
-    void removeCenteredText();
-    void runCode(const std::string& code);
-    void jukebox(bool forward);
+    std::shared_ptr<Arcade> game;               // the minigame running, or none
 
     core::Game& m_game;
     core::Switcher& m_console;

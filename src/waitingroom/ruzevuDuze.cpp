@@ -161,7 +161,7 @@ RuzevuDuze::RuzevuDuze(Minigame& host) : Arcade(host) {}
 std::shared_ptr<RuzevuDuze> newGame(Minigame& host)
 {
     auto game = std::make_shared<RuzevuDuze>(host);
-    host.box->insert(game);
+    host.insertGame(game);
     game->init();
     return game;
 }
@@ -304,17 +304,15 @@ void RuzevuDuze::buildWalls()
 
 void RuzevuDuze::placeClock()
 {
-    auto& clock = host.grpClock;
-    if (!clock)
+    const auto at = host.clockPosition();
+    if (!at)
         return;
     engine::Display& display = context().engine.display();
-    vars.clockX = clock->x, vars.clockY = clock->y;
+    vars.clockX = at->x, vars.clockY = at->y;
     // The clock's digits are drawn 50 below the visible top and span 148 either side of its origin.
     const float left = display.screenOriginX() - display.contentCentreX();
     const float top = display.screenOriginY() - 128;
-    clock->xScale = clock->yScale = kClockScale;
-    clock->x = left + 8 + 148 * kClockScale;
-    clock->y = top + 16 - (top + 50) * kClockScale;
+    host.moveClock(left + 8 + 148 * kClockScale, top + 16 - (top + 50) * kClockScale, kClockScale);
 }
 
 void RuzevuDuze::scrollStars()
@@ -655,10 +653,8 @@ void RuzevuDuze::clear()
 {
     if (m_cleared)
         return;
-    if (auto& clock = host.grpClock) {
-        clock->xScale = clock->yScale = 1;
-        clock->x = vars.clockX, clock->y = vars.clockY;
-    }
+    if (host.clockPosition())
+        host.moveClock(vars.clockX, vars.clockY, 1);
     removeBalls();
     removeCans();
     for (auto& [name, wall] : walls)

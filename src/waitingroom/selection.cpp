@@ -6,13 +6,11 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
-#include "core/switcher.hpp"
+#include "waitingroom/arcade.hpp"
 #include "waitingroom/minigame.hpp"
-#include "waitingroom/ruzevuDuze.hpp"
-#include "waitingroom/zerUdav.hpp"
-#include "waitingroom/zizizOzod.hpp"
 
 namespace waitingroom {
 
@@ -31,17 +29,6 @@ const char* dailyFlag(const std::string& code)
 }
 
 } // namespace
-
-GameConstructor gameConstructor(const std::string& module)
-{
-    if (module == "zizizOzod")
-        return newZizizOzod;
-    if (module == "zerUdav")
-        return zerUdav::newGame;
-    if (module == "ruzevuDuze")
-        return ruzevuDuze::newGame;
-    return {};
-}
 
 std::vector<std::string> secretCodes()
 {
@@ -127,14 +114,8 @@ void Minigame::buildSelection()
                                   std::pair{s.xqRuzevuDuze, "ruzevuDuze"}})
         frame->addTapListener([weak, module = std::string(module)](const engine::TapEvent&) {
             auto room = weak.lock();
-            if (!room || room->game || room->m_game.data.temp.flags.suspended)
-                return true;
-            auto construct = gameConstructor(module);
-            if (!construct)
-                return true;
-            room->timers.pause("wiggleLogo");
-            room->game = construct(*room);
-            room->hideIfNecessary(); // the games leave the button free; on a narrow screen it shows again
+            if (room && !room->m_game.data.temp.flags.suspended)
+                room->startGame(module);
             return true;
         });
 
@@ -190,10 +171,29 @@ void Minigame::buildEject()
                 room->doEject();
         return true;
     });
-    hideIfNecessary();
+    showEject();
 }
 
-void Minigame::hideIfNecessary()
+bool Minigame::startGame(const std::string& module)
+{
+    auto construct = gameConstructor(module);
+    if (game || !construct)
+        return false;
+    timers.pause("wiggleLogo");
+    game = construct(*this);
+    showEject(); // the games leave the button free; on a narrow screen it shows again
+    return true;
+}
+
+void Minigame::endGame()
+{
+    if (!game)
+        return;
+    game->clear();
+    game.reset();
+}
+
+void Minigame::showEject()
 {
     if (!eject)
         return;
@@ -265,7 +265,7 @@ void Minigame::doEject()
             bootup->isVisible = false;
         if (grpSelect)
             grpSelect->isVisible = true;
-        hideIfNecessary();
+        showEject();
         timers.resume("wiggleLogo");
     }));
 
@@ -275,15 +275,86 @@ void Minigame::doEject()
         grpClock->isVisible = false;
     }
     if (game) {
-        if (dynamic_cast<ZizizOzod*>(game.get())) {
-            core::table(core::table(m_game.data.state, "minigame"), "zizizOzod")["combo"] = 0;
-            m_game.data.saveState();
-        }
+        game->onEject();
         game->clear();
         game.reset();
     }
     if (loaded.mgSwitchOff)
         sounds.add("mgSwitchOff", m_game.sound.play(loaded.mgSwitchOff));
+}
+
+// ---- what a running game asks of its host ----
+
+void Minigame::insertGame(const std::shared_ptr<engine::DisplayObject>& running)
+{
+    box->insert(running);
+}
+
+void Minigame::placeClock(engine::Group& running)
+{
+    if (grpClock) {
+        running.insert(grpClock);
+        grpClock->isVisible = true;
+        grpClock->light();
+    }
+    if (grpSelect)
+        grpSelect->isVisible = false;
+    showEject();
+}
+
+void Minigame::returnClock()
+{
+    if (!grpClock)
+        return;
+    box->insert(grpClock);
+    grpClock->isVisible = false;
+}
+
+void Minigame::clockToFront()
+{
+    if (grpClock)
+        grpClock->toFront();
+}
+
+void Minigame::showClock(bool shown)
+{
+    if (grpClock)
+        grpClock->isVisible = shown;
+}
+
+void Minigame::dimClock()
+{
+    if (grpClock)
+        grpClock->dim();
+}
+
+void Minigame::lightClock()
+{
+    if (grpClock)
+        grpClock->light();
+}
+
+std::optional<engine::Point> Minigame::clockPosition() const
+{
+    if (!grpClock)
+        return std::nullopt;
+    return engine::Point{grpClock->x, grpClock->y};
+}
+
+void Minigame::moveClock(float x, float y, float scale)
+{
+    if (!grpClock)
+        return;
+    grpClock->x = x;
+    grpClock->y = y;
+    grpClock->xScale = grpClock->yScale = scale;
+}
+
+std::optional<engine::Bounds> Minigame::ejectBounds() const
+{
+    if (!eject)
+        return std::nullopt;
+    return eject->contentBounds();
 }
 
 void Minigame::attachCodePad()
@@ -332,7 +403,6 @@ void Minigame::runCode(const std::string& code)
     const std::string dailyName = daily ? std::string("sc") + daily : "";
     if (daily && core::flag(state, dailyName))
         return;
-    auto* kitchen = dynamic_cast<zerUdav::ZerUdav*>(game.get());
     auto bell = [this] { sounds.add("shopBell", m_game.sound.play("shopBell")); };
     auto acted = [&] {
         if (daily)
@@ -349,22 +419,8 @@ void Minigame::runCode(const std::string& code)
         episode["bonusTime"] = std::max<std::int64_t>(0, time - now);
         episode["realTime"] = now;
         acted();
-    } else if (code == "123142") {
-        core::Json& record = core::table(core::table(state, "minigame"), "zerUdav");
-        if (!kitchen || core::integer(record, "combo") > 100 || core::integer(record, "maxCombo") < 100)
-            return;
-        record["combo"] = 100;
-        kitchen->levelUp();
-        acted();
-    } else if (code == "341122" || code == "224413") {
-        auto* shooter = dynamic_cast<ZizizOzod*>(game.get());
-        if (!shooter)
-            return;
-        if (code == "341122")
-            shooter->applyPowerup("splitter");
-        else
-            shooter->sillyMode();
-        acted();
+    } else if (game && game->runCode(code)) {
+        acted(); // a code of the running game's own (the kitchen's level, the shooter's power-ups)
     } else if (code == "323224" || code == "323221") {
         jukebox(code == "323221");
         secretCode.clear();

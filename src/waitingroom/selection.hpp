@@ -9,12 +9,9 @@
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
 
-namespace core {
-class Screen;
-}
-
 namespace waitingroom {
 
+class Arcade;
 class Minigame;
 
 // The television's selection screen: the DidarudEvivaz logo over its dark copy (the bright one bobs), the
@@ -31,9 +28,9 @@ struct SelectScreen : engine::Group
     int wiggleStep = 2;
 };
 
-// The games the previews start, by module name; a game not built yet has no constructor and its preview
-// starts nothing.
-using GameConstructor = std::function<std::shared_ptr<core::Screen>(Minigame& host)>;
+// The games the previews start, by module name (games.cpp, the one list of them); a game not built yet has
+// no constructor and its preview starts nothing.
+using GameConstructor = std::function<std::shared_ptr<Arcade>(Minigame& host)>;
 GameConstructor gameConstructor(const std::string& module);
 
 // The six-digit codes of the pad, in the order they are tested.

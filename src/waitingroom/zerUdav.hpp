@@ -99,6 +99,9 @@ public:
     std::shared_ptr<engine::Text> comboDisplay, message1, message2, message1bg;
 
     const char* module() const override { return "zerUdav"; }
+    // "123142": from a combo of 100 at most, once the best is 100 or more, the combo becomes 100 and the
+    // kitchen goes up a level.
+    bool runCode(const std::string& code) override;
     void init();
     void loop();
     // Uses the row the saved combo reaches, if any (the code pad's too); "gameOver" uses the game-over row

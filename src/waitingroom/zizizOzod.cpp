@@ -33,7 +33,7 @@ ZizizOzod::ZizizOzod(Minigame& owner) : Arcade(owner) {}
 std::shared_ptr<Arcade> newZizizOzod(Minigame& host)
 {
     auto game = std::make_shared<ZizizOzod>(host);
-    host.box->insert(game);
+    host.insertGame(game);
     game->init();
     return game;
 }
@@ -470,6 +470,23 @@ void ZizizOzod::applyPowerup(const std::string& kind)
                                                                      if (auto self = weak.lock())
                                                                          self->stopHum();
                                                                  }}));
+}
+
+void ZizizOzod::onEject()
+{
+    record()["combo"] = 0;
+    context().data.saveState();
+}
+
+bool ZizizOzod::runCode(const std::string& code)
+{
+    if (code == "341122")
+        applyPowerup("splitter");
+    else if (code == "224413")
+        sillyMode();
+    else
+        return false;
+    return true;
 }
 
 void ZizizOzod::sillyMode()

@@ -60,6 +60,10 @@ public:
     } vars;
 
     const char* module() const override { return "zizizOzod"; }
+    // A switch-off loses the combo: it is saved as 0.
+    void onEject() override;
+    // "341122" gives the splitter power-up, "224413" the silly mode.
+    bool runCode(const std::string& code) override;
 
     void init();
     bool fireWeapon(const engine::TouchEvent& event);

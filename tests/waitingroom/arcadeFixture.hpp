@@ -62,7 +62,7 @@ protected:
     waitingroom::ZizizOzod& startShooter()
     {
         tapOn("xqZizizOzod");
-        auto* shooter = dynamic_cast<waitingroom::ZizizOzod*>(room().game.get());
+        auto* shooter = dynamic_cast<waitingroom::ZizizOzod*>(room().running().get());
         EXPECT_NE(shooter, nullptr);
         return *shooter;
     }

@@ -80,11 +80,11 @@ TEST_F(MinigameTest, aKeyItemTypesTenSecondsAfterTheBootAndIsHeardOnlyAfterItsLa
     state()["chatter"]["next"] = 10000; // a fresh schedule
     open(3600);
     advance(2500 + 9900);
-    EXPECT_EQ(room().text->line, 0);
+    EXPECT_EQ(room().chatterText()->line, 0);
     advance(200);
-    EXPECT_EQ(room().text->line, 1);
-    EXPECT_EQ(room().chatter.id, "key");
-    EXPECT_TRUE(room().vars.chattering);
+    EXPECT_EQ(room().chatterText()->line, 1);
+    EXPECT_EQ(room().chatterState().id, "key");
+    EXPECT_TRUE(room().chattering());
 
     // The unlock notice waits while the item types.
     core::setFlag(state(), "unlocked");
@@ -92,7 +92,7 @@ TEST_F(MinigameTest, aKeyItemTypesTenSecondsAfterTheBootAndIsHeardOnlyAfterItsLa
     EXPECT_FALSE(shows("unlockNotice"));
 
     advance(4500 + 3000); // the first line typed, 4.5 s, then the second
-    EXPECT_EQ(room().text->line, 2);
+    EXPECT_EQ(room().chatterText()->line, 2);
     // Heard only once its last line has typed; the notice waits until then.
     auto heard = [&] { return core::truthy(core::field(state()["chatter"]["played"], "key")); };
     for (int i = 0; i < 100 && !heard(); ++i) {
@@ -100,7 +100,7 @@ TEST_F(MinigameTest, aKeyItemTypesTenSecondsAfterTheBootAndIsHeardOnlyAfterItsLa
         advance(100);
     }
     ASSERT_TRUE(heard());
-    EXPECT_FALSE(room().vars.chattering);
+    EXPECT_FALSE(room().chattering());
     advance(1100);
     EXPECT_TRUE(shows("unlockNotice"));
     EXPECT_FALSE(core::flag(state(), "unlocked"));
@@ -125,8 +125,8 @@ TEST_F(MinigameTest, theFinishedFormHasNoClockNoChatterAndNoNotification)
     episode()["realTime"] = clock->now() + 600;
     game.gfx.console->minigame();
     advance(2500 + 11000);
-    EXPECT_FALSE(room().grpClock);
-    EXPECT_EQ(room().text->line, 0);
+    EXPECT_FALSE(room().clock());
+    EXPECT_EQ(room().chatterText()->line, 0);
     EXPECT_TRUE(pending().empty());
 }
 

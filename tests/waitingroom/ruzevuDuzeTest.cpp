@@ -79,7 +79,7 @@ protected:
         tapOn("xqRuzevuDuze");
     }
 
-    RuzevuDuze& rdz() { return dynamic_cast<RuzevuDuze&>(*room().game); }
+    RuzevuDuze& rdz() { return dynamic_cast<RuzevuDuze&>(*room().running()); }
     Json& record() { return core::table(core::table(state(), "minigame"), "ruzevuDuze"); }
     long long saved(const char* key) { return core::integer(record(), key); }
     std::int64_t end() { return core::integer(episode(), "time") - core::integer(episode(), "bonusTime"); }
@@ -111,14 +111,14 @@ protected:
 
 TEST_F(RuzevuDuzeTest, theFirstStackBuildsCellByCellAndTheBallDropsAt670ms)
 {
-    ASSERT_NE(dynamic_cast<RuzevuDuze*>(room().game.get()), nullptr);
+    ASSERT_NE(dynamic_cast<RuzevuDuze*>(room().running().get()), nullptr);
     EXPECT_EQ(saved("maxLevel"), 0);
     EXPECT_EQ(saved("combo"), 0);
     EXPECT_EQ(rdz().cans.size(), 14u);
     EXPECT_EQ(rdz().vars.livingCans, 14);
-    EXPECT_FALSE(room().grpSelect->isVisible);
+    EXPECT_FALSE(room().selectScreen()->isVisible);
     // The clock, shrunk to a quarter, in the game's top left.
-    auto& clock = *room().grpClock;
+    auto& clock = *room().clock();
     EXPECT_EQ(clock.parent(), &rdz());
     EXPECT_TRUE(clock.isVisible);
     EXPECT_FLOAT_EQ(clock.xScale, 0.25f);
@@ -327,16 +327,16 @@ TEST_F(RuzevuDuzeTest, theMenuHoldsTheDropAndTheEjectStopsTheGameAndGivesTheCloc
     onlyBall().body->setLinearVelocity(40, -130);
     play(500);
     rdz().paddle->x = 30;
-    auto& clock = *room().grpClock;
-    std::weak_ptr<core::Screen> game = room().game;
+    auto& clock = *room().clock();
+    std::weak_ptr<core::Screen> game = room().running();
     const auto cans = saved("cans");
     const auto bonus = core::integer(episode(), "bonusTime");
     tapOn("eject"); // the button's touch, not the paddle's
-    EXPECT_FALSE(room().game);
+    EXPECT_FALSE(room().running());
     EXPECT_TRUE(game.expired());
     EXPECT_EQ(engine().physics().bodyCount(), bodiesBefore);
     EXPECT_FALSE(roomtest::findVisible(console(), "touchRect1"));
-    EXPECT_EQ(clock.parent(), room().box.get());
+    EXPECT_EQ(clock.parent(), room().screen().get());
     EXPECT_FALSE(clock.isVisible);
     EXPECT_FLOAT_EQ(clock.xScale, 1);
     EXPECT_FLOAT_EQ(clock.yScale, 1);
@@ -349,7 +349,7 @@ TEST_F(RuzevuDuzeTest, theMenuHoldsTheDropAndTheEjectStopsTheGameAndGivesTheCloc
 
     // The waiting room's own clear also ends a running game.
     tapOn("xqRuzevuDuze");
-    ASSERT_TRUE(dynamic_cast<RuzevuDuze*>(room().game.get()));
+    ASSERT_TRUE(dynamic_cast<RuzevuDuze*>(room().running().get()));
     EXPECT_EQ(saved("combo"), 0);
     play(500);
     console().title();

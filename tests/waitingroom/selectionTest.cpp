@@ -35,10 +35,10 @@ TEST_F(SelectionTest, theSelectionScreenComesAtTheEndOfTheBootWithItsPreviewsAnd
     play(200);
     for (const char* name : {"grpSelect", "xqZizizOzod", "xqZerUdav", "xqRuzevuDuze", "eject"})
         EXPECT_TRUE(shows(name)) << name;
-    EXPECT_FALSE(room().grpClock->isVisible) << "the selection screen shows no clock";
+    EXPECT_FALSE(room().clock()->isVisible) << "the selection screen shows no clock";
     tapOn("xqZerUdav");
-    EXPECT_TRUE(dynamic_cast<waitingroom::zerUdav::ZerUdav*>(room().game.get()));
-    EXPECT_FALSE(room().grpSelect->isVisible);
+    EXPECT_TRUE(dynamic_cast<waitingroom::zerUdav::ZerUdav*>(room().running().get()));
+    EXPECT_FALSE(room().selectScreen()->isVisible);
     EXPECT_TRUE(shows("eject"));
 }
 
@@ -51,21 +51,21 @@ TEST_F(SelectionTest, theKitchenCodeNeedsZerUdavAndItsBestOfAHundredAndEjectKeep
     kitchen["maxCombo"] = 99;
     enter("123142");
     EXPECT_EQ(core::integer(kitchen, "combo"), 40) << "a best below 100";
-    EXPECT_EQ(room().secretCode, "123142");
+    EXPECT_EQ(room().typedCode(), "123142");
     kitchen["maxCombo"] = 120;
-    room().secretCode.clear();
+    room().clearTypedCode();
     enter("123142");
     EXPECT_EQ(core::integer(kitchen, "combo"), 100);
     EXPECT_TRUE(core::flag(state(), "sc123142"));
     tapOn("eject");
-    EXPECT_FALSE(room().game);
+    EXPECT_FALSE(room().running());
     EXPECT_EQ(core::integer(kitchen, "combo"), 100) << "only ZizizOzod's combo goes back to 0";
 }
 
 TEST_F(SelectionTest, theLogoBobsAndAVegetableDropsEveryHundredTicks)
 {
     openRoom();
-    auto& select = *room().grpSelect;
+    auto& select = *room().selectScreen();
     const float start = select.xqLogoBright->y;
     float lowest = start, highest = start;
     int drops = 0;
@@ -85,28 +85,28 @@ TEST_F(SelectionTest, ejectSwitchesTheShooterOffResetsItsComboAndRebootsToTheSel
 {
     openRoom();
     ZizizOzod& shooter = startShooter();
-    std::weak_ptr<core::Screen> running = room().game;
+    std::weak_ptr<core::Screen> running = room().running();
     core::table(core::table(state(), "minigame"), "zerUdav")["combo"] = 7;
     shooterRecord()["combo"] = 12;
     EXPECT_TRUE(shows("eject")) << "the eject button stays free during a game";
     EXPECT_TRUE(shooter.touchscreen);
     tapOn("eject");
-    EXPECT_FALSE(room().game);
+    EXPECT_FALSE(room().running());
     EXPECT_TRUE(running.expired()) << "the game is gone, not kept alive somewhere";
     EXPECT_EQ(savedCombo(), 0);
     EXPECT_EQ(core::integer(core::table(core::table(state(), "minigame"), "zerUdav"), "combo"), 7);
-    EXPECT_EQ(room().grpClock->parent(), room().box.get());
-    EXPECT_FALSE(room().grpClock->isVisible);
+    EXPECT_EQ(room().clock()->parent(), room().screen().get());
+    EXPECT_FALSE(room().clock()->isVisible);
     EXPECT_FALSE(roomtest::findVisible(console(), "touchRect1")) << "the touch layer left with the game";
     EXPECT_TRUE(game.data.temp.flags.suspended);
-    EXPECT_TRUE(room().screenCap);
+    EXPECT_TRUE(room().switchOffPicture());
     play(50);
     roomtest::shoot(engine(), "waitingroom-eject"); // the game's last picture shrinking to a line
     play(550);
-    EXPECT_FALSE(room().screenCap) << "the switch-off picture is gone after 500 ms";
+    EXPECT_FALSE(room().switchOffPicture()) << "the switch-off picture is gone after 500 ms";
     play(1000);
-    EXPECT_TRUE(room().bootup->isVisible);
-    EXPECT_FALSE(room().grpSelect->isVisible);
+    EXPECT_TRUE(room().bootPicture()->isVisible);
+    EXPECT_FALSE(room().selectScreen()->isVisible);
     play(2000);
     EXPECT_FALSE(game.data.temp.flags.suspended);
     EXPECT_TRUE(shows("grpSelect"));
@@ -122,26 +122,26 @@ TEST_F(SelectionTest, ejectSwitchesTheShooterOffResetsItsComboAndRebootsToTheSel
 TEST_F(SelectionTest, theEjectHidesOnTheSelectionScreenWhenItMeetsTheLogo)
 {
     openRoom();
-    auto& select = *room().grpSelect;
+    auto& select = *room().selectScreen();
     select.xqLogoDark->x += 200; // as a narrow screen brings the button over the logo
-    room().hideIfNecessary();
-    EXPECT_FALSE(room().eject->isVisible);
+    room().showEject();
+    EXPECT_FALSE(room().ejectButton()->isVisible);
     select.isVisible = false; // during a game
-    room().hideIfNecessary();
-    EXPECT_TRUE(room().eject->isVisible);
+    room().showEject();
+    EXPECT_TRUE(room().ejectButton()->isVisible);
 }
 
 TEST_F(SelectionTest, theCodeWindowKeepsTheLastSixDigitsAndAFailedGuardKeepsThem)
 {
     openRoom();
     enter("1234123");
-    EXPECT_EQ(room().secretCode, "234123");
-    room().secretCode.clear();
+    EXPECT_EQ(room().typedCode(), "234123");
+    room().clearTypedCode();
     enter("341122"); // a ZizizOzod code on the selection screen
-    EXPECT_EQ(room().secretCode, "341122");
+    EXPECT_EQ(room().typedCode(), "341122");
     EXPECT_FALSE(core::flag(state(), "sc341122"));
     enter("3");
-    EXPECT_EQ(room().secretCode, "411223");
+    EXPECT_EQ(room().typedCode(), "411223");
 }
 
 TEST_F(SelectionTest, theBlankButtonsAreThePad)
@@ -154,7 +154,7 @@ TEST_F(SelectionTest, theBlankButtonsAreThePad)
         engine().input().injectTap({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
         play(20);
     }
-    EXPECT_EQ(room().secretCode, "1234");
+    EXPECT_EQ(room().typedCode(), "1234");
 }
 
 TEST_F(SelectionTest, theBonusCodeEndsTheWaitOncePerDayAndNotAfterTheWait)
@@ -162,9 +162,9 @@ TEST_F(SelectionTest, theBonusCodeEndsTheWaitOncePerDayAndNotAfterTheWait)
     openRoom(-10);
     enter("242131");
     EXPECT_FALSE(core::flag(state(), "sc242131")) << "the wait is over: nothing, and the code stays available";
-    EXPECT_EQ(room().secretCode, "242131");
+    EXPECT_EQ(room().typedCode(), "242131");
 
-    room().secretCode.clear();
+    room().clearTypedCode();
     episode()["time"] = now() + 900;
     episode()["realTime"] = now() + 900;
     episode()["bonusTime"] = 0;
@@ -172,12 +172,12 @@ TEST_F(SelectionTest, theBonusCodeEndsTheWaitOncePerDayAndNotAfterTheWait)
     EXPECT_TRUE(core::flag(state(), "sc242131"));
     EXPECT_EQ(core::integer(episode(), "bonusTime"), 900);
     EXPECT_EQ(core::integer(episode(), "realTime"), now());
-    EXPECT_EQ(room().secretCode, "");
+    EXPECT_EQ(room().typedCode(), "");
 
     episode()["bonusTime"] = 0;
     enter("242131");
     EXPECT_EQ(core::integer(episode(), "bonusTime"), 0) << "once a day";
-    EXPECT_EQ(room().secretCode, "242131");
+    EXPECT_EQ(room().typedCode(), "242131");
 }
 
 TEST_F(SelectionTest, theEndOfWaitCodeNeedsArmingEachTime)
@@ -187,7 +187,7 @@ TEST_F(SelectionTest, theEndOfWaitCodeNeedsArmingEachTime)
     EXPECT_GT(core::integer(episode(), "time"), now()) << "not armed";
     enter("432411");
     EXPECT_TRUE(game.data.temp.flags.sc432411);
-    EXPECT_EQ(room().secretCode, "");
+    EXPECT_EQ(room().typedCode(), "");
     enter("221344");
     EXPECT_EQ(core::integer(episode(), "time"), now());
     EXPECT_EQ(core::integer(episode(), "realTime"), now());
@@ -226,20 +226,20 @@ TEST_F(SelectionTest, theJukeboxStartsAtEitherEndAndWraps)
     EXPECT_EQ(music(), stem(listing.front())) << "next from the last wraps to the first";
     enter("323224");
     EXPECT_EQ(music(), stem(listing.back())) << "previous from the first wraps to the last";
-    EXPECT_EQ(room().secretCode, "");
+    EXPECT_EQ(room().typedCode(), "");
 }
 
 TEST_F(SelectionTest, theFinishedFormHostsTheGamesWithoutAClock)
 {
     game.gfx.minigame = waitingroom::newDidarudevivaz(game, console(), true);
     play(2600);
-    ASSERT_FALSE(room().grpClock);
+    ASSERT_FALSE(room().clock());
     ZizizOzod& shooter = startShooter();
     EXPECT_EQ(shooter.asteroids.size(), 1u);
     engine().input().injectTap({256, 150});
     play(4000);
     tapOn("eject");
-    EXPECT_FALSE(room().game);
+    EXPECT_FALSE(room().running());
     play(3600);
     EXPECT_TRUE(shows("grpSelect"));
 }

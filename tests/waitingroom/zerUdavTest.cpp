@@ -46,7 +46,7 @@ protected:
         tapOn("xqZerUdav");
     }
 
-    ZerUdav& zu() { return dynamic_cast<ZerUdav&>(*room().game); }
+    ZerUdav& zu() { return dynamic_cast<ZerUdav&>(*room().running()); }
     Json& record() { return state()["minigame"]["zerUdav"]; }
     int combo() { return static_cast<int>(core::integer(record(), "combo")); }
     void run(engine::Millis ms) { play(ms); }
@@ -90,8 +90,8 @@ protected:
 TEST_F(ZerUdavTest, aCatchRaisesTheComboTakesTwentySecondsOffAndReportsTheBestCombo)
 {
     EXPECT_EQ(combo(), 0);
-    EXPECT_TRUE(room().grpClock->isVisible);
-    EXPECT_EQ(room().grpClock->parent(), &zu());
+    EXPECT_TRUE(room().clock()->isVisible);
+    EXPECT_EQ(room().clock()->parent(), &zu());
     settle();
     record()["maxCombo"] = 0;
     const auto before = end();
@@ -151,7 +151,7 @@ TEST_F(ZerUdavTest, theTenthCatchClearsTheKitchenAndOpensFiveLanesSixSecondsLate
     EXPECT_EQ(zu().message1->text(), "Rank Up!");
     EXPECT_EQ(zu().message2->text(), "Sous Chef");
     roomtest::shoot(engine(), "zerUdav-rankUp");
-    EXPECT_FALSE(room().grpClock->isVisible);
+    EXPECT_FALSE(room().clock()->isVisible);
     EXPECT_TRUE(isPlaying("levelup"));
     // The host's achievement check reported the kitchen's progress.
     auto reported = std::ranges::find(service.achievements, std::pair<std::string, double>{"zerUdavCombo20", 50});
@@ -163,7 +163,7 @@ TEST_F(ZerUdavTest, theTenthCatchClearsTheKitchenAndOpensFiveLanesSixSecondsLate
     EXPECT_TRUE(zu().eyes2->isVisible);
     EXPECT_FALSE(zu().eyes3->isVisible);
     EXPECT_FALSE(zu().message1->isVisible);
-    EXPECT_TRUE(room().grpClock->isVisible);
+    EXPECT_TRUE(room().clock()->isVisible);
     EXPECT_FALSE(zu().vars.pauseVeggies);
 }
 
@@ -302,7 +302,7 @@ TEST_F(ZerUdavTest, tapsMoveThePotOneLaneWithinTheOpenOnes)
     EXPECT_EQ(zu().vars.potLane, 3);
     EXPECT_TRUE(isPlaying("pot"));
     EXPECT_FALSE(zu().grpArrows->isVisible);
-    EXPECT_FALSE(room().grpClock->shadows[0]->isVisible); // dimmed
+    EXPECT_FALSE(room().clock()->shadows[0]->isVisible); // dimmed
     EXPECT_FLOAT_EQ(zu().pot->x, -64);
     EXPECT_FLOAT_EQ(zu().flames->x, -64);
     run(1000);
@@ -325,22 +325,21 @@ TEST_F(ZerUdavTest, clearLeavesNothingRunningAndGivesTheClockBack)
     run(1600);
     roomtest::shoot(engine(), "zerUdav-midgame");
     ASSERT_TRUE(shows("touchRect1") || roomtest::findVisible(*game.gfx.console, "touchRect1"));
-    auto held = room().game;
-    room().game->clear();
-    room().game.reset();
+    auto held = room().running();
+    room().endGame();
     EXPECT_EQ(engine().physics().bodyCount(), 0u);
     EXPECT_EQ(held->numChildren(), 0u);
     EXPECT_FALSE(roomtest::findVisible(*game.gfx.console, "touchRect1"));
-    EXPECT_EQ(room().grpClock->parent(), room().box.get());
-    EXPECT_FALSE(room().grpClock->isVisible);
-    EXPECT_TRUE(room().grpClock->shadows[0]->isVisible);
+    EXPECT_EQ(room().clock()->parent(), room().screen().get());
+    EXPECT_FALSE(room().clock()->isVisible);
+    EXPECT_TRUE(room().clock()->shadows[0]->isVisible);
     const auto bonus = core::integer(episode(), "bonusTime");
     run(5000);
     EXPECT_EQ(core::integer(episode(), "bonusTime"), bonus);
     held->clear(); // harmless twice
 
     // The waiting room's own clear also ends a running game.
-    room().game = waitingroom::zerUdav::newGame(room());
+    ASSERT_TRUE(room().startGame("zerUdav"));
     run(500);
     game.gfx.console->title();
     EXPECT_EQ(engine().physics().bodyCount(), 0u);
@@ -364,7 +363,7 @@ TEST_F(ZerUdavTest, theEjectSwitchesTheKitchenOffKeepingItsComboAndTheMenuHoldsI
 
     // A touch on the eject button is the button's, not the pot's.
     tapOn("eject");
-    EXPECT_FALSE(room().game);
+    EXPECT_FALSE(room().running());
     EXPECT_EQ(combo(), 7);
     EXPECT_EQ(engine().physics().bodyCount(), 0u);
     EXPECT_FALSE(roomtest::findVisible(console(), "touchRect1"));

@@ -45,10 +45,10 @@ TEST_F(ZizizOzodTest, thePreviewStartsTheGameWithTheClockLitAndTheSelectionHidde
     ASSERT_TRUE(shows("grpSelect"));
     roomtest::shoot(engine(), "waitingroom-selection");
     ZizizOzod& shooter = startShooter();
-    EXPECT_FALSE(room().grpSelect->isVisible);
-    ASSERT_TRUE(room().grpClock);
-    EXPECT_TRUE(room().grpClock->isVisible);
-    EXPECT_EQ(room().grpClock->parent(), &shooter) << "the clock runs inside the game";
+    EXPECT_FALSE(room().selectScreen()->isVisible);
+    ASSERT_TRUE(room().clock());
+    EXPECT_TRUE(room().clock()->isVisible);
+    EXPECT_EQ(room().clock()->parent(), &shooter) << "the clock runs inside the game";
     EXPECT_EQ(shooter.asteroids.size(), 1u) << "the first target comes at once";
     EXPECT_TRUE(shows("ufo"));
     EXPECT_TRUE(shooter.touchscreen && shooter.touchscreen->parent() == &console());
@@ -271,7 +271,7 @@ TEST_F(ZizizOzodTest, theHostsSuspendStillsTicksTargetsAndPowerUpsAndClearLeaves
     play(100);
     EXPECT_GT(shooter.vars.frame, frame);
 
-    std::weak_ptr<core::Screen> running = room().game;
+    std::weak_ptr<core::Screen> running = room().running();
     const auto bodies = engine().physics().bodyCount();
     room().clear();
     game.gfx.minigame.reset();
