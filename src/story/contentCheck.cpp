@@ -52,11 +52,6 @@ const std::set<std::string, std::less<>> kEffects = {
     "s3e13d", "s3e13e", "god", "commandLine", "builders", "sarge", "oldEarth", "skipScene", "epilogueEIN",
     "epilogueROSIE"};
 
-// Effects that end the scene themselves (crew endings, jumps, the terminal, the epilogues).
-const std::set<std::string, std::less<>> kLeavingEffects = {
-    "s3e2a", "s3e2b", "s3e2c", "s3e2d", "commandLine", "builders", "sarge", "oldEarth", "skipScene",
-    "epilogueEIN", "epilogueROSIE"};
-
 const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kArguments = {
     {"alert", {"on", "visualOff", "off"}},
     {"darkness", {"on", "off", "blink", ""}},
@@ -261,8 +256,6 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
         std::string effect = split(arg, '-')[0];
         if (!kEffects.count(effect))
             problem(where, "unknown effect \"" + effect + "\"");
-        if (kLeavingEffects.count(effect))
-            facts.leaves = true;
     } else if (n == "flag" && arg.empty())
         problem(where, "\"flag\" needs a name");
     else if (n == "lock") {
@@ -287,7 +280,7 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
         facts.endScene = true;
     if (n == "phoneos2")
         facts.phone = true;
-    if (last && (n == "choice" || n == "end" || n == "credits" || n == "finalPhoneOS" || n == "phoneos2"))
+    if (leavesScene(n, c.argument, last))
         facts.leaves = true;
 }
 

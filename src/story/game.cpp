@@ -489,10 +489,6 @@ void choice(core::Game& game, std::string_view key)
         game.gfx.game->tapCrew(std::string(key));
 }
 
-namespace {
-constexpr engine::Millis kNoWayOutAfter = 4000; // longer than any static or fade that leaves a scene
-}
-
 void installScene(core::Switcher& console)
 {
     console.constructors.scene = [](core::Switcher& owner, const core::Script& script) {
@@ -509,22 +505,13 @@ void installScene(core::Switcher& console)
         }
         auto scene = newScene(game, owner);
         game.gfx.game = scene;
-        // Past the last line the scene should be on its way out (an `end`, the credits, a static); one that
-        // is still here a few seconds on has content with no way forward. The scene's own timer goes with it.
-        std::weak_ptr<Scene> weak = scene;
-        scene->text->scriptEnded = [&game, &owner, where, weak] {
-            auto current = weak.lock();
-            if (!current)
-                return;
-            current->timers.add("noWayOut", game.engine.timers().after(kNoWayOutAfter, [&game, &owner, where, weak] {
-                auto stuck = weak.lock();
-                if (!stuck || game.gfx.game.get() != stuck || !stuck->text ||
-                    static_cast<std::size_t>(stuck->text->line) <= stuck->text->script.size())
-                    return;
-                game.engine.log().error("STORY: " + where + " ran out of lines without leaving the scene; back to the title.");
-                owner.title();
-            }));
-        };
+        // A script with no command that leaves the scene would end on a blank scene no tap can leave.
+        if (!scriptLeavesScene(script))
+            scene->text->scriptEnded = [&game, &owner, where] {
+                game.engine.log().error("STORY: " + where +
+                                        " ran out of lines without leaving the scene; back to the title.");
+                game.engine.timers().after(0, [&owner] { owner.title(); });
+            };
         scene->text->loadScript(script);
         scene->text->advance(true);
     };

@@ -163,9 +163,7 @@ TEST_F(SceneFixture, brokenEpisodeContentReturnsToTheTitleWithTheSaveUntouched)
             ASSERT_TRUE(scene());
             for (int taps = 0; taps < 4 && scene(); ++taps)
                 nextLine();
-            advance(3000);
-            EXPECT_TRUE(scene()) << "a moment's grace for a scene on its way out";
-            advance(1200);
+            advance(100);
         }
         EXPECT_FALSE(scene()) << "no dead scene";
         EXPECT_TRUE(game.gfx.console->buttons->button("play")) << "the title's buttons";

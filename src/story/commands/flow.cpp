@@ -4,6 +4,7 @@
 #include "story/commands/flow.hpp"
 
 #include <cctype>
+#include <set>
 
 #include "core/crew.hpp"
 #include "core/fields.hpp"
@@ -19,6 +20,7 @@
 #include "story/commands/commandList.hpp"
 #include "story/commands/presentation.hpp"
 #include "story/game.hpp"
+#include "story/markup.hpp"
 #include "story/story.hpp"
 #include "story/text.hpp"
 #include "core/utility.hpp"
@@ -128,6 +130,27 @@ std::optional<SceneReference> findSceneReference(std::string_view text, bool wit
         }
     }
     return std::nullopt;
+}
+
+bool leavesScene(std::string_view command, const std::optional<std::string>& argument, bool lastLine)
+{
+    static const std::set<std::string, std::less<>> leavingEffects = {
+        "s3e2a", "s3e2b", "s3e2c", "s3e2d", "commandLine", "builders", "sarge", "oldEarth", "skipScene",
+        "epilogueEIN", "epilogueROSIE"};
+    if (command == "specialFX" && argument)
+        return leavingEffects.contains(std::string_view(*argument).substr(0, argument->find('-')));
+    return lastLine && (command == "choice" || command == "end" || command == "credits" ||
+                        command == "finalPhoneOS" || command == "phoneos2");
+}
+
+bool scriptLeavesScene(const std::vector<std::string>& script)
+{
+    for (std::size_t i = 0; i < script.size(); ++i)
+        for (const auto& [position, group] : parseMarkup(script[i]).commands)
+            for (const auto& command : splitCommands(group))
+                if (leavesScene(command.name, command.argument, i + 1 == script.size()))
+                    return true;
+    return false;
 }
 
 FlagChange flagChange(std::string_view argument)
