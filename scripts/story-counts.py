@@ -23,16 +23,23 @@ SPEAKER = re.compile(r"^\s*([A-Z][A-Z0-9 ()\-.'&]*?)\s*:")
 CONTRACTION = re.compile(
     r"\b\w+n't\b|\b\w+'(re|ve|ll|d|m)\b|\b(it|that|there|here|what|who|where|he|she|let|how)'s\b",
     re.IGNORECASE)
+QUOTED = re.compile(r"(?<!\w)'.*?'(?!\w)|\".*?\"")
 # A line with no speaker passes as a read-out when it looks like one: a log or
 # sensor line, a label, a figure, a quotation of a sign, or no letters at all.
 READOUT = re.compile(
     r"^\s*([>\[#*\-=|~.]|\"|'|[A-Z0-9 ,.%:/'\-!?()]+$|.*\b(LOG|READ|SCAN|STATUS|ERROR|WARNING|"
     r"SIGNAL|SOCKET|CORE|HULL|FUEL|ALERT|INCOMING|TRANSMISSION|RECEIVING|FILE|ENTRY)\b)")
 
+# Threads that come back on purpose across seasons: counted, not held to two.
+THREADS = {
+    "Rosie's item one, \"Look after Sarge\"": ("ROSIE", r"[Ii]tem one\b(?!:)|[Ll]ook after Sarge"),
+    "Ein's zebra (the s1e10 promise)": (None, r"\b[Zz]ebra\b"),
+}
+
 JOKES = {
     "Ein's encyclopedia letter": (None, r"\bI have reached\b|\baardvark\b|on my way to [A-Z]\b|\bzymurgy\b"),
-    "Rosie's numbered list": ("ROSIE", r"\b[Ii]tem (one|two|three|\d+)\b|\bon my list\b|\bnew list\b"),
-    "Sarge's drills": ("SARGE", r"\bdrills?\b"),
+    "Rosie's numbered list": ("ROSIE", r"\b[Ii]tem (two|three|four|\d+)\b|[Nn]ew list|[Ii]tem one: (?![Ll]ook after)"),
+    "Sarge's drill count": ("SARGE", r"\d[\d,]* (simulated )?drills|thousand .*drills|drills? every|run drills"),
     "Lacie's made-up proverb": (None, r"Old Drift saying|just made it up|made that one up"),
     "\"Physics, Commander\"": (None, r"Physics, Commander"),
     "\"I do not sleep\"": (None, r"\bI (do not|don't) sleep\b"),
@@ -45,7 +52,7 @@ JOKES = {
     "Lacie's \"lol\"": ("LACIE", r"\blol\b"),
     "Kaking's \"Ka-ching\"": (None, r"[Kk]a-ching"),
     "\"Per my last message\"": (None, r"[Pp]er my last message"),
-    "NULL's \"i'm nothing\"": ("NULL", r"i'?m (also |just )?nothing|nothing's my speciality"),
+    "NULL's \"i'm nothing\"": ("NULL", r"i'?m (also |just |literally )?nothing|nothing's my speciality"),
     "NULL's \"good at zero\"": (None, r"good at zero"),
     "\"you great lump\"": (None, r"great lump"),
     "\"things in boxes\"": (None, r"things in boxes"),
@@ -147,13 +154,15 @@ def main():
                 speakers[who] += 1
                 if who == "SARGE":
                     sarge += 1
-                    if CONTRACTION.search(text.split(":", 1)[1]):
+                    # What he quotes or sings is someone else's wording.
+                    said = QUOTED.sub("", text.split(":", 1)[1])
+                    if CONTRACTION.search(said):
                         contracted += 1
                         if show_lines:
                             print(f"  {name} SARGE contraction: {text[:110]}")
             elif text and not READOUT.match(text):
                 narration.append(text)
-            for joke, (only, pattern) in JOKES.items():
+            for joke, (only, pattern) in list(JOKES.items()) + list(THREADS.items()):
                 if (only is None or who == only) and re.search(pattern, text):
                     joke_uses[joke][season].add(f"s{season}e{number}")
         share = worst_share[0] / worst_share[1] if worst_share[1] else 0.0
@@ -174,12 +183,14 @@ def main():
                 print(f"  {name} no speaker: {text[:110]}")
     print()
     print("running jokes (episodes per season; OVER above two):")
-    for joke in JOKES:
+    for joke in list(JOKES) + list(THREADS):
+        if joke == next(iter(THREADS)):
+            print("threads (come back on purpose; not held to two):")
         seasons = joke_uses.get(joke, {})
         parts = []
         for season in sorted(seasons):
             uses = sorted(seasons[season], key=episode_number)
-            mark = " OVER" if len(uses) > 2 and season > 1 else ""
+            mark = " OVER" if len(uses) > 2 and season > 1 and joke in JOKES else ""
             over += bool(mark)
             parts.append(f"s{season}: {len(uses)} ({' '.join(uses)}){mark}")
         print(f"  {joke:30} " + ("; ".join(parts) if parts else "unused"))
