@@ -341,6 +341,16 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, const Scal
     return m_scaled.front().texture;
 }
 
+long long Texture::bytes() const
+{
+    long long pixels = m_scaledPixels + (m_texture ? static_cast<long long>(m_pixelWidth) * m_pixelHeight : 0);
+    if (m_pixels)
+        pixels += static_cast<long long>(m_pixels->w) * m_pixels->h;
+    for (const auto& f : m_filtered)
+        pixels += f.texture ? static_cast<long long>(m_pixelWidth) * m_pixelHeight : 0;
+    return 4 * pixels;
+}
+
 void Texture::dropScaledCopies()
 {
     m_scaled.clear();

@@ -83,6 +83,10 @@ public:
     /// Held by the frame that draws it, so a copy dropped from the cache while the frame is recorded
     /// lives until the frame has been drawn.
     std::shared_ptr<SDL_Texture> filtered(SDL_Renderer* renderer, const Filter& filter);
+    /// The memory the texture and its copies take, in bytes.
+    long long bytes() const;
+    /// When the display's cache last handed it out (its order of use). Engine use.
+    std::uint64_t lastLoaded = 0;
     /// True when every pixel is fully opaque: drawn untinted by alpha, it needs no blending.
     bool isOpaque() const { return m_opaque; }
     /// `part` of `source` (this texture or one of its filtered copies) already scaled to w x h pixels by
