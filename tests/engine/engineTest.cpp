@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/commandLine.hpp"
 #include "engineFixture.hpp"
@@ -133,6 +134,9 @@ TEST(CommandLine, parsesOptionsAndRejectsBadOnes)
         {{"--choices", "first"}, false},                                       // without --autoplay
         {{"--until", "s1e2"}, false},
         {{"--check-content"}, true},
+        {{"--help"}, true},
+        {{"--jump", "s2e8/2", "--autoplay"}, true},
+        {{"--jump"}, false},
         {{"--fast"}, false},
         {{"--frames"}, false},
         {{"--frames", "ten"}, false},
@@ -169,6 +173,25 @@ TEST(CommandLine, theGameSavesAHeadlessScreenshotAndRejectsBadOptions)
     EXPECT_TRUE(std::filesystem::exists(shot));
     const int bad = std::system((base + " --frames lots 2> /dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(bad), 2);
+    const int help = std::system((std::string(VANTOREL_BINARY) + " --help > /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(help), 0);
+    const int farJump = std::system((base + " --jump s9e1 2> /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(farJump), 2);
+}
+
+TEST(Engine, aDocumentsDirectoryThatIsAFileIsNamedInOneLine)
+{
+    enginetest::TempDir dir;
+    std::ofstream(dir.path / "plain") << "x";
+    testing::internal::CaptureStdout();
+    {
+        Engine e(EngineConfig{.headless = true, .width = 320, .height = 240, .resourceDir = dir.path,
+                              .documentsDir = dir.path / "plain"});
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("FILES: The documents directory " + (dir.path / "plain").string() + " is not a folder"),
+              std::string::npos)
+        << out;
 }
 
 TEST(Engine, windowKeysAndMouseGoThroughTheTouchPath)

@@ -170,6 +170,14 @@ TEST_F(LaterIntrosTest, theFinaleAttachmentOnlyOpensOnTheFirstConversationAndEnd
     ASSERT_TRUE(game.gfx.credits);
     EXPECT_TRUE(core::flag(state(), "finishedSeason3")); // the roll marks it as it starts
     EXPECT_EQ(rooms, 0);
+    advance(12000);
+    roomtest::shoot(engine(), "final-roll");
+    // The roll scrolls frame by frame; it ends, six seconds later the static, then the waiting room.
+    engine().setHeadlessDrawing(false);
+    for (int i = 0; i < 60 * 300 && rooms == 0; ++i)
+        engine().runFrame();
+    EXPECT_EQ(rooms, 1);
+    EXPECT_FALSE(game.gfx.intro);
 }
 
 } // namespace
