@@ -20,6 +20,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const engine::CommandLine& options = parsed.options;
+    if (options.help) {
+        std::fputs(engine::helpText().c_str(), stdout);
+        return 0;
+    }
     if (options.version) {
         std::puts(core::kVersion);
         return 0;

@@ -141,10 +141,11 @@ std::string Autoplay::currentScreen() const
         return "summary";
     if (gfx.minigame)
         return "minigame";
-    if (gfx.game)
-        return "game";
+    // The later phones lie over the scene that opened them.
     if (gfx.intro)
         return "intro";
+    if (gfx.game)
+        return "game";
     if (gfx.title)
         return "title";
     return "none";
@@ -328,8 +329,9 @@ bool Autoplay::choosing(const std::vector<std::string>& candidates,
 void Autoplay::actScene()
 {
     const std::vector<std::string> crew(core::kCrewKeys.begin(), core::kCrewKeys.end());
+    // The text window, or the white void that lies over everything while the Infinite speaks.
     if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }))
-        tapNamed("touchRect1");
+        tapFirstOf({"touchRect1", "godBackground"});
 }
 
 void Autoplay::actShop()

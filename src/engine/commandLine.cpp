@@ -18,6 +18,22 @@ bool parseNumber(const std::string& text, T& out)
 
 } // namespace
 
+std::string helpText()
+{
+    return usageLine() + "\n\n"
+           "  --version                 print the game's version\n"
+           "  --help                    print this text\n"
+           "  --documents DIR           keep the save files in DIR\n"
+           "  --resources DIR           read content, images, audio and fonts from DIR\n"
+           "  --headless                no window and silent audio; frames run on a virtual clock\n"
+           "  --frames N                run N frames, then quit\n"
+           "  --screenshot FILE --at MS save the frame at MS ms of game time as a PNG\n"
+           "  --autoplay                a bot plays through the real input path (with --choices, --seed,\n"
+           "                            --until, --screenshot-every MS --screenshot-dir DIR)\n"
+           "  --jump EPISODE[/SCENE]    move the save to that episode (s2e8) or scene (s2e8/2) and open it\n"
+           "  --check-content           check every content file against the forms and the resources\n";
+}
+
 std::string usageLine()
 {
     return "usage: vantorel [--version] [--headless] [--documents DIR] [--resources DIR] [--frames N] "
@@ -84,6 +100,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     };
     const std::map<std::string, bool*> switches{
         {"--version", &o.version},
+        {"--help", &o.help},
         {"--headless", &o.headless},
         {"--autoplay", &o.autoplay},
         {"--check-content", &o.checkContent},

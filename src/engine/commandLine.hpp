@@ -11,6 +11,7 @@ namespace engine {
 /// The options of the command line, shared by players, content authors and tests.
 struct CommandLine {
     bool version = false;
+    bool help = false;
     bool headless = false;
     std::optional<std::filesystem::path> documents; ///< default: the platform's documents directory
     std::optional<std::filesystem::path> resources; ///< default: resources/ beside the executable
@@ -39,5 +40,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv);
 
 /// The one-line usage text printed with a bad option.
 std::string usageLine();
+/// The usage line and one line per option, for --help.
+std::string helpText();
 
 } // namespace engine

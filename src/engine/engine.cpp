@@ -162,10 +162,9 @@ void Engine::runFrame(Millis length)
     m_display->stage().advanceAnimations(length);
     runEnterFrame(now);
     m_display->setTime(now);
-    if (!m_headless || m_headlessDrawing) {
-        m_display->render();
+    // A frame that changed nothing is not presented again.
+    if ((!m_headless || m_headlessDrawing) && m_display->render())
         m_video->present();
-    }
     ++m_frames;
 }
 
@@ -251,6 +250,8 @@ void Engine::pollEvents()
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_video->refreshSize())
                 m_display->updateMetrics();
+            else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                m_display->invalidate();
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 m_input->cancelAll();
             break;

@@ -109,7 +109,7 @@ Video::Video(const VideoConfig& config, Log& log) : m_log(log)
         createHeadless(config.width, config.height);
         return;
     }
-    m_life = std::make_shared<int>(0);
+    m_life = std::make_shared<RendererLife>();
     refreshSize();
 }
 
@@ -144,7 +144,7 @@ void Video::createHeadless(int width, int height)
         m_renderer = SDL_CreateSoftwareRenderer(m_surface.get());
     if (!m_renderer)
         m_log.error(std::string("ENGINE: Could not create the offscreen renderer: ") + SDL_GetError());
-    m_life = std::make_shared<int>(0);
+    m_life = std::make_shared<RendererLife>();
     m_pixelWidth = m_surface ? m_surface->w : 0;
     m_pixelHeight = m_surface ? m_surface->h : 0;
 }
@@ -174,6 +174,16 @@ void Video::present()
 {
     if (m_renderer)
         SDL_RenderPresent(m_renderer);
+}
+
+std::uint32_t Video::outputFormat() const
+{
+    if (m_window) {
+        const Uint32 format = SDL_GetWindowPixelFormat(m_window);
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+            return format;
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 void Video::toggleFullscreen()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     SDL_Window* window() const { return m_window; }
     /// Expires when the renderer goes; textures that may outlive it hold it (see guardedTexture).
     std::weak_ptr<const void> rendererLife() const { return m_life; }
+    /// The same token with the textures destroyed since the last composed frame.
+    RendererLife* life() const { return m_life.get(); }
     /// The renderer's name ("software", "opengl", ...).
     std::string rendererName() const;
 
@@ -47,6 +50,8 @@ public:
     bool refreshSize();
 
     void present();
+    /// The pixel format that copies to the output fastest (the window's own).
+    std::uint32_t outputFormat() const;
     void toggleFullscreen();
     /// Reads the pixels drawn so far (the whole output) into a new ARGB surface.
     SurfacePtr readPixels() const;
@@ -59,7 +64,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SurfacePtr m_surface; ///< headless target
-    std::shared_ptr<const void> m_life;
+    std::shared_ptr<RendererLife> m_life;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
 };

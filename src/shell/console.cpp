@@ -324,6 +324,11 @@ void Console::staticTransition(int ms, std::function<void()> completion, bool ke
         sprite->play();
     grpStatic->isVisible = true;
     timers.cancel("stopStaticAnimation");
+    // A static that starts while another still sounds takes its channel over.
+    if (grpStatic->sound) {
+        grpStatic->sound->dispose();
+        grpStatic->sound.reset();
+    }
     grpStatic->sound = m_game.sound.play("static", false, kStaticChannel);
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     timers.add("static", m_game.engine.timers().after(ms, [weak, this, completion] {

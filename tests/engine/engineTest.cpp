@@ -133,6 +133,9 @@ TEST(CommandLine, parsesOptionsAndRejectsBadOnes)
         {{"--choices", "first"}, false},                                       // without --autoplay
         {{"--until", "s1e2"}, false},
         {{"--check-content"}, true},
+        {{"--help"}, true},
+        {{"--jump", "s2e8/2", "--autoplay"}, true},
+        {{"--jump"}, false},
         {{"--fast"}, false},
         {{"--frames"}, false},
         {{"--frames", "ten"}, false},
@@ -169,6 +172,10 @@ TEST(CommandLine, theGameSavesAHeadlessScreenshotAndRejectsBadOptions)
     EXPECT_TRUE(std::filesystem::exists(shot));
     const int bad = std::system((base + " --frames lots 2> /dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(bad), 2);
+    const int help = std::system((std::string(VANTOREL_BINARY) + " --help > /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(help), 0);
+    const int farJump = std::system((base + " --jump s9e1 2> /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(farJump), 2);
 }
 
 TEST(Engine, windowKeysAndMouseGoThroughTheTouchPath)

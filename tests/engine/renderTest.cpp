@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "engineFixture.hpp"
 
@@ -193,4 +195,109 @@ TEST(Render, aPictureDrawnAtAnotherSizeIsScaledOnceAndLooksTheSame)
     EXPECT_GT(red(glassy), 180);
     EXPECT_GT(green(glassy), 180);
     EXPECT_GT(blue(glassy), 180);
+}
+
+namespace {
+
+engine::SurfacePtr frameOf(HeadlessEngine& h)
+{
+    return h.engine->video().readPixels();
+}
+
+bool samePixels(SDL_Surface* a, SDL_Surface* b, std::string& where)
+{
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            if ((ra[x] & 0xffffff) != (rb[x] & 0xffffff)) {
+                where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+long long redrawnArea(HeadlessEngine& h)
+{
+    long long total = 0;
+    for (const SDL_Rect& r : h.display().lastRedrawn())
+        total += static_cast<long long>(r.w) * r.h;
+    return total;
+}
+
+} // namespace
+
+TEST(Render, aFrameRedrawnInPartsEqualsTheFrameDrawnWhole)
+{
+    HeadlessEngine h(1280, 720);
+    Display& d = h.display();
+    h.writeImage("images/stripes@2x.png", 600, 300, [](int x, int y) {
+        return 0xff000000u | Uint32((x * 7) & 255) << 16 | Uint32((y * 5) & 255) << 8 | Uint32((x ^ y) & 255);
+    });
+    h.writeImage("images/glass@2x.png", 100, 100, [](int x, int y) { return Uint32(x * 2) << 24 | Uint32(y * 9) << 8 | 0xff; });
+    auto back = d.newImage(d.stage(), "images/stripes.png");
+    back->x = 256;
+    back->y = 192;
+    auto box = d.newContainer(d.stage(), 120, 80);
+    box->x = 120;
+    box->y = 100;
+    auto inBox = d.newRect(*box, 30, 0, 100, 30);
+    inBox->setFillColor(0.2f, 0.9f, 0.4f, 0.6f);
+    auto turned = d.newRect(d.stage(), 380, 260, 60, 14);
+    turned->setFillColor(1, 0.5f, 0);
+    turned->rotation = 30;
+    auto glass = d.newImage(d.stage(), "images/glass.png");
+    glass->x = 300;
+    glass->y = 150;
+    auto dot = d.newCircle(d.stage(), 60, 320, 12);
+    dot->setFillColor(0.3f, 0.3f, 1);
+    auto shade = d.newRect(d.stage(), 256, 300, 512, 60);
+    shade->setFillColor(0, 0, 0, 0.6f);
+
+    // Each step changes the scene a little; the frame drawn in parts must be the one drawn whole.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing", [] {}},
+        {"a sub-pixel move", [&] { glass->x += 0.05f; }},
+        {"a move", [&] { glass->x += 7; }},
+        {"a fade", [&] { inBox->alpha = 0.4f; }},
+        {"under the clip", [&] { inBox->x += 25; }},
+        {"a turn", [&] { turned->rotation += 12; }},
+        {"a tint", [&] { dot->setFillColor(1, 0.2f, 0.2f); }},
+        {"to the front", [&] { back->toFront(); }},
+        {"to the back again", [&] { back->toBack(); }},
+        {"hidden", [&] { glass->isVisible = false; }},
+        {"removed", [&] { dot->removeSelf(); }},
+        {"added", [&] {
+             auto extra = d.newRect(d.stage(), 200, 200, 30, 30);
+             extra->setFillColor(1, 1, 1, 0.5f);
+         }},
+        {"the background moved", [&] { back->y += 3; }},
+    };
+    h.grab();
+    h.grab(); // the pictures' scaled copies are made on the second frame
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        const bool shown = d.render();
+        const SurfacePtr parts = frameOf(h);
+        const long long redrawn = redrawnArea(h);
+        d.invalidate();
+        EXPECT_TRUE(d.render());
+        const SurfacePtr whole = frameOf(h);
+        ASSERT_TRUE(parts && whole);
+        std::string where;
+        EXPECT_TRUE(samePixels(parts.get(), whole.get(), where)) << "first difference at " << where;
+        if (std::string_view(name) == "nothing" || std::string_view(name) == "a sub-pixel move") {
+            EXPECT_FALSE(shown);
+            EXPECT_EQ(redrawn, 0);
+        } else {
+            EXPECT_TRUE(shown);
+        }
+        if (std::string_view(name) == "a tint")
+            EXPECT_LT(redrawn, 1280 * 720 / 50); // the circle's box, not the screen
+    }
+    // A frame after a whole one with no change draws nothing.
+    EXPECT_FALSE(d.render());
 }

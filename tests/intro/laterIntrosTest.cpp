@@ -79,6 +79,7 @@ TEST_F(LaterIntrosTest, theHuntRecordsEachLetterShowsProgressAndJittersOnlyWhile
     EXPECT_TRUE(shows("icon_rozazidir"));
 
     ASSERT_TRUE(tap("icon_messages"));
+    roomtest::shoot(engine(), "intro-twisted-messages");
     ASSERT_TRUE(tap("apex_a"));
     EXPECT_EQ(phone.dateText->text(), "[1/4] A___");
     EXPECT_EQ(saved("phoneos2")["apexA"], true); // every call writes the save
@@ -103,6 +104,8 @@ TEST_F(LaterIntrosTest, theHuntRecordsEachLetterShowsProgressAndJittersOnlyWhile
     ASSERT_TRUE(tap("apex_p"));
     ASSERT_TRUE(tap("button_HOME"));
     ASSERT_TRUE(tap("icon_rozazidir"));
+    advance(7100);
+    roomtest::shoot(engine(), "intro-twisted-rozazidir");
     const float before = phone.signal->x;
     ASSERT_TRUE(tap("apex_e"));
     EXPECT_EQ(phone.dateText->text(), "[3/4] APE_");
@@ -167,6 +170,14 @@ TEST_F(LaterIntrosTest, theFinaleAttachmentOnlyOpensOnTheFirstConversationAndEnd
     ASSERT_TRUE(game.gfx.credits);
     EXPECT_TRUE(core::flag(state(), "finishedSeason3")); // the roll marks it as it starts
     EXPECT_EQ(rooms, 0);
+    advance(12000);
+    roomtest::shoot(engine(), "final-roll");
+    // The roll scrolls frame by frame; it ends, six seconds later the static, then the waiting room.
+    engine().setHeadlessDrawing(false);
+    for (int i = 0; i < 60 * 300 && rooms == 0; ++i)
+        engine().runFrame();
+    EXPECT_EQ(rooms, 1);
+    EXPECT_FALSE(game.gfx.intro);
 }
 
 } // namespace

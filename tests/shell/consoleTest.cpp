@@ -262,6 +262,9 @@ TEST_F(ConsoleTest, finishedWaitingRoomOffersRezTheMakersAndNewGamePlus)
     // NEW GAME+: static, a fresh save, the flag, the title
     int titles = 0;
     console->constructors.title = [&](core::Switcher&) { ++titles; };
+    game.data.state["unlocked"] = {{"5", true}, {"40", true}};
+    game.data.state["achievements"] = {{"vnBeatSeasonThree", true}};
+    game.data.state["readData"] = {{"5", true}};
     console->restart();
     EXPECT_EQ(engine().alerts().title(), "NEW GAME+");
     engine().alerts().press(1);
@@ -270,6 +273,11 @@ TEST_F(ConsoleTest, finishedWaitingRoomOffersRezTheMakersAndNewGamePlus)
     EXPECT_TRUE(core::flag(game.data.settings, "newGamePlus"));
     EXPECT_FALSE(core::flag(game.data.state, "finishedSeason3"));
     EXPECT_TRUE(fs::exists(engine().documentsDir() / "save.json"));
+    // what a new game never takes away: the log's entries and read marks, and the achievements
+    EXPECT_EQ(game.data.state["unlocked"], (core::Json{{"5", true}, {"40", true}}));
+    EXPECT_EQ(game.data.state["readData"], (core::Json{{"5", true}}));
+    EXPECT_EQ(game.data.state["achievements"]["vnBeatSeasonThree"], true);
+    EXPECT_EQ(core::rawFlag(game.data.state), "s1e1");
 }
 
 TEST_F(ConsoleTest, sceneReadsTheEpisodeAndHandsOverTheScriptOfTheScene)

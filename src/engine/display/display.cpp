@@ -61,6 +61,7 @@ Display::~Display()
     m_root->removeAll();
     m_stage->removeAll();
     m_overlay->removeAll();
+    m_composer.reset();
     m_textures.clear();
     IMG_Quit();
 }
@@ -215,18 +216,22 @@ void Display::renderScene(SDL_Renderer* renderer, const Affine& contentToPixels,
     m_stage->render(context, contentToPixels, 1);
 }
 
-void Display::render()
+bool Display::render()
 {
     SDL_Renderer* renderer = m_video.renderer();
     if (!renderer)
-        return;
+        return false;
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
-                          m_metrics.scale, m_now);
-    m_root->render(context, m_metrics.contentToPixels(), 1);
+    std::vector<DrawOp> ops;
+    ops.reserve(m_lastOps + 16);
+    {
+        RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
+                              m_metrics.scale, m_now, ops);
+        m_root->render(context, m_metrics.contentToPixels(), 1);
+    }
+    m_lastOps = ops.size();
+    return m_composer.compose(renderer, m_video.life(), std::move(ops), m_video.pixelWidth(), m_video.pixelHeight(),
+                              m_video.outputFormat());
 }
 
 std::shared_ptr<Image> Display::captureBounds(Group& parent, const Bounds& bounds)
@@ -267,7 +272,9 @@ std::shared_ptr<Image> Display::captureBounds(Group& parent, const Bounds& bound
 bool Display::saveFrame(const std::filesystem::path& file)
 {
     render();
-    SurfacePtr pixels = m_video.readPixels();
+    SurfacePtr pixels = m_composer.readPixels(m_video.renderer());
+    if (!pixels)
+        pixels = m_video.readPixels();
     std::error_code ec;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ec);

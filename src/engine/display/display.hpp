@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/display/composer.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/metrics.hpp"
@@ -84,8 +85,14 @@ public:
     bool releaseOneUnusedTexture();
     std::size_t cachedTextureCount() const { return m_textures.size(); }
 
-    /// Draws the whole frame (stage, then overlay) into the video's output, clearing it first.
-    void render();
+    /// Draws the frame (stage, then overlay) into the video's output. Only what changed since the last
+    /// frame is redrawn; true when the output changed, false when the frame is the same as the last
+    /// (then it need not be presented again).
+    bool render();
+    /// The next frame is drawn whole and presented (the window was exposed or its pixels lost).
+    void invalidate() { m_composer.invalidate(); }
+    /// What the last render redrew, in pixels (the whole screen for a full frame; empty when nothing).
+    const std::vector<SDL_Rect>& lastRedrawn() const { return m_composer.lastDirty(); }
     /// Renders the frame now and writes it as a PNG; false (and one line) when it cannot.
     bool saveFrame(const std::filesystem::path& file);
     /// The frame clock's time for warp filters that move on their own (wobble). Set by the engine.
@@ -107,6 +114,8 @@ private:
     Sampling m_sampling = Sampling::linear;
     std::map<std::tuple<std::string, Sampling, int>, std::shared_ptr<Texture>> m_textures;
     Millis m_now = 0;
+    Composer m_composer;
+    std::size_t m_lastOps = 0;
 };
 
 } // namespace engine

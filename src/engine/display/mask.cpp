@@ -77,14 +77,13 @@ void DisplayObject::renderMasked(RenderContext& context, const Affine& toPixels,
     }
     SDL_UnlockSurface(maskPixels);
 
-    TexturePtr result{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rw, rh)};
+    std::shared_ptr<SDL_Texture> result = guardedTexture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rw, rh), context.rendererLife());
     if (!result)
         return;
     SDL_UpdateTexture(result.get(), nullptr, pixels.data(), rw * 4);
-    SDL_SetTextureBlendMode(result.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(result.get(), static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
-    const SDL_Rect dst{rx, ry, rw, rh};
-    SDL_RenderCopy(renderer, result.get(), nullptr, &dst);
+    context.drawLayer(std::move(result), SDL_Rect{rx, ry, rw, rh},
+                      static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
 }
 
 } // namespace engine

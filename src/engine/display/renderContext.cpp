@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/display/texture.hpp"
 
@@ -36,9 +37,121 @@ RenderContext::RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> r
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
+RenderContext::RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log,
+                             int targetWidth, int targetHeight, float density, Millis now, std::vector<DrawOp>& record)
+    : RenderContext(renderer, std::move(rendererLife), log, targetWidth, targetHeight, density, now)
+{
+    m_record = &record;
+}
+
 RenderContext::~RenderContext()
 {
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (!m_record)
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+namespace {
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+std::size_t mix(std::size_t h, std::size_t v)
+{
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+std::size_t hashRect(std::size_t h, const SDL_Rect& r)
+{
+    return mix(mix(mix(mix(h, std::size_t(r.x)), std::size_t(r.y)), std::size_t(r.w)), std::size_t(r.h));
+}
+
+Uint32 packed(SDL_Color c)
+{
+    return (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;
+}
+
+} // namespace
+
+bool DrawOp::sameAs(const DrawOp& o) const
+{
+    if (kind != o.kind || blend != o.blend || flip != o.flip || packed(color) != packed(o.color) ||
+        texture != o.texture || !sameRect(src, o.src) || !sameRect(dst, o.dst) || !sameRect(clip, o.clip) ||
+        vertices.size() != o.vertices.size() || indices != o.indices)
+        return false;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
+        if (a.position.x != b.position.x || a.position.y != b.position.y || a.tex_coord.x != b.tex_coord.x ||
+            a.tex_coord.y != b.tex_coord.y || packed(a.color) != packed(b.color))
+            return false;
+    }
+    return true;
+}
+
+std::size_t DrawOp::hash() const
+{
+    std::size_t h = mix(mix(mix(std::size_t(kind), std::size_t(blend)), std::size_t(flip)), packed(color));
+    h = mix(h, reinterpret_cast<std::uintptr_t>(texture));
+    h = hashRect(hashRect(hashRect(h, src), dst), clip);
+    for (const SDL_Vertex& v : vertices)
+        h = mix(mix(h, std::size_t(std::lround(v.position.x * 64))), std::size_t(std::lround(v.position.y * 64)));
+    return h;
+}
+
+void DrawOp::run(SDL_Renderer* renderer, const SDL_Rect& within) const
+{
+    SDL_RenderSetClipRect(renderer, &within);
+    switch (kind) {
+    case Kind::fill:
+        SDL_SetRenderDrawBlendMode(renderer, blend);
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer, &dst);
+        break;
+    case Kind::copy:
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_SetTextureBlendMode(texture, blend);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(renderer, texture, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer, texture, &src, &dst, 0, nullptr, flip);
+        break;
+    case Kind::triangles:
+        if (texture) {
+            // The vertex colours carry the tint; the texture's own modulation stays neutral.
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        break;
+    }
+}
+
+SDL_Rect RenderContext::clipRect() const
+{
+    if (m_clips.empty())
+        return {0, 0, m_width, m_height};
+    const Bounds c = m_clips.back();
+    if (c.isEmpty())
+        return {0, 0, 0, 0};
+    const int x0 = edge(c.xMin), y0 = edge(c.yMin), x1 = edge(c.xMax), y1 = edge(c.yMax);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void RenderContext::emit(DrawOp&& op)
+{
+    op.clip = clipRect();
+    if (!SDL_IntersectRect(&op.bounds, &op.clip, &op.bounds))
+        return;
+    if (m_record) {
+        m_record->push_back(std::move(op));
+        return;
+    }
+    op.run(m_renderer, op.clip);
 }
 
 bool RenderContext::place(const Bounds& box, const Affine& toPixels, Placement& out) const
@@ -59,17 +172,35 @@ bool RenderContext::place(const Bounds& box, const Affine& toPixels, Placement& 
     return !isClippedAway(Bounds{float(out.x0), float(out.y0), float(out.x1), float(out.y1)});
 }
 
-void RenderContext::copy(SDL_Texture* texture, const SDL_Rect& src, const Placement& at, Color tint, bool opaque)
+void RenderContext::copy(SDL_Texture* texture, const SDL_Rect& src, const Placement& at, Color tint, bool opaque,
+                         std::shared_ptr<SDL_Texture> keep)
 {
-    const SDL_Rect dst{at.x0, at.y0, at.x1 - at.x0, at.y1 - at.y0};
-    const SDL_Color c = toSdl(tint);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (at.flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(m_renderer, texture, &src, &dst);
-    else
-        SDL_RenderCopyEx(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(at.flip));
+    DrawOp op;
+    op.kind = DrawOp::Kind::copy;
+    op.texture = texture;
+    op.owned = std::move(keep);
+    op.src = src;
+    op.dst = {at.x0, at.y0, at.x1 - at.x0, at.y1 - at.y0};
+    op.bounds = op.dst;
+    op.color = toSdl(tint);
+    op.blend = opaque && op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    op.flip = static_cast<SDL_RendererFlip>(at.flip);
+    emit(std::move(op));
+}
+
+void RenderContext::drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect& dst, Uint8 alpha)
+{
+    if (!layer || dst.w <= 0 || dst.h <= 0)
+        return;
+    DrawOp op;
+    op.kind = DrawOp::Kind::copy;
+    op.texture = layer.get();
+    op.owned = std::move(layer);
+    op.src = {0, 0, dst.w, dst.h};
+    op.dst = dst;
+    op.bounds = dst;
+    op.color = {255, 255, 255, alpha};
+    emit(std::move(op));
 }
 
 void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
@@ -96,13 +227,15 @@ void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float 
     copy(texture, src, at, tint, false);
 }
 
-void RenderContext::drawImage(Texture& texture, SDL_Texture* source, float u0, float v0, float u1, float v1,
-                              const Bounds& box, const Affine& toPixels, Color tint)
+void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0,
+                              float u1, float v1, const Bounds& box, const Affine& toPixels, Color tint)
 {
     if (!source || tint.a <= 0 || box.isEmpty())
         return;
     if (!toPixels.isAxisAligned()) {
-        drawTexture(source, u0, v0, u1, v1, box, toPixels, tint);
+        drawTexture(source.get(), u0, v0, u1, v1, box, toPixels, tint);
+        if (m_record && !m_record->empty() && m_record->back().texture == source.get())
+            m_record->back().owned = source;
         return;
     }
     Placement at;
@@ -112,18 +245,19 @@ void RenderContext::drawImage(Texture& texture, SDL_Texture* source, float u0, f
     SDL_Rect src{edge(u0 * tw), edge(v0 * th), std::max(1, edge(u1 * tw) - edge(u0 * tw)),
                  std::max(1, edge(v1 * th) - edge(v0 * th))};
     const int w = at.x1 - at.x0, h = at.y1 - at.y0;
-    SDL_Texture* drawn = source;
+    std::shared_ptr<SDL_Texture> drawn = source;
     if (w != src.w || h != src.h) {
         bool made = false;
-        if (SDL_Texture* scaled = texture.scaled(m_renderer, source, src, w, h, made)) {
-            drawn = scaled;
+        if (auto scaled = texture.scaled(m_renderer, source.get(), src, w, h, made)) {
+            drawn = std::move(scaled);
             src = {0, 0, w, h};
         }
         if (made)
             applyClip();
     }
     // A wipe's copy has lost its opacity; the colour filters keep the picture's.
-    copy(drawn, src, at, tint, texture.isOpaque() && source == texture.sdl());
+    SDL_Texture* raw = drawn.get();
+    copy(raw, src, at, tint, texture.isOpaque() && source.get() == texture.sdl(), std::move(drawn));
 }
 
 void RenderContext::fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom)
@@ -137,11 +271,13 @@ void RenderContext::fillBox(const Bounds& box, const Affine& toPixels, Color top
         const int y0 = edge(std::min(p0.y, p1.y)), y1 = edge(std::max(p0.y, p1.y));
         if (x1 <= x0 || y1 <= y0)
             return;
-        const SDL_Color c = toSdl(top);
-        SDL_SetRenderDrawBlendMode(m_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderFillRect(m_renderer, &r);
+        DrawOp op;
+        op.kind = DrawOp::Kind::fill;
+        op.color = toSdl(top);
+        op.blend = op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        op.dst = {x0, y0, x1 - x0, y1 - y0};
+        op.bounds = op.dst;
+        emit(std::move(op));
         return;
     }
     drawTriangles(nullptr,
@@ -157,21 +293,28 @@ void RenderContext::drawTriangles(SDL_Texture* texture, const std::vector<Vertex
 {
     if (vertices.empty() || indices.empty())
         return;
-    std::vector<SDL_Vertex> out;
-    out.reserve(vertices.size());
+    DrawOp op;
+    op.kind = DrawOp::Kind::triangles;
+    op.texture = texture;
+    op.vertices.reserve(vertices.size());
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const auto& v : vertices) {
         const Point p = toPixels.apply(v.position);
-        out.push_back({{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}});
+        op.vertices.push_back({{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}});
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     }
-    if (texture) {
-        // The vertex colours carry the tint; the texture's own modulation stays neutral.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(m_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    op.indices = indices;
+    // A pixel of margin: the rasteriser's edges may round either way.
+    x0 = std::clamp(x0, -1e6f, 1e6f);
+    y0 = std::clamp(y0, -1e6f, 1e6f);
+    x1 = std::clamp(x1, -1e6f, 1e6f);
+    y1 = std::clamp(y1, -1e6f, 1e6f);
+    const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
+    op.bounds = {bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx, static_cast<int>(std::ceil(y1)) + 1 - by};
+    emit(std::move(op));
 }
 
 void RenderContext::pushClip(const Bounds& pixelBox)
@@ -203,6 +346,8 @@ bool RenderContext::isClippedAway(const Bounds& pixelBox) const
 
 void RenderContext::applyClip()
 {
+    if (m_record)
+        return; // recorded ops carry their clip
     if (m_clips.empty()) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;

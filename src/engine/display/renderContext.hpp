@@ -1,16 +1,39 @@
 #pragma once
 
+#include <SDL_render.h>
+
 #include <memory>
 #include <vector>
 
 #include "engine/display/geometry.hpp"
 #include "engine/time.hpp"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Rect;
-
 namespace engine {
+
+/// One drawing call of a frame, in pixels, as the renderer is asked for it: a texture copied, a box
+/// filled, or triangles. Frames are recorded as lists of these so that the next frame can tell which
+/// parts of the screen changed. Engine use.
+struct DrawOp {
+    enum class Kind : Uint8 { copy, fill, triangles };
+    Kind kind = Kind::fill;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    SDL_Rect dst{};
+    SDL_Rect clip{}; ///< the clip in force (the whole target when none)
+    SDL_Rect bounds{}; ///< every pixel it may touch, within the clip
+    std::vector<SDL_Vertex> vertices{};
+    std::vector<int> indices{};
+    /// Keeps the texture alive until the frame is drawn (a mask's layer, a copy a cache let go meanwhile).
+    std::shared_ptr<SDL_Texture> owned{};
+
+    bool sameAs(const DrawOp& other) const;
+    std::size_t hash() const;
+    /// Issues the call, clipped to `clip` (already within the op's own).
+    void run(SDL_Renderer* renderer, const SDL_Rect& clip) const;
+};
 
 class Log;
 class Texture;
@@ -22,6 +45,9 @@ class RenderContext {
 public:
     RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log, int targetWidth,
                   int targetHeight, float density, Millis now);
+    /// A pass that records its drawing calls into `record` instead of issuing them.
+    RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log, int targetWidth,
+                  int targetHeight, float density, Millis now, std::vector<DrawOp>& record);
     ~RenderContext();
 
     SDL_Renderer* renderer() const { return m_renderer; }
@@ -40,7 +66,7 @@ public:
     /// Draws part of an image's texture: `source` is the texture itself or one of its filtered copies.
     /// Drawn at a pixel size other than the texture's own, it draws a copy scaled once to that size;
     /// an opaque texture drawn without transparency is copied without blending.
-    void drawImage(Texture& texture, SDL_Texture* source, float u0, float v0, float u1, float v1, const Bounds& box,
+    void drawImage(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0, float u1, float v1, const Bounds& box,
                    const Affine& toPixels, Color tint);
     /// Fills `box` with a colour that runs from `top` to `bottom`.
     void fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom);
@@ -52,6 +78,10 @@ public:
     };
     void drawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                        const Affine& toPixels);
+
+    /// Copies a texture made for this frame alone (kept alive as long as the frame needs it) 1:1 to a
+    /// pixel rectangle, at an opacity.
+    void drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect& dst, Uint8 alpha);
 
     /// Clips what follows to a box (pixels), within the current clip. Pairs with popClip.
     void pushClip(const Bounds& pixelBox);
@@ -70,7 +100,11 @@ private:
         int flip;
     };
     bool place(const Bounds& box, const Affine& toPixels, Placement& out) const;
-    void copy(SDL_Texture* texture, const SDL_Rect& src, const Placement& at, Color tint, bool opaque);
+    void copy(SDL_Texture* texture, const SDL_Rect& src, const Placement& at, Color tint, bool opaque,
+              std::shared_ptr<SDL_Texture> keep = {});
+    /// Records the op or issues it now.
+    void emit(DrawOp&& op);
+    SDL_Rect clipRect() const;
 
     SDL_Renderer* m_renderer;
     std::weak_ptr<const void> m_rendererLife;
@@ -80,6 +114,7 @@ private:
     float m_density;
     Millis m_now;
     std::vector<Bounds> m_clips;
+    std::vector<DrawOp>* m_record = nullptr;
 };
 
 } // namespace engine

@@ -10,8 +10,15 @@ namespace engine {
 
 void detail::SdlTextureDeleter::operator()(SDL_Texture* texture) const
 {
-    if (!guarded || !renderer.expired())
+    if (!guarded) {
         SDL_DestroyTexture(texture);
+        return;
+    }
+    if (const auto life = renderer.lock()) {
+        // The token is always a RendererLife (see Video); it is ours to note in.
+        const_cast<RendererLife*>(static_cast<const RendererLife*>(life.get()))->noteDestroyed(texture);
+        SDL_DestroyTexture(texture);
+    }
 }
 
 TexturePtr guardedTexture(SDL_Texture* texture, const std::weak_ptr<const void>& rendererLife)
@@ -27,9 +34,13 @@ void detail::SdlSurfaceDeleter::operator()(SDL_Surface* surface) const
 namespace {
 
 constexpr std::size_t kFilteredCopies = 4;
-// A scrolling picture alternates between two pixel widths as its edges round; a third covers a resize.
-constexpr std::size_t kScaledCopies = 3;
-constexpr std::size_t kAskedSizes = 6;
+// Scaled copies kept per texture: a scrolling picture alternates between two pixel widths as its edges
+// round, and a sheet (a font's glyphs) has a copy per frame drawn; together at most a few times the
+// texture's own pixels.
+constexpr std::size_t kScaledCopies = 512;
+constexpr long long kScaledShare = 3;
+constexpr long long kScaledSpare = 256 * 256;
+constexpr std::size_t kAskedSizes = 64;
 
 bool everyPixelOpaque(SDL_Surface* s)
 {
@@ -201,28 +212,28 @@ SDL_Surface* Texture::pixels()
     return m_pixels.get();
 }
 
-SDL_Texture* Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
+std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
 {
     if (!isColourFilter(filter.kind) || !m_texture)
-        return m_texture.get();
+        return m_texture;
     const std::int64_t step = stepOf(filter);
     // The identities need no copy.
     if ((filter.kind == FilterKind::desaturate || filter.kind == FilterKind::exposure ||
          filter.kind == FilterKind::hue) &&
         step == 0)
-        return m_texture.get();
+        return m_texture;
     for (auto it = m_filtered.begin(); it != m_filtered.end(); ++it) {
         if (it->kind == filter.kind && it->step == step) {
             m_filtered.splice(m_filtered.begin(), m_filtered, it);
-            return m_filtered.front().texture.get();
+            return m_filtered.front().texture;
         }
     }
     SDL_Surface* source = pixels();
     if (!source)
-        return m_texture.get();
+        return m_texture;
     SurfacePtr copy{SDL_DuplicateSurface(source)};
     if (!copy)
-        return m_texture.get();
+        return m_texture;
     // Computed at the rounded value, so a cached copy is the same whichever frame made it.
     Filter rounded = filter;
     switch (filter.kind) {
@@ -234,20 +245,25 @@ SDL_Texture* Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
     applyToPixels(copy.get(), rounded);
     TexturePtr texture = makeTexture(renderer, m_rendererLife, copy.get(), m_sampling);
     if (!texture)
-        return m_texture.get();
+        return m_texture;
     m_filtered.push_front({filter.kind, step, std::move(texture)});
     if (m_filtered.size() > kFilteredCopies) {
         // Scaled copies of the copy that goes must go with it: a new texture may get its address.
         SDL_Texture* gone = m_filtered.back().texture.get();
-        m_scaled.remove_if([gone](const ScaledCopy& c) { return c.key.source == gone; });
+        m_scaled.remove_if([&](const ScaledCopy& c) {
+            if (c.key.source != gone)
+                return false;
+            m_scaledPixels -= c.pixels;
+            return true;
+        });
         m_asked.remove_if([gone](const ScaledKey& k) { return k.source == gone; });
         m_filtered.pop_back();
     }
-    return m_filtered.front().texture.get();
+    return m_filtered.front().texture;
 }
 
-SDL_Texture* Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h,
-                             bool& made)
+std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
+                                             int w, int h, bool& made)
 {
     made = false;
     if (!renderer || !source || w <= 0 || h <= 0)
@@ -256,7 +272,7 @@ SDL_Texture* Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const 
     for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
         if (it->key == key) {
             m_scaled.splice(m_scaled.begin(), m_scaled, it);
-            return m_scaled.front().texture.get();
+            return m_scaled.front().texture;
         }
     }
     const auto asked = std::find(m_asked.begin(), m_asked.end(), key);
@@ -287,16 +303,22 @@ SDL_Texture* Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const 
         return nullptr;
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(copy.get(), m_sampling == Sampling::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    m_scaled.push_front({key, std::move(copy)});
-    if (m_scaled.size() > kScaledCopies)
+    const long long pixels = static_cast<long long>(w) * h;
+    m_scaled.push_front({key, std::move(copy), pixels});
+    m_scaledPixels += pixels;
+    const long long budget = kScaledShare * m_pixelWidth * m_pixelHeight + kScaledSpare;
+    while (m_scaled.size() > 1 && (m_scaled.size() > kScaledCopies || m_scaledPixels > budget)) {
+        m_scaledPixels -= m_scaled.back().pixels;
         m_scaled.pop_back();
-    return m_scaled.front().texture.get();
+    }
+    return m_scaled.front().texture;
 }
 
 void Texture::dropScaledCopies()
 {
     m_scaled.clear();
     m_asked.clear();
+    m_scaledPixels = 0;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/filter.hpp"
 
@@ -16,6 +17,21 @@ namespace engine {
 
 /// How a texture is sampled when drawn larger or smaller than its pixels.
 enum class Sampling { linear, nearest };
+
+/// What the renderer's life token points at: the textures destroyed since the frame was last composed,
+/// so that a texture made later at a gone one's address is not taken for it. Engine use.
+struct RendererLife {
+    static constexpr std::size_t kKept = 4096; ///< past this many the frame is composed anew
+    std::vector<const SDL_Texture*> destroyed;
+    bool overflowed = false;
+    void noteDestroyed(const SDL_Texture* texture)
+    {
+        if (destroyed.size() < kKept)
+            destroyed.push_back(texture);
+        else
+            overflowed = true;
+    }
+};
 
 namespace detail {
 /// Textures that may outlive the renderer (the game can keep display objects past the engine) carry
@@ -62,7 +78,9 @@ public:
     SDL_Surface* pixels();
     /// The texture with a colour filter or wipe applied, made once per (kind, rounded parameter)
     /// and kept for the last few values; the plain texture for other kinds.
-    SDL_Texture* filtered(SDL_Renderer* renderer, const Filter& filter);
+    /// Held by the frame that draws it, so a copy dropped from the cache while the frame is recorded
+    /// lives until the frame has been drawn.
+    std::shared_ptr<SDL_Texture> filtered(SDL_Renderer* renderer, const Filter& filter);
     /// True when every pixel is fully opaque: drawn untinted by alpha, it needs no blending.
     bool isOpaque() const { return m_opaque; }
     /// `part` of `source` (this texture or one of its filtered copies) already scaled to w x h pixels by
@@ -70,7 +88,8 @@ public:
     /// picture every frame. Made the second time a size is asked for (an animated zoom asks each size
     /// once and keeps drawing scaled); the last few sizes are kept. Null when there is none yet.
     /// Leaves the renderer's target as it was but its clip cleared when it made one (`made`).
-    SDL_Texture* scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h, bool& made);
+    std::shared_ptr<SDL_Texture> scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w,
+                                        int h, bool& made);
     /// Drops the scaled copies (the window changed size: the old sizes are not drawn again).
     void dropScaledCopies();
 
@@ -78,10 +97,10 @@ private:
     struct FilteredCopy {
         FilterKind kind;
         std::int64_t step; ///< the parameter, rounded (and the wipe's other settings)
-        TexturePtr texture;
+        std::shared_ptr<SDL_Texture> texture;
     };
     std::weak_ptr<const void> m_rendererLife;
-    TexturePtr m_texture;
+    std::shared_ptr<SDL_Texture> m_texture;
     SurfacePtr m_pixels;
     std::list<FilteredCopy> m_filtered; ///< most recently used first
     struct ScaledKey {
@@ -92,10 +111,12 @@ private:
     };
     struct ScaledCopy {
         ScaledKey key;
-        TexturePtr texture;
+        std::shared_ptr<SDL_Texture> texture;
+        long long pixels;
     };
     std::list<ScaledCopy> m_scaled;  ///< most recently used first
     std::list<ScaledKey> m_asked;    ///< sizes asked for once and not made yet, most recent first
+    long long m_scaledPixels = 0;    ///< of all the scaled copies
     bool m_opaque = false;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;

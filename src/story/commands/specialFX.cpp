@@ -218,6 +218,7 @@ void god(const Effect& fx)
                                  kVeilHeight);
     white->alpha = 0;
     white->toFront();
+    white->name = "godBackground"; // the void takes the taps that move the text on
     fx.scene.layers["godBackground"] = white;
     fx.text.y = display.contentCentreY() - 16 + static_cast<float>(kTextBoxHeight) / 2;
     fx.text.toFront();

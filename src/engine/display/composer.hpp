@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/display/renderContext.hpp"
+#include "engine/display/texture.hpp"
+
+namespace engine {
+
+/// Keeps the last frame in a texture and brings it up to date by redrawing only the parts of the screen
+/// whose drawing calls changed: a call that is new, gone, different or moved in the drawing order marks
+/// what it covers, and every call is replayed clipped to those parts. A frame that changed nothing is
+/// not drawn at all. Engine use: the display composes every frame through one.
+class Composer {
+public:
+    /// Composes the recorded frame into the kept texture and, when anything changed, copies that to the
+    /// renderer's output. False when nothing changed (the output was left alone).
+    bool compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp> ops, int width, int height,
+                 Uint32 format);
+    /// The next frame is composed whole (the output was lost, or the window was exposed).
+    void invalidate() { m_whole = true; }
+    /// The last composed frame, as ARGB8888 pixels; null when none was composed.
+    SurfacePtr readPixels(SDL_Renderer* renderer) const;
+    /// The parts of the screen the last compose redrew (the whole screen for a full frame).
+    const std::vector<SDL_Rect>& lastDirty() const { return m_dirty; }
+    /// Frees the kept texture (before the renderer goes).
+    void reset();
+
+private:
+    void findDirty(const std::vector<DrawOp>& ops, RendererLife* life);
+
+    TexturePtr m_frame;
+    int m_width = 0;
+    int m_height = 0;
+    Uint32 m_format = 0;
+    bool m_whole = true;
+    std::vector<DrawOp> m_previous;
+    std::vector<SDL_Rect> m_dirty;
+};
+
+} // namespace engine
