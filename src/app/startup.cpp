@@ -78,7 +78,7 @@ void startup(core::Game& game, const StartupOptions& options)
     engine.display().clampScreenOriginX(core::kScreenOriginMinimum);
 
     // Bonus seconds still owed are granted in full.
-    core::grantBonusTime(data.state);
+    core::foldBonusTime(data.state);
 }
 
 void installScreens(shell::Console& console)

@@ -24,16 +24,6 @@ std::string fileName(std::string_view name)
     return file;
 }
 
-// A name beside the damaged file that no earlier keep has taken: save.corrupt-1704189600.json, then -2, -3 ...
-fs::path corruptName(const fs::path& file, std::int64_t moment)
-{
-    std::string stem = file.stem().string() + ".corrupt-" + std::to_string(moment);
-    fs::path candidate = file.parent_path() / (stem + ".json");
-    for (int n = 2; fs::exists(candidate) && n < 1000; ++n)
-        candidate = file.parent_path() / (stem + "-" + std::to_string(n) + ".json");
-    return candidate;
-}
-
 // A lines-free log for the engine's writers, so the store prints its own one line instead.
 engine::Log& quietLog()
 {
@@ -121,6 +111,17 @@ std::optional<Json> Data::load(std::string_view name, Dir dir)
         std::string file = fileName(name);
         path = dir == Dir::documents ? files->documentPath(file) : files->resourcePath(file);
     }
+    std::error_code error;
+    if (dir == Dir::documents && !path.empty()) {
+        // A folder, a device or a dangling link where the player's file belongs: keep it aside too.
+        const auto type = fs::status(path, error).type();
+        const bool dangling = type == fs::file_type::not_found &&
+                              fs::symlink_status(path, error).type() == fs::file_type::symlink;
+        if (dangling || (type != fs::file_type::not_found && type != fs::file_type::regular)) {
+            keepCorrupt(path, "is not a file");
+            return std::nullopt;
+        }
+    }
     std::optional<std::string> bytes;
     if (!path.empty())
         bytes = engine::platform::readFile(path);
@@ -128,38 +129,35 @@ std::optional<Json> Data::load(std::string_view name, Dir dir)
         std::string line = "DATA: DATA.LOAD() Failed to load file \"" + std::string(name) + "\".";
         // A player's file that is not there yet (a first launch, no copy before a season ends) is normal;
         // only a missing resource counts as an error.
-        std::error_code error;
         if (dir == Dir::documents && log && !path.empty() && !fs::exists(path, error))
             log->info(line);
         else
             print(line);
         return std::nullopt;
     }
-    Json value = Json::parse(*bytes, nullptr, false);
-    if (!value.is_discarded())
+    std::string why;
+    auto value = engine::platform::parseJsonBounded(*bytes, why,
+                                                    dir == Dir::documents ? engine::platform::kMaxPlayerFileBytes
+                                                                          : engine::platform::kMaxContentFileBytes);
+    if (value)
         return value;
 
     if (dir == Dir::resources) {
-        print("DATA: DATA.LOAD() Could not decode file \"" + std::string(name) + "\"; it is not JSON.");
+        const bool decoded = why != "could not be decoded";
+        print("DATA: DATA.LOAD() Could not decode file \"" + std::string(name) + "\"; it " +
+              (decoded ? why : std::string("is not JSON")) + ".");
         return std::nullopt;
     }
-    keepCorrupt(path, "could not be decoded");
+    keepCorrupt(path, why);
     return std::nullopt;
 }
 
 void Data::keepCorrupt(const fs::path& path, std::string_view why) const
 {
     // The player's own file: keep what is there before anything replaces it.
-    fs::path kept = corruptName(path, now());
-    std::error_code error;
-    fs::rename(path, kept, error);
-    if (error) {
-        print("DATA: " + path.filename().string() + " " + std::string(why) + " and could not be kept as " +
-              kept.filename().string() + " (" + error.message() + "); going on without it.");
-        return;
-    }
-    print("DATA: " + path.filename().string() + " " + std::string(why) + "; kept it as " + kept.filename().string() +
-          " and going on without it.");
+    engine::Log lines;
+    lines.setSink([this](std::string_view line) { print(line); });
+    engine::platform::keepAside(path, why, now(), lines, "DATA");
 }
 
 std::optional<Json> Data::loadTable(std::string_view name)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/numbers.hpp"
+
 namespace core {
 
 namespace {
@@ -61,15 +63,11 @@ Json numberValue(double value)
 std::int64_t integer(const Json& table, std::string_view key, std::int64_t fallback)
 {
     const Json& value = field(table, key);
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_number_float()) {
-        double d = value.get<double>();
-        // A moment written as 1.7e9 still reads; NaN and out-of-range values fall back.
-        if (std::isfinite(d) && std::abs(d) < 9.0e18)
-            return static_cast<std::int64_t>(std::floor(d));
-    }
-    return fallback;
+    // A moment written as 1.7e9 still reads; NaN falls back, and values beyond the range saturate
+    // (a bonus of 1e308 or 2^63 seconds is the most there is, not undefined behaviour).
+    if (value.is_number_float())
+        return engine::saturatingCast<std::int64_t>(std::floor(value.get<double>()), fallback);
+    return engine::jsonInteger<std::int64_t>(value, fallback);
 }
 
 bool flag(const Json& document, std::string_view name)
@@ -156,6 +154,19 @@ std::string makeEpisodeFlag(int season, int episode)
     flag += 'e';
     flag += std::to_string(episode);
     return flag;
+}
+
+
+bool foldBonusTime(Json& state)
+{
+    Json& record = table(state, "episode");
+    const std::int64_t bonus = integer(record, "bonusTime");
+    if (bonus <= 0)
+        return false;
+    const std::int64_t time = integer(record, "time");
+    record["time"] = time <= bonus ? 0 : time - bonus; // never below 0, and no overflow on the way
+    record["bonusTime"] = 0;
+    return true;
 }
 
 } // namespace core

@@ -53,6 +53,11 @@ int seasonNumber(const Json& state);        // 1 when missing
 int episodeNumber(const Json& state);       // 1 when missing
 int sceneNumber(const Json& state);         // 1 when missing
 
+// Bonus seconds still owed come off the wait at once: the episode's `time` drops by its `bonusTime`
+// (never below 0) and `bonusTime` becomes 0. False when nothing was owed. Start-up, the summary and the
+// menu's return to the title all fold it this one way.
+bool foldBonusTime(Json& state);
+
 // "s" + season + "e" + episode.
 std::string makeEpisodeFlag(int season, int episode);
 

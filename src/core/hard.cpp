@@ -86,7 +86,10 @@ void readPortraits(const Json& from, std::map<std::string, PortraitOffset>& into
         problems.push_back("DATA: \"portraitOffsets\" of data/constants is not a table; it stays empty.");
         return;
     }
-    for (const auto& [name, value] : it->items()) {
+    for (const auto& item : it->items()) {
+        // Named, not bound: clang 14's lambdas cannot capture a structured binding.
+        const std::string& name = item.key();
+        const auto& value = item.value();
         // {"x": 0, "y": 60, "scale": 0.6}; a missing part keeps its neutral value
         if (!value.is_object()) {
             problems.push_back("DATA: portrait offset \"" + name + "\" of data/constants is not a table; skipped.");

@@ -54,14 +54,4 @@ void loadCopy(Data& data)
     data.copy = std::move(kept);
 }
 
-void grantBonusTime(Json& state)
-{
-    Json& episode = table(state, "episode");
-    double bonus = number(episode, "bonusTime");
-    if (bonus <= 0)
-        return;
-    episode["time"] = integer(episode, "time") - static_cast<std::int64_t>(bonus);
-    episode["bonusTime"] = 0;
-}
-
 } // namespace core

@@ -20,8 +20,6 @@ void loadSettings(Data& data);
 void loadState(Data& data);
 // The copy: "choices" and "flags" of copy.json and nothing else, or absent.
 void loadCopy(Data& data);
-// Bonus seconds not yet counted off come off the episode's `time` at once; not saved here.
-void grantBonusTime(nlohmann::json& state);
 
 // The content x of the screen's left edge is never taken further left than this.
 inline constexpr float kScreenOriginMinimum = -85;

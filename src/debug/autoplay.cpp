@@ -15,6 +15,8 @@
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "core/switcher.hpp"
+#include "story/game.hpp"
+#include "story/text.hpp"
 
 namespace debug {
 
@@ -300,19 +302,30 @@ void Autoplay::act()
 }
 
 bool Autoplay::choosing(const std::vector<std::string>& candidates,
-                        const std::function<std::string(const std::vector<std::string>&)>& pick)
+                        const std::function<std::string(const std::vector<std::string>&)>& pick, bool ready,
+                        const std::optional<std::string>& selected)
 {
     const engine::Millis now = m_game.engine.now();
     if (!m_previewing.empty()) {
-        // The second tap on the same button confirms.
-        if (now - m_previewAt >= kSecondTapAfter && !m_confirmed) {
-            tapNamed(core::greyButton(m_previewing));
-            m_confirmed = true;
+        if (ready && !m_confirmed) {
+            if (selected && *selected != m_previewing) {
+                // The preview did not take (the screen let go of the tap): preview again, then confirm.
+                tapNamed(core::greyButton(m_previewing));
+                m_previewAt = now;
+                return true;
+            }
+            if (now - m_previewAt >= kSecondTapAfter) {
+                // The second tap on the same button confirms.
+                tapNamed(core::greyButton(m_previewing));
+                m_confirmed = true;
+            }
         }
         if (now - m_previewAt < kSecondTapAfter + kChoiceRetryAfter)
             return true;
         m_previewing.clear(); // still open after both taps: look again
     }
+    if (!ready)
+        return false;
     std::vector<std::string> lit;
     for (const auto& key : candidates)
         if (m_finder.shown(core::colourButton(key), 0.99f) && m_finder.find(core::greyButton(key)))
@@ -328,9 +341,16 @@ bool Autoplay::choosing(const std::vector<std::string>& candidates,
 
 void Autoplay::actScene()
 {
+    // A crew tap while the line still types, an effect holds taps or the menu is open is dropped by the
+    // scene; the bot taps a crew button only when a player's tap would land.
+    const auto* scene = m_game.gfx.game ? m_game.gfx.game.get().get() : nullptr;
+    const auto& temp = m_game.data.temp;
+    const bool ready = scene && temp.flags.choosing && !(scene->text && scene->text->flags.saying) &&
+                       !m_game.gfx.menu && !m_game.gfx.isPaused();
     const std::vector<std::string> crew(core::kCrewKeys.begin(), core::kCrewKeys.end());
     // The text window, or the white void that lies over everything while the Infinite speaks.
-    if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }))
+    if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }, ready,
+                  temp.selectedCharacter))
         tapFirstOf({"touchRect1", "godBackground"});
 }
 

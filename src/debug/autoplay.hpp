@@ -74,9 +74,12 @@ private:
     void actScene();
     void actShop();
     /// The two-tap choice among the lit buttons of `candidates` (names without "_bw"): the first tap on the
-    /// picked one previews, the second confirms. False when none of them is lit.
+    /// picked one previews, the second confirms. False when none of them is lit, or when the screen is not
+    /// `ready` to take the first tap. `selected` is what the screen holds as previewed, when it says: a
+    /// preview that did not take is tapped again before the confirming tap.
     bool choosing(const std::vector<std::string>& candidates,
-                  const std::function<std::string(const std::vector<std::string>&)>& pick);
+                  const std::function<std::string(const std::vector<std::string>&)>& pick, bool ready = true,
+                  const std::optional<std::string>& selected = std::nullopt);
     void actWaitingRoom();
     void actPhone();
     bool tapNamed(std::string_view name);

@@ -59,8 +59,13 @@ Engine::Engine(EngineConfig config)
       m_random(config.seed)
 {
     std::error_code ec;
-    if (!m_documentsDir.empty())
+    if (!m_documentsDir.empty()) {
         std::filesystem::create_directories(m_documentsDir, ec);
+        // A file where the folder should be (a mistyped --documents): every save fails after this, so say why.
+        if (ec || !std::filesystem::is_directory(m_documentsDir, ec))
+            m_log.error("FILES: The documents directory " + m_documentsDir.string() +
+                        " is not a folder and cannot be made one; nothing can be saved.");
+    }
     m_sdlStarted = SDL_Init(m_headless ? 0 : SDL_INIT_EVENTS) == 0;
     m_timers = std::make_unique<Timers>(m_clock);
     m_transitions = std::make_unique<Transitions>(m_clock);

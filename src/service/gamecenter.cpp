@@ -172,7 +172,7 @@ void newGamecenter(core::Game& game, const engine::platform::SystemInfo& system)
 {
     engine::Engine& engine = game.engine;
     auto local = std::make_unique<LocalGameService>(engine.files().documentPath("gameservice.json"), engine.timers(),
-                                                    engine.log());
+                                                    engine.log(), [&engine] { return engine.wallClock().now(); });
     const auto file = game.data.load("data/achievements", core::Dir::resources);
     auto texts = std::make_shared<ServiceTexts>(parseServiceTexts(file ? *file : nlohmann::json()));
     const ServiceFonts fonts{platformFont(game.data, "Quicksand Bold"), platformFont(game.data, "Quicksand Book")};

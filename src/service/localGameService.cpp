@@ -1,6 +1,7 @@
 #include "service/localGameService.hpp"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/log.hpp"
 #include "engine/platform/files.hpp"
@@ -10,10 +11,11 @@ namespace service {
 
 using nlohmann::json;
 
-LocalGameService::LocalGameService(std::filesystem::path file, engine::Timers& timers, engine::Log& log)
+LocalGameService::LocalGameService(std::filesystem::path file, engine::Timers& timers, engine::Log& log,
+                                   std::function<std::int64_t()> now)
     : m_file(std::move(file)), m_timers(timers), m_log(log)
 {
-    load();
+    load(now ? now() : static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 LocalGameService::~LocalGameService()
@@ -93,10 +95,10 @@ std::optional<double> LocalGameService::bestScore(std::string_view leaderboard) 
     return found == m_scores.end() ? std::nullopt : std::optional<double>(found->second);
 }
 
-void LocalGameService::load()
+void LocalGameService::load(std::int64_t moment)
 {
-    const auto document = engine::platform::readJson(m_file, m_log, "GAMESERVICE");
-    if (!document || !document->is_object())
+    const auto document = engine::platform::readPlayerTable(m_file, moment, m_log, "GAMESERVICE");
+    if (!document)
         return;
     if (auto found = document->find("achievements"); found != document->end() && found->is_object()) {
         for (const auto& [identifier, entry] : found->items()) {

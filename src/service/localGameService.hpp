@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,9 +32,11 @@ public:
         bool completed = false;
     };
 
-    // `file` is read now (a missing or malformed file starts empty) and rewritten with the answers to a
-    // change, once for all the reports of a frame; the destructor writes what is still pending.
-    LocalGameService(std::filesystem::path file, engine::Timers& timers, engine::Log& log);
+    // `file` is read now (a missing one starts empty; a damaged one is kept aside as
+    // gameservice.corrupt-<moment>.json, `now` naming the moment, and starts empty) and rewritten with the
+    // answers to a change, once for all the reports of a frame; the destructor writes what is still pending.
+    LocalGameService(std::filesystem::path file, engine::Timers& timers, engine::Log& log,
+                     std::function<std::int64_t()> now = {});
     ~LocalGameService() override;
     LocalGameService(const LocalGameService&) = delete;
     LocalGameService& operator=(const LocalGameService&) = delete;
@@ -59,7 +63,7 @@ public:
 
 private:
     void later(std::function<void()> answer);
-    void load();
+    void load(std::int64_t moment);
     void changed();
     void store();
 

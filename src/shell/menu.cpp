@@ -509,7 +509,7 @@ void Menu::returnToTitle()
                                     game.data.temp.reset();
                                     core::clearFlag(game.data.state, "skipToScene");
                                     game.sound.volume();
-                                    core::grantBonusTime(game.data.state);
+                                    core::foldBonusTime(game.data.state);
                                     // not saved: the scene's progress since its last save is lost
                                     console.title();
                                 });

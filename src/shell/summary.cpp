@@ -9,6 +9,7 @@
 #include "core/utility.hpp"
 #include "engine/display/fonts.hpp"
 #include "engine/engine.hpp"
+#include "engine/numbers.hpp"
 #include "progression/season.hpp"
 #include "service/gamecenter.hpp"
 #include "shell/console.hpp"
@@ -41,9 +42,9 @@ std::string variantKey(const Json& state, const Json& entry)
         return "";
     int scene = 0;
     if (at[1].is_number_integer())
-        scene = at[1].get<int>();
+        scene = engine::jsonInteger<int>(at[1]);
     else if (at[1].is_string())
-        scene = std::atoi(at[1].get<std::string>().c_str());
+        scene = engine::parseWhole<int>(at[1].get<std::string>()).value_or(0);
     return core::choice(state, at[0].get<std::string>(), scene);
 }
 
@@ -206,17 +207,6 @@ std::vector<ClockGlyph> clockGlyphs(std::string_view reading)
         }
     }
     return glyphs;
-}
-
-bool foldBonusTime(Json& state)
-{
-    Json& episode = core::table(state, "episode");
-    const std::int64_t bonus = core::integer(episode, "bonusTime");
-    if (bonus <= 0)
-        return false;
-    episode["time"] = std::max<std::int64_t>(0, core::integer(episode, "time") - bonus);
-    episode["bonusTime"] = 0;
-    return true;
 }
 
 } // namespace shell::summary
@@ -818,7 +808,7 @@ void Summary::buildPage4()
 void Summary::updateClock()
 {
     core::Data& data = m_game.data;
-    summary::foldBonusTime(data.state);
+    core::foldBonusTime(data.state);
     const std::string reading = summary::clockReading(core::integer(core::episode(data.state), "time") - data.now());
     if (reading != m_reading && m_clockSound)
         m_game.sound.play("beep1");

@@ -84,9 +84,6 @@ struct ClockGlyph
 // Digits advance 42 units; a colon sits 15 units further left and advances 11.
 std::vector<ClockGlyph> clockGlyphs(std::string_view reading);
 
-// Bonus seconds come off the episode's `time` at once (never below 0) and are cleared. True when any did.
-bool foldBonusTime(Json& state);
-
 } // namespace shell::summary
 
 namespace core {

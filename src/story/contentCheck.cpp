@@ -4,6 +4,7 @@
 #include "core/crew.hpp"
 #include "core/hard.hpp"
 #include "story/commands/effects.hpp"
+#include "story/commands/flow.hpp"
 #include "story/commands/presentation.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/glyphs.hpp"
@@ -51,11 +52,6 @@ const std::set<std::string, std::less<>> kEffects = {
     "s3e13d", "s3e13e", "god", "commandLine", "builders", "sarge", "oldEarth", "skipScene", "epilogueEIN",
     "epilogueROSIE"};
 
-// Effects that end the scene themselves (crew endings, jumps, the terminal, the epilogues).
-const std::set<std::string, std::less<>> kLeavingEffects = {
-    "s3e2a", "s3e2b", "s3e2c", "s3e2d", "commandLine", "builders", "sarge", "oldEarth", "skipScene",
-    "epilogueEIN", "epilogueROSIE"};
-
 const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kArguments = {
     {"alert", {"on", "visualOff", "off"}},
     {"darkness", {"on", "off", "blink", ""}},
@@ -66,10 +62,38 @@ const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kAr
     {"end", {"", "season2", "scene", "choice"}},
 };
 
+// Digits, optionally signed, optionally with a fraction: checked by hand, since std::regex recurses once
+// per character and a line of 100,000 digits would take the checker's stack.
 bool isNumber(std::string_view s, bool sign = false)
 {
-    static const std::regex number(R"([+-]?[0-9]+(\.[0-9]+)?)"), unsigned_(R"([0-9]+(\.[0-9]+)?)");
-    return std::regex_match(std::string(s), sign ? number : unsigned_);
+    if (sign && !s.empty() && (s[0] == '+' || s[0] == '-'))
+        s.remove_prefix(1);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view("0") : s.substr(point + 1);
+    return !whole.empty() && !fraction.empty() && std::all_of(whole.begin(), whole.end(), digit) &&
+           std::all_of(fraction.begin(), fraction.end(), digit);
+}
+
+// A number in an argument that the scene would not take (see kLargestScriptNumber), or "".
+std::string oversizedNumber(std::string_view arg)
+{
+    for (std::size_t at = 0; at < arg.size();) {
+        if (arg[at] < '0' || arg[at] > '9') {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < arg.size() && ((arg[at] >= '0' && arg[at] <= '9') || arg[at] == '.'))
+            ++at;
+        const std::string_view run = arg.substr(start, at - start);
+        if (story::firstNumber(run))
+            continue;
+        return run.size() > 24 ? std::string(run.substr(0, 20)) + "... (" + std::to_string(run.size()) + " digits)"
+                               : std::string(run);
+    }
+    return "";
 }
 
 std::vector<std::string> split(std::string_view s, char sep)
@@ -171,6 +195,10 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
         return;
     }
     const std::string& n = c.name;
+    if (const std::string big = oversizedNumber(arg); !big.empty()) {
+        problem(where, "\"" + n + "\" cannot take the number " + big + "; it is too large");
+        return;
+    }
     if (n == "picture" && !arg.empty() && arg != "off")
         need(where, "images/pictures/" + arg + ".png", "picture " + arg);
     else if (n == "portrait" && !arg.empty())
@@ -228,18 +256,14 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
         std::string effect = split(arg, '-')[0];
         if (!kEffects.count(effect))
             problem(where, "unknown effect \"" + effect + "\"");
-        if (kLeavingEffects.count(effect))
-            facts.leaves = true;
     } else if (n == "flag" && arg.empty())
         problem(where, "\"flag\" needs a name");
     else if (n == "lock") {
-        static const std::regex decision(R"(([0-9]+)-([0-9]+)-([0-9]+)-([A-Za-z]+))");
-        std::smatch m;
         if (arg.empty())
             problem(where, "\"lock\" needs a condition");
-        else if (std::regex_search(arg, m, decision)) {
+        else if (auto decision = findSceneReference(arg, true)) {
             // Decisions are recorded in lower case and the test reads letters only, so "nano0" can never match.
-            std::string value = m[4];
+            std::string value(decision->value);
             bool recordable = value == "all";
             for (const core::CrewMember& crew : core::kCrew)
                 recordable = recordable ||
@@ -256,7 +280,7 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
         facts.endScene = true;
     if (n == "phoneos2")
         facts.phone = true;
-    if (last && (n == "choice" || n == "end" || n == "credits" || n == "finalPhoneOS" || n == "phoneos2"))
+    if (leavesScene(n, c.argument, last))
         facts.leaves = true;
 }
 

@@ -493,10 +493,26 @@ void installScene(core::Switcher& console)
 {
     console.constructors.scene = [](core::Switcher& owner, const core::Script& script) {
         core::Game& game = owner.game();
+        const auto& state = game.data.state;
+        const std::string where = "data/" + core::rawFlag(state) + ".json scene " +
+                                  std::to_string(core::sceneNumber(state));
+        // Broken or missing content would leave a blank scene no tap can leave: back to the title, the
+        // save as it was, so the player can come back once the content is mended.
+        if (script.empty()) {
+            game.engine.log().error("STORY: " + where + " has no script to play; back to the title.");
+            owner.title();
+            return;
+        }
         auto scene = newScene(game, owner);
         game.gfx.game = scene;
-        if (!script.empty())
-            scene->text->loadScript(script);
+        // A script with no command that leaves the scene would end on a blank scene no tap can leave.
+        if (!scriptLeavesScene(script))
+            scene->text->scriptEnded = [&game, &owner, where] {
+                game.engine.log().error("STORY: " + where +
+                                        " ran out of lines without leaving the scene; back to the title.");
+                game.engine.timers().after(0, [&owner] { owner.title(); });
+            };
+        scene->text->loadScript(script);
         scene->text->advance(true);
     };
 }

@@ -6,18 +6,6 @@ namespace story {
 
 namespace {
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
-{
-    std::string out;
-    out.reserve(text.size());
-    std::size_t done = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, done)) {
-        out.append(text.substr(done, at - done)).append(to);
-        done = at + from.size();
-    }
-    return out.append(text.substr(done));
-}
-
 std::string expandShorthands(std::string_view line)
 {
     std::string out;
@@ -59,11 +47,21 @@ std::optional<Span> findGroup(const std::string& text)
 
 MarkedLine parseMarkup(std::string_view line)
 {
-    std::string text = replaceAll(expandShorthands(line), "}{", ", ");
+    std::string text = expandShorthands(line);
     MarkedLine marked;
+    std::optional<std::size_t> joinsAt; // where a group closed by "}" was taken out, while "{" may follow
     while (auto group = findGroup(text)) {
         const int position = static_cast<int>(engine::platform::utf8Length(std::string_view(text).substr(0, group->open))) + 1;
-        marked.commands[position] = text.substr(group->open + 1, group->close - group->open - 1);
+        std::string commands = text.substr(group->open + 1, group->close - group->open - 1);
+        // A group closed by "}" and one opened by "{" right after it run as one ("{a}{b}" is "a, b"). They
+        // are joined once both are found, not by joining the text's "}{": a stray "}" beside a group would
+        // then swallow the group's opener and show its commands as text. Other groups at one position:
+        // the later wins.
+        if (joinsAt == group->open && text[group->open] == '{')
+            marked.commands[position] += ", " + commands;
+        else
+            marked.commands[position] = std::move(commands);
+        joinsAt = text[group->close] == '}' ? std::optional<std::size_t>(group->open) : std::nullopt;
         text.erase(group->open, group->close - group->open + 1);
     }
     marked.text = std::move(text);

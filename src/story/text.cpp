@@ -108,8 +108,11 @@ bool TextObject::advance(bool force)
     ++line;
     if (line >= 1 && static_cast<std::size_t>(line) <= script.size())
         say(script[static_cast<std::size_t>(line) - 1]);
-    else
+    else {
         clear();
+        if (scriptEnded && !script.empty() && static_cast<std::size_t>(line) == script.size() + 1)
+            scriptEnded();
+    }
     return true;
 }
 
@@ -261,37 +264,39 @@ TextObject::Outcome TextObject::runCommands(std::string_view group, bool obeyLoc
 void TextObject::typeStep()
 {
     auto keep = self();
-    const unsigned generation = m_generation;
-    const int count = static_cast<int>(m_chars.size());
-    const int k = m_position;
-    if (runGroupAt(k, false) == Outcome::stopped)
-        return;
-    if (k == count)
-        carryOver();
-    if (k > count) {
-        flags.saying = false;
-        if (textComplete)
-            textComplete();
-        return;
-    }
-    const std::string placed = m_chars[static_cast<std::size_t>(k) - 1];
-    if (!voice.empty() && !isSeparator(placed) && voiceFreq > 0 && k % voiceFreq == 0) {
-        blip(placed);
-        if (m_generation != generation)
+    // A run of different marks ("!?", "o.") comes out together: one turn of this loop per mark, never a
+    // call per mark, so a line of 100,000 alternating marks costs no stack.
+    for (;;) {
+        const unsigned generation = m_generation;
+        const int count = static_cast<int>(m_chars.size());
+        const int k = m_position;
+        if (runGroupAt(k, false) == Outcome::stopped)
             return;
-    }
-    placeGlyph(k);
-    m_position = k + 1;
-    if (k < count) {
-        const std::string& next = m_chars[static_cast<std::size_t>(k)];
-        // A run of different marks ("!?", "o.") comes out together.
-        if (isSeparator(next) && next != " " && next != placed) {
-            typeStep();
+        if (k == count)
+            carryOver();
+        if (k > count) {
+            flags.saying = false;
+            if (textComplete)
+                textComplete();
             return;
         }
-        scheduleStep(delay + (isPause(placed) && !isPause(next) && !isDigit(next) ? kPauseAfterPunctuation : 0));
-    } else {
-        scheduleStep(delay + (isPause(placed) ? kPauseAfterPunctuation : 0));
+        const std::string placed = m_chars[static_cast<std::size_t>(k) - 1];
+        if (!voice.empty() && !isSeparator(placed) && voiceFreq > 0 && k % voiceFreq == 0) {
+            blip(placed);
+            if (m_generation != generation)
+                return;
+        }
+        placeGlyph(k);
+        m_position = k + 1;
+        if (k < count) {
+            const std::string& next = m_chars[static_cast<std::size_t>(k)];
+            if (isSeparator(next) && next != " " && next != placed)
+                continue;
+            scheduleStep(delay + (isPause(placed) && !isPause(next) && !isDigit(next) ? kPauseAfterPunctuation : 0));
+        } else {
+            scheduleStep(delay + (isPause(placed) ? kPauseAfterPunctuation : 0));
+        }
+        return;
     }
 }
 

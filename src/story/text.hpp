@@ -77,6 +77,8 @@ public:
 
     /// Called when a line has been typed to the end (the `textComplete` event of the target).
     std::function<void()> textComplete;
+    /// Called when a tap goes past the last line of a script (a scene's content that never leaves the scene).
+    std::function<void()> scriptEnded;
 
     /// Takes a non-empty list of lines; anything else prints "ERROR: Called loadScript() with an invalid
     /// table." and changes nothing. Lines that are not strings play as empty ones.

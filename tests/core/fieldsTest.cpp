@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "core/fields.hpp"
 
 namespace {
@@ -65,6 +68,43 @@ TEST(Fields, choiceRecordsUseTextSceneKeys)
     EXPECT_EQ(state["choices_strict"]["s1e3"]["1"], "rosie");
     EXPECT_EQ(core::choice(state, "s1e3", 1), "");
     EXPECT_EQ(core::choice(state, "s1e3", 1, "choices_strict"), "rosie");
+}
+
+// Start-up, the summary and the menu fold owed bonus seconds by this one rule; numbers from a hand-edited
+// save saturate instead of overflowing.
+TEST(Fields, bonusTimeFoldsOnceNeverBelowZeroWhateverTheNumbers)
+{
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    struct Row {
+        Json episode;
+        bool folded;
+        std::int64_t time;
+    };
+    const Row rows[] = {
+        {{{"time", 1000}, {"bonusTime", 300}}, true, 700},
+        {{{"time", 1000}, {"bonusTime", 5000}}, true, 0},
+        {{{"time", 1000}, {"bonusTime", 0}}, false, 1000},
+        {{{"time", 1000}, {"bonusTime", -50}}, false, 1000},
+        {{{"time", 1000}, {"bonusTime", 1e308}}, true, 0},
+        {{{"time", 1000}, {"bonusTime", 9223372036854775808ull}}, true, 0},
+        {{{"time", 1e300}, {"bonusTime", 10}}, true, kMax - 10},
+        {{{"time", -kMax}, {"bonusTime", kMax}}, true, 0},
+        {{{"time", "soon"}, {"bonusTime", "lots"}}, false, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.episode.dump());
+        Json state{{"episode", row.episode}};
+        EXPECT_EQ(core::foldBonusTime(state), row.folded);
+        if (row.time >= 0)
+            EXPECT_EQ(core::integer(state["episode"], "time"), row.time);
+        if (row.folded) {
+            EXPECT_EQ(state["episode"]["bonusTime"], 0);
+            EXPECT_FALSE(core::foldBonusTime(state)) << "folded once only";
+        }
+    }
+    Json odd{{"episode", "s1e1"}};
+    EXPECT_FALSE(core::foldBonusTime(odd));
+    EXPECT_EQ(core::integer(Json{{"n", -1e300}}, "n"), std::numeric_limits<std::int64_t>::min());
 }
 
 } // namespace

@@ -174,19 +174,6 @@ TEST(Startup, androidSystemBars)
         EXPECT_EQ(core::systemUiVisibility(version), visibility) << version;
 }
 
-TEST(Startup, bonusTimeOnOddSaves)
-{
-    Json state{{"episode", {{"time", 1000}, {"bonusTime", 120}}}};
-    core::grantBonusTime(state);
-    EXPECT_EQ(state["episode"]["time"], 880);
-    EXPECT_EQ(state["episode"]["bonusTime"], 0);
-    Json none{{"episode", {{"time", 1000}, {"bonusTime", 0}}}};
-    core::grantBonusTime(none);
-    EXPECT_EQ(none["episode"]["time"], 1000);
-    Json odd{{"episode", "s1e1"}};
-    EXPECT_NO_THROW(core::grantBonusTime(odd));
-}
-
 // The game itself, as a player's first launch runs it.
 TEST(Startup, headlessFirstRunWritesSettingsAndSave)
 {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/commandLine.hpp"
 #include "engineFixture.hpp"
@@ -176,6 +177,21 @@ TEST(CommandLine, theGameSavesAHeadlessScreenshotAndRejectsBadOptions)
     EXPECT_EQ(WEXITSTATUS(help), 0);
     const int farJump = std::system((base + " --jump s9e1 2> /dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(farJump), 2);
+}
+
+TEST(Engine, aDocumentsDirectoryThatIsAFileIsNamedInOneLine)
+{
+    enginetest::TempDir dir;
+    std::ofstream(dir.path / "plain") << "x";
+    testing::internal::CaptureStdout();
+    {
+        Engine e(EngineConfig{.headless = true, .width = 320, .height = 240, .resourceDir = dir.path,
+                              .documentsDir = dir.path / "plain"});
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("FILES: The documents directory " + (dir.path / "plain").string() + " is not a folder"),
+              std::string::npos)
+        << out;
 }
 
 TEST(Engine, windowKeysAndMouseGoThroughTheTouchPath)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -190,6 +192,20 @@ TEST_F(PlatformTest, notificationsAtACalendarTimeInUtcAndAMalformedScheduleIsIgn
 
     notes.scheduleUtc(clock.utc(clock.now() + 3600), "in an hour");
     EXPECT_EQ(notes.pending()[0].at, clock.now() + 3600);
+}
+
+TEST_F(PlatformTest, numbersTooLargeForTheScheduleSaturate)
+{
+    engine::FakeWallClock clock;
+    std::ofstream(dir / "notifications.json")
+        << R"({"badge": 1e300, "nextId": 1e300, "pending": [{"id": 1e300, "at": 1e300, "badge": -1e300}]})";
+    Notifications notes(dir / "notifications.json", clock, log, nullptr);
+    EXPECT_EQ(notes.badge(), std::numeric_limits<int>::max());
+    ASSERT_EQ(notes.pending().size(), 1u);
+    EXPECT_EQ(notes.pending()[0].at, std::numeric_limits<engine::Seconds>::max());
+    EXPECT_EQ(notes.pending()[0].badge, std::numeric_limits<int>::min());
+    EXPECT_GT(notes.schedule(clock.now() + 60, "later"), 0) << "a fresh id, not an overflow";
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST(HeadlessPlatform, recordsWhatWasAskedAndOpensOnlyWebAddresses)

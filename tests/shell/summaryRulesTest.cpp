@@ -307,16 +307,4 @@ TEST(SummaryClockTest, readingsAndGlyphs)
     }
 }
 
-TEST(SummaryClockTest, bonusSecondsComeOffAtOnceAndNeverBelowZero)
-{
-    Json state = {{"episode", {{"time", 1000}, {"bonusTime", 300}}}};
-    EXPECT_TRUE(summary::foldBonusTime(state));
-    EXPECT_EQ(state["episode"]["time"], 700);
-    EXPECT_EQ(state["episode"]["bonusTime"], 0);
-    EXPECT_FALSE(summary::foldBonusTime(state));
-    state["episode"]["bonusTime"] = 5000;
-    summary::foldBonusTime(state);
-    EXPECT_EQ(state["episode"]["time"], 0);
-}
-
 } // namespace

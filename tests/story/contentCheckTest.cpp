@@ -125,6 +125,12 @@ TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
          [](json& e) { e["text"][0][0] = "{lock 1-2-3-Rosie}{ein}EIN: Choose.{choice}"; }, "which no choice records"},
         {"connect names a stranger", [](json& e) { e["text"][0][0] = "{connect ein/bob}{ein}EIN: Choose.{choice}"; },
          "\"bob\", which is not a crew key"},
+        {"a number too large for a double",
+         [](json& e) { e["text"][0][0] = "{wait 1" + std::string(308, '0') + "}{ein}EIN: Choose.{choice}"; },
+         "\"wait\" cannot take the number 10000000000000000000... (309 digits); it is too large"},
+        {"a hundred thousand digits",
+         [](json& e) { e["text"][0][0] = "{lock 1-2-" + std::string(100000, '3') + "}{ein}EIN: Choose.{choice}"; },
+         "\"lock\" cannot take the number 33333333333333333333... (100000 digits)"},
         {"variant on a speaker without portrait",
          [](json& e) { e["text"][0][0] = "{radio 2}RADIO: Choose.{choice}"; }, "shows no portrait"},
     };

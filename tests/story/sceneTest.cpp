@@ -3,7 +3,12 @@
 
 #include "sceneFixture.hpp"
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 #include "core/data.hpp"
+#include "debug/autoplay.hpp"
 #include "engine/platform/notifications.hpp"
 #include "story/story.hpp"
 
@@ -110,6 +115,90 @@ TEST_F(SceneTest, theFixtureEpisodePlaysFromItsFirstLineToTheSummary)
         EXPECT_EQ(line.rfind("STORY:", 0), std::string::npos) << line;
         EXPECT_EQ(line.rfind("DATA:", 0), std::string::npos) << line;
     }
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Content that cannot be played: one line, back to the title, the save as it was.
+TEST_F(SceneFixture, brokenEpisodeContentReturnsToTheTitleWithTheSaveUntouched)
+{
+    struct Case {
+        const char* name;
+        const char* flag;
+        int scene;
+        std::optional<std::string> file; // nothing: no file at all
+        bool playsFirst;                 // the script has lines but never leaves the scene
+    };
+    const Case cases[] = {
+        {"bad JSON", "s1e4", 1, R"({"text": [["EIN: Hi.")", false},
+        {"missing episode file", "s1e4", 1, std::nullopt, false},
+        {"text not a list", "s1e4", 1, R"({"text": "EIN: Hi."})", false},
+        {"empty script", "s1e4", 1, R"({"text": [[]]})", false},
+        {"no such scene", "s1e4", 3, R"({"text": [["{end}"]]})", false},
+        {"keyed scene missing the decision", "s1e4", 2,
+         R"({"text": [["{choice}"], {"rosie": ["ROSIE: Me.{end}"]}]})", false},
+        {"an old save at s2e4 with no variant letter", "s2e4", 1, std::nullopt, false},
+        {"a scene with no ending", "s1e4", 1, R"({"text": [["EIN: Hello.", "EIN: And then?"]]})", true},
+    };
+    const fs::path data = root / "resources" / "data";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(data / (std::string(c.flag) + ".json"));
+        if (c.file)
+            std::ofstream(data / (std::string(c.flag) + ".json")) << *c.file;
+        auto& record = core::table(state(), "episode");
+        record["choice"] = "ein";
+        ASSERT_TRUE(game.data.saveState());
+        const fs::path save = root / "documents" / "save.json";
+        std::ifstream before(save);
+        const std::string saved((std::istreambuf_iterator<char>(before)), {});
+        lines.clear();
+
+        openScene(c.flag, c.scene);
+        if (c.playsFirst) {
+            ASSERT_TRUE(scene());
+            for (int taps = 0; taps < 4 && scene(); ++taps)
+                nextLine();
+            advance(100);
+        }
+        EXPECT_FALSE(scene()) << "no dead scene";
+        EXPECT_TRUE(game.gfx.console->buttons->button("play")) << "the title's buttons";
+        const auto story = std::count_if(lines.begin(), lines.end(),
+                                         [](const std::string& line) { return line.starts_with("STORY: "); });
+        EXPECT_EQ(story, 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR: Called advance() but no script was found."), 0);
+        if (!c.playsFirst) {
+            std::ifstream after(save);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), saved) << "the save untouched";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The bot's first tap at a choice lands while the scene still holds taps: it must not take its
+// confirming tap for a preview and wait there for ever.
+TEST_F(SceneFixture, theAutoplayBotWaitsForTheSceneBeforeItTapsAChoice)
+{
+    openScene("s1e2");
+    playToChoice();
+    ASSERT_TRUE(game.data.temp.flags.choosing);
+    debug::Autoplay bot(game, {.choices = "first", .until = "s1e10", .stillLimit = 60000, .saveLimit = 600000});
+    text().flags.saying = true; // the scene is busy: a crew tap now is dropped
+    for (int frame = 0; frame < 30; ++frame)
+        bot.step();
+    EXPECT_TRUE(core::choice(state(), "s1e2", 1).empty());
+    text().flags.saying = false;
+    const engine::Millis ready = engine.now();
+    while (core::choice(state(), "s1e2", 1).empty() && engine.now() - ready < 2500)
+        bot.step();
+    EXPECT_FALSE(core::choice(state(), "s1e2", 1).empty()) << "chosen within 2.5 s of the scene being ready";
 }
 
 } // namespace

@@ -113,6 +113,36 @@ TEST(TransformTest, presetsAndSpecs)
     EXPECT_FALSE(story::firstNumber("n"));
     EXPECT_FALSE(story::firstNumber("-"));
     EXPECT_EQ(story::firstNumber("on10"), 10);
+    // too large to mean anything: no number, and nothing thrown
+    EXPECT_FALSE(story::firstNumber("x" + std::string(309, '9')));
+    EXPECT_FALSE(story::firstNumber("-" + std::string(400, '1') + ".5"));
+    EXPECT_FALSE(story::firstNumber("2000000000"));
+    EXPECT_EQ(story::firstNumber("1000000000"), 1e9);
+    EXPECT_EQ(story::parseTransform("ship/x" + std::string(309, '9') + "/3").x, 0);
+}
+
+TEST(LockTest, decisionsAndScenesAreFoundWithoutARegexWhateverTheirLength)
+{
+    const auto found = story::findSceneReference("x!2-7-3-rosie4", true);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->season, "2");
+    EXPECT_EQ(found->episode, "7");
+    EXPECT_EQ(found->scene, "3");
+    EXPECT_EQ(found->value, "rosie");
+    const auto later = story::findSceneReference("1-2-3-4-ein", true); // the leftmost that matches
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->season, "2");
+    EXPECT_EQ(later->value, "ein");
+    EXPECT_FALSE(story::findSceneReference("1-2-ein", true));
+    EXPECT_FALSE(story::findSceneReference("metRez", false));
+    EXPECT_EQ(story::findSceneReference("12-34-56", false)->scene, "56");
+
+    nlohmann::json state = {{"choices", {{"s1e2", {{"3", "ein"}}}}}};
+    EXPECT_TRUE(story::lockHolds("1-2-3-ein", state, {}));
+    EXPECT_FALSE(story::lockHolds("!1-2-3-ein", state, {}));
+    const std::string digits(100000, '7');
+    EXPECT_FALSE(story::lockHolds(digits + "-" + digits + "-" + digits + "-ein", state, {}));
+    EXPECT_FALSE(story::lockHolds("1-2-" + digits, state, {}));
 }
 
 TEST(SoundCommandTest, argumentsOfTheSoundCommand)

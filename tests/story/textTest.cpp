@@ -162,6 +162,17 @@ TEST_F(TextTest, aLineTooLongForTwoLinesGoesOnWithTheSameSpeaker)
     EXPECT_EQ(*text->raw_text, "Next.");
 }
 
+TEST_F(TextTest, aHundredThousandAlternatingMarksTypeWithoutExhaustingTheStack)
+{
+    std::string marks;
+    for (int i = 0; i < 50000; ++i)
+        marks += "!?";
+    play({"EIN: " + marks, "Next."});
+    advance(1000);
+    EXPECT_FALSE(text->flags.saying); // the run came out in one step
+    EXPECT_EQ(completedAt.size(), 1u);
+}
+
 TEST_F(TextTest, aFirstColonInTheSecondLineShowsEverythingUpToItAtOnce)
 {
     std::string opening;

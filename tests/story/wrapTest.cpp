@@ -83,3 +83,24 @@ TEST(Wrap, aWordWiderThanTheBoxStaysOnTheFirstLine)
 }
 
 } // namespace
+
+namespace {
+
+// A stray "}" beside a group in the part carried to the next tap: the group written back into the rest
+// must still be a group when the rest is parsed, not its commands shown as text.
+TEST(Wrap, aStrayClosingBraceBesideACarriedGroupLeavesTheGroupAGroup)
+{
+    for (const char* stray : {"w30}{sound ping2} w31", "w30{sound ping2}} w31", "w30} {sound ping2} w31"}) {
+        SCOPED_TRACE(stray);
+        auto wrapped = story::wrapLine(story::parseMarkup(words(1, 29) + " " + stray), tenPerCharacter);
+        ASSERT_TRUE(wrapped.remainder);
+        const auto rest = story::parseMarkup(*wrapped.remainder);
+        EXPECT_EQ(rest.text.find("sound"), std::string::npos) << rest.text;
+        bool found = false;
+        for (const auto& [position, group] : rest.commands)
+            found = found || group.find("sound ping2") != std::string::npos;
+        EXPECT_TRUE(found) << *wrapped.remainder;
+    }
+}
+
+} // namespace

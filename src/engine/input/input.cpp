@@ -268,11 +268,12 @@ void Input::dispatch(const Queued& touch)
     if (!modal) {
         event.consumed = consumed;
         const auto watchers = m_watchers;
-        for (const auto& [id, watcher] : watchers) {
+        for (const auto& entry : watchers) {
+            const auto& id = entry.first; // not a structured binding: clang 14 cannot capture one
             const bool stillThere =
                 std::any_of(m_watchers.begin(), m_watchers.end(), [&](const auto& w) { return w.first == id; });
             if (stillThere)
-                watcher(event);
+                entry.second(event);
         }
     }
     if (touch.phase == Phase::ended && distance(active.start, touch.content) <= kTapDistance)

@@ -126,17 +126,117 @@ std::optional<std::string> readFile(const fs::path& path)
     return std::move(bytes).str();
 }
 
+namespace {
+
+/// The deepest nesting of brackets outside strings, counted without recursion; stops once past limit.
+int nestingDepth(std::string_view text, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// A name beside the damaged file that no earlier keep has taken: save.corrupt-1704189600.json, then -2, -3 ...
+fs::path corruptName(const fs::path& file, std::int64_t moment)
+{
+    std::string stem = file.stem().string() + ".corrupt-" + std::to_string(moment);
+    fs::path candidate = file.parent_path() / (stem + ".json");
+    std::error_code error;
+    for (int n = 2; fs::symlink_status(candidate, error).type() != fs::file_type::not_found && n < 1000; ++n)
+        candidate = file.parent_path() / (stem + "-" + std::to_string(n) + ".json");
+    return candidate;
+}
+
+} // namespace
+
+std::optional<nlohmann::json> parseJsonBounded(std::string_view bytes, std::string& why, std::size_t maxBytes)
+{
+    if (bytes.size() > maxBytes) {
+        why = "is larger than " + std::to_string(maxBytes >> 20) + " MB";
+        return std::nullopt;
+    }
+    if (nestingDepth(bytes, kMaxJsonDepth) > kMaxJsonDepth) {
+        why = "is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(bytes);
+    } catch (const nlohmann::json::exception& e) {
+        why = "could not be decoded";
+        return std::nullopt;
+    }
+}
+
 std::optional<nlohmann::json> readJson(const fs::path& path, Log& log, std::string_view module)
 {
     const auto bytes = readFile(path);
     if (!bytes)
         return std::nullopt;
-    try {
-        return nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::exception& e) {
-        log.error(std::string(module) + ": Could not decode " + path.string() + ": " + e.what());
+    std::string why;
+    auto value = parseJsonBounded(*bytes, why, kMaxContentFileBytes);
+    if (!value)
+        log.error(std::string(module) + ": Could not decode " + path.string() + ": it " + why);
+    return value;
+}
+
+std::optional<nlohmann::json> readPlayerTable(const fs::path& path, std::int64_t moment, Log& log,
+                                              std::string_view module)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found && fs::symlink_status(path, error).type() == fs::file_type::not_found)
+        return std::nullopt;
+    if (status.type() != fs::file_type::regular) {
+        keepAside(path, "is not a file", moment, log, module);
         return std::nullopt;
     }
+    const auto bytes = readFile(path);
+    if (!bytes) {
+        keepAside(path, "could not be read", moment, log, module);
+        return std::nullopt;
+    }
+    std::string why;
+    auto value = parseJsonBounded(*bytes, why);
+    if (value && !value->is_object()) {
+        why = "holds no table";
+        value.reset();
+    }
+    if (!value)
+        keepAside(path, why, moment, log, module);
+    return value;
+}
+
+bool keepAside(const fs::path& path, std::string_view why, std::int64_t moment, Log& log, std::string_view module)
+{
+    const fs::path kept = corruptName(path, moment);
+    std::error_code error;
+    fs::rename(path, kept, error);
+    const std::string head = std::string(module) + ": " + path.filename().string() + " " + std::string(why);
+    if (error) {
+        log.error(head + " and could not be kept as " + kept.filename().string() + " (" + error.message() +
+                  "); going on without it.");
+        return false;
+    }
+    log.error(head + "; kept it as " + kept.filename().string() + " and going on without it.");
+    return true;
 }
 
 bool writeFileAtomic(const fs::path& path, std::string_view bytes, Log& log, std::string_view module)

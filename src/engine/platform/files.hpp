@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,9 +53,34 @@ std::vector<std::string> listFolder(const std::filesystem::path& folder);
 
 /// The whole file as bytes; nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
-/// Parses a JSON file. A missing file gives nothing without a line; a malformed one gives nothing and a
-/// "<module>: ..." line naming the file and the parse error.
+
+/// What the game itself writes stays far inside these; a file beyond them is damage (or hostile), and
+/// taking it in would cost every later save (a 50 MB string rewritten each time) or the stack (writing a
+/// value nested 100,000 deep recurses once per level).
+inline constexpr std::size_t kMaxPlayerFileBytes = std::size_t{8} << 20;
+inline constexpr std::size_t kMaxContentFileBytes = std::size_t{64} << 20;
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Parses JSON text of at most maxBytes and kMaxJsonDepth levels of nesting. Nothing, with why saying
+/// what is wrong ("could not be decoded", "is nested deeper than 64 levels"), otherwise. Never throws.
+std::optional<nlohmann::json> parseJsonBounded(std::string_view bytes, std::string& why,
+                                               std::size_t maxBytes = kMaxPlayerFileBytes);
+
+/// Parses a JSON file of the resources. A missing file gives nothing without a line; a malformed or
+/// over-limit one gives nothing and a "<module>: ..." line naming the file and what is wrong.
 std::optional<nlohmann::json> readJson(const std::filesystem::path& path, Log& log, std::string_view module = "FILES");
+
+/// A player's file that must hold a table (the game service's, the notification schedule). Missing: nothing,
+/// no line. Unreadable, not JSON, over the limits or not a table: it is moved aside (keepAside) with one
+/// line, and nothing is returned, so the next write starts a fresh file without destroying the old one.
+std::optional<nlohmann::json> readPlayerTable(const std::filesystem::path& path, std::int64_t moment, Log& log,
+                                              std::string_view module);
+
+/// Moves a damaged player's file (or a folder or link in its place) aside as NAME.corrupt-<moment>.json
+/// (-2, -3 ... when taken) and prints one "<module>: NAME <why>; kept it as ..." line. False when the
+/// move failed (the line says so).
+bool keepAside(const std::filesystem::path& path, std::string_view why, std::int64_t moment, Log& log,
+               std::string_view module);
 /// Writes atomically: name.tmp, flush, fsync, rename over name (and fsync of the folder), so a crash leaves
 /// either the old file or the new one, never a partial one. False and a line on failure; the old file stays.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, Log& log,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "engine/log.hpp"
+#include "engine/numbers.hpp"
 #include "engine/platform/files.hpp"
 
 extern char** environ;
@@ -140,18 +142,27 @@ void Notifications::update()
 
 void Notifications::load()
 {
-    auto json = readJson(m_file, m_log, "NOTIFICATIONS");
+    auto json = readPlayerTable(m_file, m_clock.now(), m_log, "NOTIFICATIONS");
     if (!json)
         return;
     try {
-        m_badge = json->value("badge", 0);
-        m_nextId = std::max<std::int64_t>(1, json->value("nextId", std::int64_t{1}));
+        // Numbers saturate: a badge of 1e300 is a big badge, not undefined behaviour.
+        const auto whole = [](const nlohmann::json& table, const char* key, auto fallback) {
+            const auto found = table.find(key);
+            return found == table.end() ? fallback : jsonInteger(*found, fallback);
+        };
+        m_badge = std::max(0, whole(*json, "badge", 0));
+        m_nextId = std::clamp<std::int64_t>(whole(*json, "nextId", std::int64_t{1}), 1,
+                                            std::numeric_limits<std::int64_t>::max() / 2);
         for (const auto& item : json->value("pending", nlohmann::json::array())) {
             Notification n;
-            n.id = item.at("id").get<std::int64_t>();
-            n.at = item.at("at").get<Seconds>();
+            if (!item.at("id").is_number() || !item.at("at").is_number())
+                throw nlohmann::json::other_error::create(501, "an id or moment is not a number", &item);
+            n.id = std::clamp<std::int64_t>(jsonInteger<std::int64_t>(item.at("id")), 0,
+                                            std::numeric_limits<std::int64_t>::max() / 2);
+            n.at = jsonInteger<Seconds>(item.at("at"));
             n.alert = item.value("alert", "");
-            n.badge = item.value("badge", 0);
+            n.badge = whole(item, "badge", 0);
             n.sound = item.value("sound", "");
             n.custom = item.value("custom", nlohmann::json::object());
             m_nextId = std::max(m_nextId, n.id + 1);

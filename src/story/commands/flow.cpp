@@ -3,12 +3,14 @@
 
 #include "story/commands/flow.hpp"
 
-#include <regex>
+#include <cctype>
+#include <set>
 
 #include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
+#include "engine/numbers.hpp"
 #include "engine/platform/notifications.hpp"
 #include "progression/season.hpp"
 #include "progression/unlock.hpp"
@@ -18,6 +20,7 @@
 #include "story/commands/commandList.hpp"
 #include "story/commands/presentation.hpp"
 #include "story/game.hpp"
+#include "story/markup.hpp"
 #include "story/story.hpp"
 #include "story/text.hpp"
 #include "core/utility.hpp"
@@ -28,34 +31,30 @@ namespace {
 
 using core::Json;
 
-// "2-7-3-rosie" anywhere in the text: season, episode, scene and the letters of the value.
-const std::regex& decisionPattern()
-{
-    static const std::regex pattern(R"((\d+)-(\d+)-(\d+)-([A-Za-z]+))");
-    return pattern;
-}
-const std::regex& recordedPattern()
-{
-    static const std::regex pattern(R"((\d+)-(\d+)-(\d+))");
-    return pattern;
-}
-
-int wholeNumber(const std::string& digits)
+int wholeNumber(std::string_view digits)
 {
     // A run of digits too long for an int names no episode; it cannot match anything.
-    return digits.size() > 6 ? -1 : std::stoi(digits);
+    return engine::parseWhole<int>(digits).value_or(-1);
 }
 
-const Json& sceneEntry(const Json& document, const std::smatch& match)
+const Json& sceneEntry(const Json& document, const SceneReference& reference)
 {
-    const int season = wholeNumber(match[1]);
-    const int episode = wholeNumber(match[2]);
-    const int scene = wholeNumber(match[3]);
+    const int season = wholeNumber(reference.season);
+    const int episode = wholeNumber(reference.episode);
+    const int scene = wholeNumber(reference.scene);
     static const Json none;
     if (season < 0 || episode < 0 || scene < 0)
         return none;
     return core::field(core::field(core::field(document, "choices"), core::makeEpisodeFlag(season, episode)),
                        core::sceneKey(scene));
+}
+
+std::size_t runOf(std::string_view text, std::size_t from, int (*is)(int))
+{
+    std::size_t at = from;
+    while (at < text.size() && is(static_cast<unsigned char>(text[at])) != 0)
+        ++at;
+    return at - from;
 }
 
 } // namespace
@@ -82,16 +81,76 @@ bool lockHolds(std::string_view condition, const Json& state, const Json& settin
     const Json& document = inSettings ? settings : state;
 
     bool holds = false;
-    std::smatch match;
-    if (std::regex_search(test, match, decisionPattern())) {
-        const Json& entry = sceneEntry(document, match);
-        holds = entry.is_string() && entry.get<std::string>() == match[4].str();
-    } else if (std::regex_search(test, match, recordedPattern())) {
-        holds = sceneEntry(document, match) == Json(true);
+    if (auto decision = findSceneReference(test, true)) {
+        const Json& entry = sceneEntry(document, *decision);
+        holds = entry.is_string() && entry.get<std::string>() == decision->value;
+    } else if (auto recorded = findSceneReference(test, false)) {
+        holds = sceneEntry(document, *recorded) == Json(true);
     } else {
         holds = core::flag(document, test);
     }
     return negated ? !holds : holds;
+}
+
+std::optional<SceneReference> findSceneReference(std::string_view text, bool withValue)
+{
+    // The leftmost match starts where a run of digits starts: a start inside the run leads on the same way.
+    for (std::size_t start = 0; start < text.size(); ++start) {
+        if (!std::isdigit(static_cast<unsigned char>(text[start])) ||
+            (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))))
+            continue;
+        SceneReference found;
+        std::size_t at = start;
+        bool whole = true;
+        for (std::string_view* part : {&found.season, &found.episode, &found.scene}) {
+            if (part != &found.season) {
+                if (at >= text.size() || text[at] != '-') {
+                    whole = false;
+                    break;
+                }
+                ++at;
+            }
+            const std::size_t length = runOf(text, at, std::isdigit);
+            if (length == 0) {
+                whole = false;
+                break;
+            }
+            *part = text.substr(at, length);
+            at += length;
+        }
+        if (!whole)
+            continue;
+        if (!withValue)
+            return found;
+        if (at < text.size() && text[at] == '-') {
+            if (const std::size_t length = runOf(text, at + 1, std::isalpha); length > 0) {
+                found.value = text.substr(at + 1, length);
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool leavesScene(std::string_view command, const std::optional<std::string>& argument, bool lastLine)
+{
+    static const std::set<std::string, std::less<>> leavingEffects = {
+        "s3e2a", "s3e2b", "s3e2c", "s3e2d", "commandLine", "builders", "sarge", "oldEarth", "skipScene",
+        "epilogueEIN", "epilogueROSIE"};
+    if (command == "specialFX" && argument)
+        return leavingEffects.contains(std::string_view(*argument).substr(0, argument->find('-')));
+    return lastLine && (command == "choice" || command == "end" || command == "credits" ||
+                        command == "finalPhoneOS" || command == "phoneos2");
+}
+
+bool scriptLeavesScene(const std::vector<std::string>& script)
+{
+    for (std::size_t i = 0; i < script.size(); ++i)
+        for (const auto& [position, group] : parseMarkup(script[i]).commands)
+            for (const auto& command : splitCommands(group))
+                if (leavesScene(command.name, command.argument, i + 1 == script.size()))
+                    return true;
+    return false;
 }
 
 FlagChange flagChange(std::string_view argument)

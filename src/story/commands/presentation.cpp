@@ -12,6 +12,7 @@
 #include "core/game.hpp"
 #include "core/utility.hpp"
 #include "engine/engine.hpp"
+#include "engine/numbers.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
 #include "story/commands/commandList.hpp"
@@ -71,8 +72,11 @@ std::optional<double> firstNumber(std::string_view text)
         }
         if (!any)
             continue;
-        const double value = std::stod(std::string(text.substr(digits, end - digits)));
-        return negative ? -value : value;
+        // A run of digits too long for a double (309 and more) is no number at all.
+        const auto value = engine::parseNumber(text.substr(digits, end - digits));
+        if (!value || *value > kLargestScriptNumber)
+            return std::nullopt;
+        return negative ? -*value : *value;
     }
     return std::nullopt;
 }

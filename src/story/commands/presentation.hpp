@@ -9,8 +9,12 @@
 
 namespace story {
 
+// The largest number a script's argument may hold; beyond it a number names nothing a scene could mean,
+// and a run of 309 digits would not even fit a double.
+inline constexpr double kLargestScriptNumber = 1e9;
+
 // The first number in a text: an optional sign, digits, an optional decimal point and digits ("x-80" is
-// -80, "on10" is 10). Nothing when the text holds none ("n").
+// -80, "on10" is 10). Nothing when the text holds none ("n") or the first is beyond kLargestScriptNumber.
 std::optional<double> firstNumber(std::string_view text);
 
 // A `transform`: the scene field to animate and its target values. Offsets are added to the current

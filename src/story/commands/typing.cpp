@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "engine/engine.hpp"
+#include "engine/numbers.hpp"
 #include "engine/platform/files.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/text.hpp"
@@ -36,8 +37,8 @@ void delay(TextObject& text, const std::optional<std::string>& argument)
         text.delay = 7 * text.myDelay;
     else if (*argument == "normal")
         text.delay = text.myDelay;
-    else if (isWholeNumber(*argument) && argument->size() < 9)
-        text.delay = std::stoi(*argument);
+    else if (auto ms = engine::parseWhole<int>(*argument); ms && isWholeNumber(*argument) && *ms < 100000000)
+        text.delay = *ms;
 }
 
 // Drops the loaded samples; then, unless muted or without a name, loads the set's samples in order up to
