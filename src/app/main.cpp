@@ -2,6 +2,7 @@
 
 #include "app/startup.hpp"
 #include "shell/console.hpp"
+#include "shell/desktopKeys.hpp"
 #include "core/game.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
@@ -80,8 +81,12 @@ int main(int argc, char** argv)
     if (autoplay)
         return debug::Autoplay(game, std::move(*autoplay)).run();
 
+    shell::installDesktopKeys(game);
     engine::RunOptions run{.frames = options.frames};
     if (options.screenshot)
         run.screenshots.push_back({*options.screenshotAt, *options.screenshot});
-    return engine.run(run);
+    const int status = engine.run(run);
+    if (engine.quitRequested())
+        shell::saveForQuit(game);
+    return status;
 }
