@@ -55,6 +55,8 @@ int main(int argc, char** argv)
 
     engine::Engine engine(engine::EngineConfig{
         .headless = options.headless,
+        .width = options.size ? options.size->first : 1280,
+        .height = options.size ? options.size->second : 720,
         .resourceDir = options.resources.value_or(""),
         .documentsDir = options.documents.value_or(""),
         // The bot moves the wall clock through the waits, in a window too.
