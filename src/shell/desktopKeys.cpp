@@ -1,6 +1,7 @@
 #include "shell/desktopKeys.hpp"
 
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 
 namespace shell {
@@ -41,6 +42,22 @@ void installDesktopKeys(core::Game& game)
             return true;
         }
         return false;
+    });
+    game.engine.setFocusHandler([&game, pausedByFocus = false](bool focused) mutable {
+        auto& gfx = game.gfx;
+        if (!gfx.console)
+            return;
+        if (!focused) {
+            core::Screen* below = gfx.game ? gfx.game.screen() : gfx.minigame.screen();
+            if (below && !gfx.menu && !game.engine.alerts().isShown()) {
+                gfx.console->menu(below);
+                pausedByFocus = static_cast<bool>(gfx.menu);
+            }
+        } else if (pausedByFocus) {
+            pausedByFocus = false;
+            if (gfx.menu)
+                gfx.console->menu(nullptr); // closes it, and the screen beneath carries on
+        }
     });
 }
 

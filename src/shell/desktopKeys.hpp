@@ -12,7 +12,9 @@ namespace shell {
 void saveForQuit(core::Game& game);
 
 /// The desktop's own keys: Ctrl+Q and q end the game; Esc on the title asks whether to quit (there the
-/// menu key's slot holds the credits).
+/// menu key's slot holds the credits). Losing the window's focus during a scene or the waiting room lays
+/// the in-game menu over it, which holds the game, the typing line and the audio still; regaining it takes
+/// that menu away again.
 void installDesktopKeys(core::Game& game);
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/startup.hpp"
+#include "engine/physics/world.hpp"
 #include "shell/desktopKeys.hpp"
 #include "shell/title.hpp"
 
@@ -65,6 +66,37 @@ TEST_F(DesktopKeysTest, ctrlQQuitsFromTheWaitingRoom)
     advance(500);
     press(SDLK_q, KMOD_LCTRL);
     EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(DesktopKeysTest, losingFocusHoldsTheWaitingRoomStillAndRegainingItCarriesOn)
+{
+    auto& record = core::table(state(), "episode");
+    const std::int64_t now = engine->wallClock().now();
+    record["time"] = now + 3000;
+    record["realTime"] = now + 3000;
+    record["bonusTime"] = 120;
+    console->minigame();
+    advance(2600); // the boot
+    engine->physics().start();
+    const std::int64_t bonus = core::integer(core::episode(state()), "bonusTime");
+    auto focus = [&](Uint8 change) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.windowID = SDL_GetWindowID(engine->video().window());
+        ev.window.event = change;
+        SDL_PushEvent(&ev);
+        advance(100);
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(game->gfx.menu);
+    EXPECT_FALSE(engine->physics().isRunning());
+    advance(5000);
+    EXPECT_EQ(core::integer(core::episode(state()), "bonusTime"), bonus); // the countdown stands still
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(game->gfx.menu);
+    EXPECT_TRUE(engine->physics().isRunning());
+    advance(3000);
+    EXPECT_LT(core::integer(core::episode(state()), "bonusTime"), bonus);
 }
 
 TEST_F(DesktopKeysTest, aPlainQQuitsFromTheTitle)
