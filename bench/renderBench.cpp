@@ -19,14 +19,16 @@ constexpr int kGlyphs = 100;
 const char* kFontFile = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 
 /// A headless engine on a 16:9 screen with a sprite sheet and a glyph sheet in a temporary resource folder.
-struct Bench {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vantorel-bench-" + std::to_string(::getpid()));
+struct Bench
+{
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vantorel-bench-" + std::to_string(::getpid()));
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
 
     Bench()
     {
-        writeSheet("images/sheet@2x.png", 256, 64); // eight 32 x 32 frames at 2x
+        writeSheet("images/sheet@2x.png", 256, 64);  // eight 32 x 32 frames at 2x
         writeSheet("images/glyphs@2x.png", 320, 32); // twenty 8 x 16 glyphs at 2x
         engine = std::make_unique<engine::Engine>(engine::EngineConfig{
             .headless = true, .width = 1280, .height = 720, .resourceDir = dir, .documentsDir = dir / "documents"});
@@ -82,8 +84,11 @@ struct Bench {
         d.fonts().registerFont("Quicksand Bold", kFontFile);
         for (int i = 0; i < kGlyphs; ++i) {
             const std::string letter(1, char('A' + i % 26));
-            d.newText(d.stage(), {.text = letter, .x = float(20 + (i % 50) * 9), .y = float(340 + (i / 50) * 18),
-                                           .font = "Quicksand Bold", .fontSize = 14});
+            d.newText(d.stage(), {.text = letter,
+                                  .x = float(20 + (i % 50) * 9),
+                                  .y = float(340 + (i / 50) * 18),
+                                  .font = "Quicksand Bold",
+                                  .fontSize = 14});
         }
     }
 };

@@ -15,22 +15,29 @@ story::FontDefinition benchFont()
     font.info.lineHeight = 34;
     for (int code = 32; code <= 126; ++code) {
         const int width = code == 32 ? 0 : 14 + code % 9;
-        font.frames.push_back({.id = code, .width = width, .height = width ? 26 : 0, .xadvance = code == 32 ? 10 : 18,
-                               .xoffset = -1, .yoffset = 2});
+        font.frames.push_back({.id = code,
+                               .width = width,
+                               .height = width ? 26 : 0,
+                               .xadvance = code == 32 ? 10 : 18,
+                               .xoffset = -1,
+                               .yoffset = 2});
         font.mapping[static_cast<char32_t>(code)] = font.frames.size();
     }
     font.kernings[{84, 111}] = -2;
     return font;
 }
 
-const char* const kLine = "{ein}EIN: Commander, the link is open^ and the Throat is breathing again. {sound ping2}Rosie "
-                          "wants the engines warm, Sarge wants them cold, and Lacie wants to know who moved her "
-                          "coffee.{wait 500}";
+const char* const kLine =
+    "{ein}EIN: Commander, the link is open^ and the Throat is breathing again. {sound ping2}Rosie "
+    "wants the engines warm, Sarge wants them cold, and Lacie wants to know who moved her "
+    "coffee.{wait 500}";
 
 void BM_parseAndWrapALongLine(benchmark::State& state)
 {
     const auto font = benchFont();
-    const story::Measure measure = [&](std::string_view word) { return story::layoutTextBlock(font, word, 0.45).width; };
+    const story::Measure measure = [&](std::string_view word) {
+        return story::layoutTextBlock(font, word, 0.45).width;
+    };
     for (auto _ : state) {
         auto wrapped = story::wrapLine(story::parseMarkup(kLine), measure);
         benchmark::DoNotOptimize(wrapped);

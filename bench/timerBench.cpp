@@ -15,7 +15,8 @@ namespace {
 constexpr int kCount = 10000;
 constexpr engine::Millis kFrame = 1000.0 / 60;
 
-struct Sprite final : engine::Animatable {
+struct Sprite final : engine::Animatable
+{
     std::array<float, engine::kPropertyCount> values{};
     float property(engine::Property p) const override { return values[static_cast<int>(p)]; }
     void setProperty(engine::Property p, float v) override { values[static_cast<int>(p)] = v; }
@@ -73,8 +74,12 @@ void transitionsRunning(benchmark::State& state)
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (int i = 0; i < kCount; ++i) {
         sprites.push_back(std::make_shared<Sprite>());
-        transitions.to(sprites.back(), {.time = 2000, .x = 100.0f, .y = 50.0f, .alpha = 0.0f,
-                                        .easing = engine::Easing::inOutSine, .iterations = -1});
+        transitions.to(sprites.back(), {.time = 2000,
+                                        .x = 100.0f,
+                                        .y = 50.0f,
+                                        .alpha = 0.0f,
+                                        .easing = engine::Easing::inOutSine,
+                                        .iterations = -1});
     }
     for (auto _ : state) {
         clock.advance(kFrame);

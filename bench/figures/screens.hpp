@@ -48,14 +48,13 @@ inline std::shared_ptr<engine::DisplayObject> findShown(const engine::Group& gro
 
 /// The game at one screen, with what a player does there each frame (a tap when a line has typed out,
 /// a shot now and then in a minigame).
-class ScreenRun {
-public:
+class ScreenRun
+{
+  public:
     ScreenRun(const std::string& screen, bool headless)
         : m_documents(std::filesystem::temp_directory_path() / ("vantorel-figures-" + std::to_string(::getpid()))),
-          m_engine(engine::EngineConfig{.headless = headless,
-                                        .resourceDir = resources(),
-                                        .documentsDir = m_documents,
-                                        .seed = 7}),
+          m_engine(engine::EngineConfig{
+              .headless = headless, .resourceDir = resources(), .documentsDir = m_documents, .seed = 7}),
           m_game{m_engine}
     {
         m_game.platform = &m_engine.platform();
@@ -127,7 +126,7 @@ public:
 
     double firstFrameNs = 0;
 
-private:
+  private:
     static std::filesystem::path resources()
     {
         // The resource tree of the build: beside the game, one folder up from the bench programs.

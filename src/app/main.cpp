@@ -1,8 +1,6 @@
 #include <cstdio>
 
 #include "app/startup.hpp"
-#include "shell/console.hpp"
-#include "shell/desktopKeys.hpp"
 #include "core/game.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
@@ -12,6 +10,8 @@
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
+#include "shell/console.hpp"
+#include "shell/desktopKeys.hpp"
 #include "story/contentCheck.hpp"
 
 int main(int argc, char** argv)

@@ -31,7 +31,8 @@ void complain(Problems& problems, std::string_view where, const std::string& wha
 
 std::optional<int> wholeNumber(std::string_view s)
 {
-    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (s.empty() ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return std::nullopt;
     int n = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -89,8 +90,9 @@ PerScene<T> perScene(const Json& value, std::string_view name, std::string_view 
         if (element.is_object() || (!objectsOnly && element.is_array()))
             out.scenes[i] = one(element, where);
         else
-            complain(problems, name, std::string(key) + " scene " + std::to_string(i + 1) + " is a " +
-                                         typeName(element) + "; the scene has none.");
+            complain(problems, name,
+                     std::string(key) + " scene " + std::to_string(i + 1) + " is a " + typeName(element) +
+                         "; the scene has none.");
     }
     return out;
 }
@@ -183,8 +185,7 @@ std::optional<Episode> parseEpisode(const Json& value, std::string_view name, Pr
         return parseSceneLinesEntry(element, where, problems);
     };
     episode.summary = perScene<SceneLines>(member("summary"), name, "summary", true, lines, problems);
-    episode.choiceSummary =
-        perScene<SceneLines>(member("choiceSummary"), name, "choiceSummary", true, lines, problems);
+    episode.choiceSummary = perScene<SceneLines>(member("choiceSummary"), name, "choiceSummary", true, lines, problems);
     episode.chosenText = perScene<SceneLines>(member("chosenText"), name, "chosenText", true, lines, problems);
     const Json& discovery = member("discovery");
     if (discovery.is_string())
@@ -248,9 +249,8 @@ std::optional<ChatterCondition> parseChatterCondition(std::string_view text)
         auto e = wholeNumber(pieces[1]);
         auto n = wholeNumber(pieces[2]);
         const std::string& name = pieces[3];
-        bool letters = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-            return std::isalpha(static_cast<unsigned char>(c));
-        });
+        bool letters = !name.empty() && std::all_of(name.begin(), name.end(),
+                                                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
         if (s && e && n && letters && *s > 0) {
             condition.season = *s;
             condition.episode = *e;

@@ -65,8 +65,8 @@ struct SceneLines
 // One episode content file, data/ + raw flag + ".json".
 struct Episode
 {
-    PerScene<SceneText> text;                                 // required
-    PerScene<SceneLines> summary;                             // summary pieces, maybe by the previous decision
+    PerScene<SceneText> text;     // required
+    PerScene<SceneLines> summary; // summary pieces, maybe by the previous decision
     PerScene<SceneLines> choiceSummary;
     PerScene<SceneLines> chosenText;
     std::string discovery;
@@ -92,8 +92,8 @@ struct Range
 struct ChatterCondition
 {
     bool negated = false;
-    std::string flag;       // set for a flag condition
-    int season = 0;         // set (non-zero) for a decision condition
+    std::string flag; // set for a flag condition
+    int season = 0;   // set (non-zero) for a decision condition
     int episode = 0;
     int scene = 0;
     std::string decision;
@@ -128,10 +128,10 @@ struct Unlockable
 // Rez's shop content, data/shop.json, plus the run-time banter position.
 struct Shop
 {
-    std::map<std::string, Script> text;     // intro, season2, season3, merch, exit, ... by name
-    std::vector<Script> banter;             // later visits, taken in turn
+    std::map<std::string, Script> text;               // intro, season2, season3, merch, exit, ... by name
+    std::vector<Script> banter;                       // later visits, taken in turn
     std::map<std::string, std::string> choiceSummary; // shop button name to preview line
-    int banterCounter = 1;                  // in memory only: banter script shown last, from 1
+    int banterCounter = 1;                            // in memory only: banter script shown last, from 1
 
     // The script of that name, or null.
     const Script* script(std::string_view name) const;

@@ -115,8 +115,8 @@ std::optional<Json> Data::load(std::string_view name, Dir dir)
     if (dir == Dir::documents && !path.empty()) {
         // A folder, a device or a dangling link where the player's file belongs: keep it aside too.
         const auto type = fs::status(path, error).type();
-        const bool dangling = type == fs::file_type::not_found &&
-                              fs::symlink_status(path, error).type() == fs::file_type::symlink;
+        const bool dangling =
+            type == fs::file_type::not_found && fs::symlink_status(path, error).type() == fs::file_type::symlink;
         if (dangling || (type != fs::file_type::not_found && type != fs::file_type::regular)) {
             keepCorrupt(path, "is not a file");
             return std::nullopt;

@@ -32,9 +32,9 @@ struct Temp
         bool sc432411 = false;  // the waiting room's wait-skip code is armed
     };
     Flags flags;
-    std::string selectedCharacter;  // the crew button previewed during a choice
-    std::string selectedDecision;   // the shop decision awaiting confirmation
-    std::string touchTarget;        // the console button under the finger
+    std::string selectedCharacter; // the crew button previewed during a choice
+    std::string selectedDecision;  // the shop decision awaiting confirmation
+    std::string touchTarget;       // the console button under the finger
     bool loggedIntoGamecenter = false;
 
     // Returning to the title starts a fresh scratch table; only the sign-in survives.
@@ -47,11 +47,7 @@ struct Temp
 };
 
 // Where `load` and `save` look: the player's documents directory or the game's read-only resources.
-enum class Dir
-{
-    documents,
-    resources
-};
+enum class Dir { documents, resources };
 
 // The data store: one shared table of the game's data, read and written directly by every module.
 // `settings`, `state` and `copy` are JSON documents with the exact layouts of settings.json, save.json and
@@ -118,7 +114,7 @@ struct Data
     // One error line ("DATA: ..."), through the engine's log.
     void print(std::string_view line) const;
 
-private:
+  private:
     void keepCorrupt(const std::filesystem::path& path, std::string_view why) const;
 };
 

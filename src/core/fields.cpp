@@ -156,7 +156,6 @@ std::string makeEpisodeFlag(int season, int episode)
     return flag;
 }
 
-
 bool foldBonusTime(Json& state)
 {
     Json& record = table(state, "episode");

@@ -39,8 +39,7 @@ std::string sceneKey(int scene);
 
 // Choice records of `choices` or `choices_strict` of a document: choice(state, "s1e2", 2) is "sarge".
 // "" when the episode or scene has no decision (or the record is of the wrong form).
-std::string choice(const Json& document, std::string_view episodeFlag, int scene,
-                   std::string_view records = "choices");
+std::string choice(const Json& document, std::string_view episodeFlag, int scene, std::string_view records = "choices");
 void setChoice(Json& document, std::string_view episodeFlag, int scene, std::string_view decision,
                std::string_view records = "choices");
 bool completed(const Json& document, std::string_view episodeFlag, std::string_view records = "choices");

@@ -37,10 +37,10 @@ struct Game
     Data data{};
     Gfx gfx{this};
     Sound sound{&data};
-    engine::platform::Platform* platform = nullptr;        // the engine's: web addresses, vibration, system info
-    std::shared_ptr<service::Gamecenter> gamecenter{};      // the platform game service, once its module made it
-    std::shared_ptr<story::Story> story{};                  // the story module: font, characters, commands
-    std::shared_ptr<debug::Panel> debug{};                  // the developer's panel, only when asked for
+    engine::platform::Platform* platform = nullptr;    // the engine's: web addresses, vibration, system info
+    std::shared_ptr<service::Gamecenter> gamecenter{}; // the platform game service, once its module made it
+    std::shared_ptr<story::Story> story{};             // the story module: font, characters, commands
+    std::shared_ptr<debug::Panel> debug{};             // the developer's panel, only when asked for
 };
 
 } // namespace core

@@ -34,8 +34,7 @@ std::optional<engine::Color> tagColour(std::string_view text, const Json& colors
 
 bool Gfx::isPaused() const
 {
-    return context->data.temp.flags.suspended || pauses(console.screen()) || credits || pauses(game.screen()) ||
-           intro;
+    return context->data.temp.flags.suspended || pauses(console.screen()) || credits || pauses(game.screen()) || intro;
 }
 
 void Gfx::stopTimers(Screen& screen)

@@ -37,7 +37,7 @@ class Switcher;
 // without knowing its type. Assign where the screen's type is complete (its constructor's module).
 template <class T> class Slot
 {
-public:
+  public:
     Slot() = default;
 
     template <class U> Slot& operator=(std::shared_ptr<U> screen)
@@ -63,7 +63,7 @@ public:
     const std::shared_ptr<T>& get() const { return m_ptr; }
     Screen* screen() const { return m_screen; }
 
-private:
+  private:
     std::shared_ptr<T> m_ptr;
     Screen* m_screen = nullptr;
 };

@@ -10,25 +10,29 @@ using Json = nlohmann::json;
 
 // Apple's identifiers are ours to name; position i of both lists is the same achievement.
 const std::vector<std::string> kAppleAchievements = {
-    "vnBeatSeasonOne",   "vnSpeechless",      "vnBoulderFingers",  "vnStardust",        "vnChooseEIN",
-    "vnChooseROSIE",     "vnChooseSARGE",     "vnChooseLACIE",     "zizizOzodCombo2",   "zizizOzodCombo5",
-    "zizizOzodCombo10",  "zizizOzodCombo20",  "zizizOzodCombo40",  "vnChooseNULL",      "vnS2EndingEIN",
-    "vnS2EndingROSIE",   "vnS2EndingSARGE",   "vnS2EndingLACIE",   "vnNano",            "vnBrian",
-    "vnDetective",       "zerUdavCombo20",    "zerUdavCombo50",    "zerUdavCombo100",   "zerUdavCombo150",
-    "zerUdavCombo200",   "vnChooseKaking",    "vnS3EndingEIN",     "vnS3EndingROSIE",   "vnS3EndingSARGE",
-    "vnS3EndingLACIE",   "vnS3BaraBara",      "vnS3SaveAmanzi",    "vnS3LeaveAmanzi",   "vnS3ColdTurkey",
-    "vnS3NanoEnding",    "vnS3Apex",          "vnS3Hand",          "vnTheEnd",          "revuRizidTotal25",
-    "revuRizidTotal50",  "revuRizidTotal100",
+    "vnBeatSeasonOne",  "vnSpeechless",      "vnBoulderFingers", "vnStardust",      "vnChooseEIN",
+    "vnChooseROSIE",    "vnChooseSARGE",     "vnChooseLACIE",    "zizizOzodCombo2", "zizizOzodCombo5",
+    "zizizOzodCombo10", "zizizOzodCombo20",  "zizizOzodCombo40", "vnChooseNULL",    "vnS2EndingEIN",
+    "vnS2EndingROSIE",  "vnS2EndingSARGE",   "vnS2EndingLACIE",  "vnNano",          "vnBrian",
+    "vnDetective",      "zerUdavCombo20",    "zerUdavCombo50",   "zerUdavCombo100", "zerUdavCombo150",
+    "zerUdavCombo200",  "vnChooseKaking",    "vnS3EndingEIN",    "vnS3EndingROSIE", "vnS3EndingSARGE",
+    "vnS3EndingLACIE",  "vnS3BaraBara",      "vnS3SaveAmanzi",   "vnS3LeaveAmanzi", "vnS3ColdTurkey",
+    "vnS3NanoEnding",   "vnS3Apex",          "vnS3Hand",         "vnTheEnd",        "revuRizidTotal25",
+    "revuRizidTotal50", "revuRizidTotal100",
 };
 
 const std::map<std::string, Colour> kColors = {
-    {"anti", {0.88, 0.3, 0.85}},  {"antidata", {0.9, 0.31, 0.87}}, {"black", {0, 0, 0}},
-    {"ebuishi", {1, 1, 1}},       {"ein", {0.77, 0.8, 0.8}},       {"god", {0.98, 0.74, 1}},
-    {"gold", {0.75, 0.75, 0.2}},  {"kaking", {1, 1, 1}},           {"lacie", {0.62, 0.8, 0.84}},
-    {"laciefake", {0.62, 0.8, 0.84}}, {"lcd", {0.9, 0.9, 0.7}},    {"null", {0.97, 0.76, 0.09}},
-    {"rosie", {1, 0.35, 0.4}},    {"sarge-5", {0.78, 0.8, 0.78}},  {"sarge-4", {0.77, 0.8, 0.77}},
-    {"sarge-3", {0.75, 0.8, 0.75}}, {"sarge-2", {0.69, 0.8, 0.7}}, {"sarge-1", {0.58, 0.8, 0.6}},
-    {"sarge", {0.34, 0.8, 0.39}}, {"white", {1, 1, 1}},            {"yellow", {1, 1, 0}},
+    {"anti", {0.88, 0.3, 0.85}},    {"antidata", {0.9, 0.31, 0.87}},
+    {"black", {0, 0, 0}},           {"ebuishi", {1, 1, 1}},
+    {"ein", {0.77, 0.8, 0.8}},      {"god", {0.98, 0.74, 1}},
+    {"gold", {0.75, 0.75, 0.2}},    {"kaking", {1, 1, 1}},
+    {"lacie", {0.62, 0.8, 0.84}},   {"laciefake", {0.62, 0.8, 0.84}},
+    {"lcd", {0.9, 0.9, 0.7}},       {"null", {0.97, 0.76, 0.09}},
+    {"rosie", {1, 0.35, 0.4}},      {"sarge-5", {0.78, 0.8, 0.78}},
+    {"sarge-4", {0.77, 0.8, 0.77}}, {"sarge-3", {0.75, 0.8, 0.75}},
+    {"sarge-2", {0.69, 0.8, 0.7}},  {"sarge-1", {0.58, 0.8, 0.6}},
+    {"sarge", {0.34, 0.8, 0.39}},   {"white", {1, 1, 1}},
+    {"yellow", {1, 1, 0}},
 };
 
 // The platform's name for each of the game's faces. Every one ships in the resource tree's fonts/

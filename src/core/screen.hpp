@@ -38,7 +38,7 @@ struct MenuParts
 // `clear` stops all of it and nothing outlives the screen.
 class Screen : public engine::Group
 {
-public:
+  public:
     engine::Registry<engine::Timer> timers;
     engine::Registry<engine::Transition> transitions;
     engine::Registry<engine::audio::Playback> sounds;

@@ -54,8 +54,8 @@ SoundRecord Sound::play(std::string_view sound, bool loop, int first)
         return {};
     }
     // A full stop means a path; anything else is a short name of audio/.
-    std::string path = sound.find('.') != std::string_view::npos ? std::string(sound)
-                                                                  : "audio/" + std::string(sound) + ".mp3";
+    std::string path =
+        sound.find('.') != std::string_view::npos ? std::string(sound) : "audio/" + std::string(sound) + ".mp3";
     engine::audio::SoundPtr loaded;
     if (std::string file = resource(path); !file.empty())
         loaded = m_mixer->loadSound(file);

@@ -30,7 +30,7 @@ using SoundRecord = engine::audio::Playback;
 // Call from the main thread only (timer and tween callbacks included).
 class Sound
 {
-public:
+  public:
     explicit Sound(Data* data);
     ~Sound();
     Sound(const Sound&) = delete;
@@ -69,7 +69,7 @@ public:
     // a fade never makes a switched-off kind audible.
     double fullVolume(int channel) const;
 
-private:
+  private:
     struct Fade
     {
         std::vector<engine::Timer> timers;

@@ -21,7 +21,7 @@ class Switcher;
 // own touch handling (pressed look, clicks, slide-off) never consumes a touch.
 class ConsoleButton : public engine::Group
 {
-public:
+  public:
     std::string buttonName; // as registered: "ein_bw", "ein_cr", "play", "blank3"
     int slot = 0;
     std::shared_ptr<engine::Image> up;
@@ -33,7 +33,7 @@ public:
 // console's transitions, so they end with the console's own.
 class ButtonRow : public engine::Group
 {
-public:
+  public:
     explicit ButtonRow(Switcher& console) : m_console(&console) {}
 
     // The button registered under a name ("ein_bw"), or null when the row has none.
@@ -52,13 +52,8 @@ public:
 
     std::map<std::string, std::shared_ptr<ConsoleButton>, std::less<>> fields; // name -> button
 
-private:
-    enum class Look
-    {
-        dim,
-        light,
-        blink
-    };
+  private:
+    enum class Look { dim, light, blink };
     void change(Look look, std::vector<std::string> names);
     Switcher* m_console;
 };
@@ -93,7 +88,7 @@ struct ScreenConstructors
 // again simply builds that screen afresh.
 class Switcher : public Screen
 {
-public:
+  public:
     std::shared_ptr<engine::Group> contents; // the current screens; below the console image
     std::shared_ptr<ButtonRow> buttons;      // the current row, null before the first makeButtons
     ScreenConstructors constructors;

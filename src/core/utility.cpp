@@ -2,8 +2,7 @@
 
 namespace utility {
 
-std::vector<std::string> splitString(std::string_view text, std::string_view separator,
-                                     std::vector<std::string> output)
+std::vector<std::string> splitString(std::string_view text, std::string_view separator, std::vector<std::string> output)
 {
     if (separator.empty()) {
         output.emplace_back(text);

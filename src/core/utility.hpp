@@ -18,7 +18,8 @@
 namespace utility {
 
 template <class F>
-concept Pick = std::invocable<F&, int, int> && std::convertible_to<std::invoke_result_t<F&, int, int>, int>;
+concept Pick = std::invocable<F&, int, int> && std::convertible_to < std::invoke_result_t<F&, int, int>,
+int > ;
 
 // The engine's generator as a pick: utility::hash(utility::picker(engine.random())).
 inline auto picker(engine::Random& random)

@@ -12,9 +12,9 @@
 #include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
-#include "core/switcher.hpp"
 #include "story/game.hpp"
 #include "story/text.hpp"
 
@@ -22,8 +22,8 @@ namespace debug {
 
 namespace {
 
-constexpr engine::Millis kActEvery = 100;       // a quick reader taps about ten times a second
-constexpr engine::Millis kSecondTapAfter = 600; // the preview is read before the same button is tapped again
+constexpr engine::Millis kActEvery = 100;          // a quick reader taps about ten times a second
+constexpr engine::Millis kSecondTapAfter = 600;    // the preview is read before the same button is tapped again
 constexpr engine::Millis kChoiceRetryAfter = 3000; // a choice still open this long after both taps is retried
 constexpr engine::Millis kWatchEvery = 500;
 
@@ -239,7 +239,8 @@ void Autoplay::look()
                 continue;
             for (const auto& [scene, decision] : record.items())
                 if (scene != "completed" && m_seenChoices.insert(flag + "/" + scene).second && m_looked)
-                    say("choice " + flag + "/" + scene + ": " + (decision.is_string() ? decision.get<std::string>() : decision.dump()));
+                    say("choice " + flag + "/" + scene + ": " +
+                        (decision.is_string() ? decision.get<std::string>() : decision.dump()));
         }
     m_looked = true;
 
@@ -349,8 +350,8 @@ void Autoplay::actScene()
                        !m_game.gfx.menu && !m_game.gfx.isPaused();
     const std::vector<std::string> crew(core::kCrewKeys.begin(), core::kCrewKeys.end());
     // The text window, or the white void that lies over everything while the Infinite speaks.
-    if (!choosing(crew, [this](const std::vector<std::string>& lit) { return decide(lit); }, ready,
-                  temp.selectedCharacter))
+    if (!choosing(
+            crew, [this](const std::vector<std::string>& lit) { return decide(lit); }, ready, temp.selectedCharacter))
         tapFirstOf({"touchRect1", "godBackground"});
 }
 

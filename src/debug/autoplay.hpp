@@ -23,10 +23,12 @@ struct CommandLine;
 namespace debug {
 
 /// How the bot plays: `--choices`, `--seed`, `--until`, `--screenshot-every` / `--screenshot-dir`.
-struct AutoplayOptions {
+struct AutoplayOptions
+{
     /// "random", "first", or decisions read from a file (see readChoiceFile).
     std::string choices = "random";
-    std::map<std::string, std::string> choiceFile{}; ///< "s1e2/2" -> crew key; unmapped choices are random; "shop" -> the shop button Rez is answered with
+    std::map<std::string, std::string> choiceFile{}; ///< "s1e2/2" -> crew key; unmapped choices are random; "shop" ->
+                                                     ///< the shop button Rez is answered with
     std::uint64_t seed = 1;
     /// Stop once this episode is completed ("s1e10") or this flag is set in the save or the settings.
     std::string until = "finishedSeason1";
@@ -51,8 +53,9 @@ std::optional<AutoplayOptions> autoplayOptions(const engine::CommandLine& option
 /// buttons twice, banners, summary pages, phone apps, the transmission notice); in the waiting room it
 /// moves the fake wall clock to the end of the wait. It never calls the game to move the story on; it
 /// only reads the save to tell what happened. One "AUTOPLAY:" line per event.
-class Autoplay {
-public:
+class Autoplay
+{
+  public:
     Autoplay(core::Game& game, AutoplayOptions options);
 
     /// Runs frames until the target is reached or the watchdog gives up. Exit status: 0 when the target
@@ -68,9 +71,9 @@ public:
     /// "intro", "title" or "none".
     std::string currentScreen() const;
 
-private:
-    void look();             // prints the events the save and the registry show
-    void act();              // decides on a tap
+  private:
+    void look(); // prints the events the save and the registry show
+    void act();  // decides on a tap
     void actScene();
     void actShop();
     /// The two-tap choice among the lit buttons of `candidates` (names without "_bw"): the first tap on the
@@ -111,8 +114,8 @@ private:
     engine::Millis m_previewAt = 0;
     bool m_confirmed = false; ///< the second tap went in
 
-    std::size_t m_phoneStep = 0; ///< how far the visit of the phone got
-    const void* m_phone = nullptr; ///< the phone being visited
+    std::size_t m_phoneStep = 0;                       ///< how far the visit of the phone got
+    const void* m_phone = nullptr;                     ///< the phone being visited
     const std::vector<std::string>* m_visit = nullptr; ///< its visit, once known
 
     // the watchdog

@@ -17,7 +17,8 @@ class Input;
 namespace debug {
 
 /// A named object a player could tap now, and a point (content units) where a tap reaches it.
-struct Tappable {
+struct Tappable
+{
     std::shared_ptr<engine::DisplayObject> object;
     engine::Point point;
 };
@@ -27,8 +28,9 @@ struct Tappable {
 /// hit-testable tap area), a touch at some point of its box meets it (not clipped away, inside the modal
 /// alert while one shows), and nothing that listens for touches lies in front of it there. The colour half
 /// of a console button ("ein_cr") lies over its grey half and never takes the touch, so it does not hide it.
-class Finder {
-public:
+class Finder
+{
+  public:
     Finder(engine::Display& display, const engine::Input& input) : m_display(display), m_input(input) {}
 
     /// The frontmost reachable object of that name, or none.
@@ -41,7 +43,7 @@ public:
     /// How many display objects are shown: it changes as lines type and screens change.
     std::size_t shownCount() const;
 
-private:
+  private:
     std::optional<engine::Point> reachablePoint(const std::shared_ptr<engine::DisplayObject>& object) const;
     std::vector<std::shared_ptr<engine::DisplayObject>> named(std::string_view name) const;
 

@@ -23,12 +23,14 @@ using Names = std::vector<const char*>;
 const Names kCrew = {"ein", "rosie", "sarge", "lacie"};
 
 // One decision of the completed episode: the scene and the names one is drawn from.
-struct Pick {
+struct Pick
+{
     std::vector<int> scenes;
     Names from;
 };
 
-struct Selector {
+struct Selector
+{
     const char* flag;
     const char* before;    // the selector run first ("" for none)
     const char* completes; // the episode whose record is replaced by a completed one
@@ -68,12 +70,17 @@ const std::vector<Selector>& selectors()
     using S = json&;
     using D = const progression::Draw&;
     static const std::vector<Selector> table = {
-        {"s1e1", "", "", {}, [](S state, S, D) {
+        {"s1e1",
+         "",
+         "",
+         {},
+         [](S state, S, D) {
              core::table(state, "chatter")["played"] = json::object();
              state["choices"] = json::object();
              state["discoveries"] = json::array();
              state["flags"] = json::object();
-             setFlags(state, {{"firstContact", true}, {"ein", true}, {"rosie", true}, {"sarge", true}, {"lacie", true}});
+             setFlags(state,
+                      {{"firstContact", true}, {"ein", true}, {"rosie", true}, {"sarge", true}, {"lacie", true}});
              freshStats(state);
          }},
         {"s1e2", "s1e1", "s1e1", {}, {}},
@@ -85,54 +92,116 @@ const std::vector<Selector>& selectors()
         {"s1e8", "s1e7", "s1e7", {{{1, 2}, kCrew}}, {}},
         {"s1e9", "s1e8", "s1e8", {{{1}, kCrew}}, {}},
         {"s1e10", "s1e9", "s1e9", {{{1}, kCrew}}, {}},
-        {"s2e1", "s1e10", "s1e10", {{{1, 3}, kCrew}}, [](S state, S settings, D) {
-             crewOff(state);
-             freshStats(state);
-             setFlags(state, {{"endingData", true}, {"finishedSeason1", true}, {"finishedSeason2", false},
-                              {"noChatter", true}});
-             core::setFlag(settings, "finishedSeason1");
-         }},
-        {"s2e2", "s2e1", "s2e1", {{{1}, {"null"}}, {{2}, {"null"}}, {{3}, {"rosie"}}}, [](S state, S, D) {
-             setFlags(state, {{"null", true}, {"rosie", true}, {"endingData", false}, {"noChatter", false},
-                              {"waitingForSeason2", false}});
-         }},
-        {"s2e3", "s2e2", "s2e2", {{{1, 2}, {"rosie", "null"}}}, [](S state, S, D) {
-             setFlags(state, {{"laciefake", true}});
-         }},
-        {"s2e4", "s2e3", "s2e3", {{{1, 2}, {"rosie", "null", "laciefake"}}}, [](S state, S, D) {
-             setFlags(state, {{"ein", true}});
-         }},
-        {"s2e5", "s2e4", "s2e4", {{{1, 2}, {"ein", "rosie", "null", "laciefake"}}}, [](S state, S, D draw) {
-             setFlags(state, {{"nano", coin(draw)}});
-         }},
-        {"s2e6", "s2e5", "s2e5", {}, [](S state, S, D draw) { setFlags(state, {{"xazanda", coin(draw)}}); }},
-        {"s2e7", "s2e6", "s2e6", {{{1}, {"ein", "rosie", "null", "laciefake"}}, {{2}, {"ein", "rosie", "null", "kaking"}}},
-         [](S state, S, D) { setFlags(state, {{"laciefake", false}, {"kaking", true}}); }},
-        {"s2e8", "s2e7", "s2e7", {{{1}, {"ein", "rosie", "null", "kaking"}}, {{2}, {"rosie"}}, {{3}, {"ein"}}},
-         [](S state, S, D) { setFlags(state, {{"lacie", true}, {"kaking", false}}); }},
-        {"s2e9", "s2e8", "s2e8", {{{1}, {"ein", "rosie", "null", "lacie"}}, {{2}, {"ein"}}}, {}},
-        {"s2e10", "s2e9", "s2e9", {{{1}, {"ein", "rosie", "null", "lacie"}}, {{2}, {"lacie"}}}, {}},
-        {"s2e11", "s2e10", "s2e10", {{{1, 2}, {"ein", "rosie", "null", "lacie"}}}, {}},
-        {"s2e12", "s2e11", "s2e11", {{{1}, {"ein", "rosie", "null", "lacie"}}}, [](S state, S, D) {
-             setFlags(state, {{"null", false}});
-         }},
-        {"s2e13", "s2e12", "s2e12", {{{1, 2, 3, 4}, {"ein", "rosie", "lacie"}}, {{5}, {"sarge"}}},
-         [](S state, S, D) { crewOff(state); }},
-        {"s3e1", "s2e12", "s2e12", {{{1, 2, 3, 4}, {"ein", "rosie", "lacie"}}, {{5}, {"ein"}}},
+        {"s2e1",
+         "s1e10",
+         "s1e10",
+         {{{1, 3}, kCrew}},
          [](S state, S settings, D) {
              crewOff(state);
              freshStats(state);
-             setFlags(state, {{"endingData", true}, {"finishedSeason1", true}, {"finishedSeason2", true},
-                              {"noChatter", true}});
+             setFlags(
+                 state,
+                 {{"endingData", true}, {"finishedSeason1", true}, {"finishedSeason2", false}, {"noChatter", true}});
+             core::setFlag(settings, "finishedSeason1");
+         }},
+        {"s2e2",
+         "s2e1",
+         "s2e1",
+         {{{1}, {"null"}}, {{2}, {"null"}}, {{3}, {"rosie"}}},
+         [](S state, S, D) {
+             setFlags(state, {{"null", true},
+                              {"rosie", true},
+                              {"endingData", false},
+                              {"noChatter", false},
+                              {"waitingForSeason2", false}});
+         }},
+        {"s2e3",
+         "s2e2",
+         "s2e2",
+         {{{1, 2}, {"rosie", "null"}}},
+         [](S state, S, D) {
+             setFlags(state, {{"laciefake", true}});
+         }},
+        {"s2e4",
+         "s2e3",
+         "s2e3",
+         {{{1, 2}, {"rosie", "null", "laciefake"}}},
+         [](S state, S, D) {
+             setFlags(state, {{"ein", true}});
+         }},
+        {"s2e5",
+         "s2e4",
+         "s2e4",
+         {{{1, 2}, {"ein", "rosie", "null", "laciefake"}}},
+         [](S state, S, D draw) {
+             setFlags(state, {{"nano", coin(draw)}});
+         }},
+        {"s2e6",
+         "s2e5",
+         "s2e5",
+         {},
+         [](S state, S, D draw) {
+             setFlags(state, {{"xazanda", coin(draw)}});
+         }},
+        {"s2e7",
+         "s2e6",
+         "s2e6",
+         {{{1}, {"ein", "rosie", "null", "laciefake"}}, {{2}, {"ein", "rosie", "null", "kaking"}}},
+         [](S state, S, D) {
+             setFlags(state, {{"laciefake", false}, {"kaking", true}});
+         }},
+        {"s2e8",
+         "s2e7",
+         "s2e7",
+         {{{1}, {"ein", "rosie", "null", "kaking"}}, {{2}, {"rosie"}}, {{3}, {"ein"}}},
+         [](S state, S, D) {
+             setFlags(state, {{"lacie", true}, {"kaking", false}});
+         }},
+        {"s2e9", "s2e8", "s2e8", {{{1}, {"ein", "rosie", "null", "lacie"}}, {{2}, {"ein"}}}, {}},
+        {"s2e10", "s2e9", "s2e9", {{{1}, {"ein", "rosie", "null", "lacie"}}, {{2}, {"lacie"}}}, {}},
+        {"s2e11", "s2e10", "s2e10", {{{1, 2}, {"ein", "rosie", "null", "lacie"}}}, {}},
+        {"s2e12",
+         "s2e11",
+         "s2e11",
+         {{{1}, {"ein", "rosie", "null", "lacie"}}},
+         [](S state, S, D) {
+             setFlags(state, {{"null", false}});
+         }},
+        {"s2e13",
+         "s2e12",
+         "s2e12",
+         {{{1, 2, 3, 4}, {"ein", "rosie", "lacie"}}, {{5}, {"sarge"}}},
+         [](S state, S, D) { crewOff(state); }},
+        {"s3e1",
+         "s2e12",
+         "s2e12",
+         {{{1, 2, 3, 4}, {"ein", "rosie", "lacie"}}, {{5}, {"ein"}}},
+         [](S state, S settings, D) {
+             crewOff(state);
+             freshStats(state);
+             setFlags(
+                 state,
+                 {{"endingData", true}, {"finishedSeason1", true}, {"finishedSeason2", true}, {"noChatter", true}});
              core::setFlag(settings, "finishedSeason2");
          }},
         {"s3e2", "s3e1", "s3e1", {}, {}},
         {"s3e3", "s3e2", "s3e2", {{{3}, kCrew}}, {}},
         {"s3e4", "s3e3", "s3e3", {{{2}, {"ebuishi", "kaking"}}, {{4}, {"ebuishi"}}}, {}},
         {"s3e5", "s3e4", "s3e4", {{{1, 2}, kCrew}}, {}},
-        {"s3e6", "s3e5", "s3e5", {{{1, 2}, kCrew}}, [](S state, S, D) { setFlags(state, {{"nano", true}}); }},
-        {"s3e7", "s3e6", "s3e6", {{{1}, {"nano0"}}, {{2}, {"nano1", "nano2", "nano3", "nano4"}}},
-         [](S state, S, D) { setFlags(state, {{"nano", false}}); }},
+        {"s3e6",
+         "s3e5",
+         "s3e5",
+         {{{1, 2}, kCrew}},
+         [](S state, S, D) {
+             setFlags(state, {{"nano", true}});
+         }},
+        {"s3e7",
+         "s3e6",
+         "s3e6",
+         {{{1}, {"nano0"}}, {{2}, {"nano1", "nano2", "nano3", "nano4"}}},
+         [](S state, S, D) {
+             setFlags(state, {{"nano", false}});
+         }},
         {"s3e8", "s3e7", "s3e7", {{{1, 2}, {"ebuishi", "kaking"}}}, {}},
         {"s3e9", "s3e8", "s3e8", {{{1, 2}, kCrew}}, {}},
         {"s3e10", "s3e9", "s3e9", {}, {}},
@@ -171,7 +240,8 @@ void run(const Selector& selector, json& state, json& settings, const progressio
 
 // The earlier decisions that make the episode order pick a variant file: (episode, scene, decision)
 // triples, and the episodes to mark completed (the "Revisited" variants come second).
-struct VariantDecisions {
+struct VariantDecisions
+{
     std::vector<std::tuple<const char*, const char*, const char*>> decisions;
     std::vector<const char*> completed;
 };
@@ -233,8 +303,7 @@ std::optional<JumpTarget> parseJumpTarget(std::string_view text, std::string& er
     const auto slash = text.find('/');
     std::string_view episode = text.substr(0, slash);
     while (!episode.empty() && std::isalpha(static_cast<unsigned char>(episode.back())) && episode.size() > 3 &&
-           std::isdigit(static_cast<unsigned char>(episode[episode.size() - 2])))
-    {
+           std::isdigit(static_cast<unsigned char>(episode[episode.size() - 2]))) {
         target.variant = episode.back();
         episode.remove_suffix(1);
     }
@@ -250,7 +319,8 @@ std::optional<JumpTarget> parseJumpTarget(std::string_view text, std::string& er
     if (slash != std::string_view::npos) {
         const std::string_view scene = text.substr(slash + 1);
         if (scene.empty() || scene.size() > 2 ||
-            !std::all_of(scene.begin(), scene.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+            !std::all_of(scene.begin(), scene.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
             scene == "0" || scene == "00") {
             error = "--jump takes a scene number after the slash, such as s2e8/2, not \"" + std::string(text) + "\"";
             return std::nullopt;
@@ -289,10 +359,12 @@ bool jump(core::Game& game, const JumpTarget& target, std::string& error)
             // The keys previewed there; a nested table is keyed first by the decision before.
             const json& all = core::field(content->raw, "choiceSummary");
             static const json none;
-            const json* previews =
-                all.is_array() && static_cast<int>(all.size()) >= scene ? &all[static_cast<std::size_t>(scene - 1)] : &none;
-            const bool nested = previews->is_object() && !previews->empty() &&
-                                std::all_of(previews->begin(), previews->end(), [](const json& v) { return v.is_object(); });
+            const json* previews = all.is_array() && static_cast<int>(all.size()) >= scene
+                                       ? &all[static_cast<std::size_t>(scene - 1)]
+                                       : &none;
+            const bool nested =
+                previews->is_object() && !previews->empty() &&
+                std::all_of(previews->begin(), previews->end(), [](const json& v) { return v.is_object(); });
             if (nested)
                 previews = &core::field(*previews, last);
             std::vector<std::string> offered;

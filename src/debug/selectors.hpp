@@ -27,7 +27,8 @@ bool selectEpisode(nlohmann::json& state, nlohmann::json& settings, std::string_
 void applyVariant(nlohmann::json& state, std::string_view flag, char variant);
 
 // Where `--jump` starts: an episode flag and a scene (1 when none is given).
-struct JumpTarget {
+struct JumpTarget
+{
     std::string flag;
     int scene = 1;
     char variant = 0; ///< 'a' for "s2e4a": the earlier decisions are set so the order picks that file

@@ -124,10 +124,10 @@ void Alerts::build()
     veil->addTapListener([](const TapEvent&) { return true; });
 
     const float textWidth = kPanelWidth - 2 * kPadding;
-    TextOptions titleOptions{.text = m_current->title, .width = textWidth, .font = m_font, .fontSize = 16,
-                             .align = Align::center};
-    TextOptions messageOptions{.text = m_current->message, .width = textWidth, .font = m_font, .fontSize = 12,
-                               .align = Align::center};
+    TextOptions titleOptions{
+        .text = m_current->title, .width = textWidth, .font = m_font, .fontSize = 16, .align = Align::center};
+    TextOptions messageOptions{
+        .text = m_current->message, .width = textWidth, .font = m_font, .fontSize = 12, .align = Align::center};
     auto panel = d.newRect(*m_layer, 0, 0, kPanelWidth, 10);
     panel->setFillColor(0.95f, 0.95f, 0.95f);
     panel->strokeWidth = 1;
@@ -160,8 +160,8 @@ void Alerts::build()
     const float buttonW = stacked ? textWidth : (textWidth - (count - 1) * kGap) / count;
     for (std::size_t i = 0; i < count; ++i) {
         const float bx = stacked ? left + buttonW / 2 : left + buttonW / 2 + i * (buttonW + kGap);
-        const float by = stacked ? buttonsTop + kButtonHeight / 2 + i * (kButtonHeight + kGap)
-                                 : buttonsTop + kButtonHeight / 2;
+        const float by =
+            stacked ? buttonsTop + kButtonHeight / 2 + i * (kButtonHeight + kGap) : buttonsTop + kButtonHeight / 2;
         auto button = d.newRect(*m_layer, bx, by, buttonW, kButtonHeight);
         button->setFillColor(0.82f, 0.86f, 0.95f);
         const int number = static_cast<int>(i) + 1;
@@ -169,7 +169,10 @@ void Alerts::build()
             press(number);
             return true;
         });
-        TextOptions label{.text = m_current->buttons[i], .width = buttonW - 4, .font = m_font, .fontSize = 12,
+        TextOptions label{.text = m_current->buttons[i],
+                          .width = buttonW - 4,
+                          .font = m_font,
+                          .fontSize = 12,
                           .align = Align::center};
         auto text = d.newText(*m_layer, label);
         text->x = bx;

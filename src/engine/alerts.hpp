@@ -18,8 +18,9 @@ class Input;
 /// The platform's "native alert": a title, a message and one to three buttons, drawn in the game as a
 /// modal overlay above everything. While one shows, touches reach only its buttons. Alerts asked for
 /// while one shows wait their turn. Buttons are pressed by touch (or injected touch) or by press().
-class Alerts {
-public:
+class Alerts
+{
+  public:
     /// Called once when the alert closes: the 1-based number of the button pressed, 0 when cancelled.
     using Completion = std::function<void(int button)>;
 
@@ -47,8 +48,9 @@ public:
     /// The font of the alert's texts (a name Fonts knows); empty = the default font.
     void setFont(std::string fontName) { m_font = std::move(fontName); }
 
-private:
-    struct Pending {
+  private:
+    struct Pending
+    {
         int id;
         std::string title;
         std::string message;

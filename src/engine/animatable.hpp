@@ -25,8 +25,9 @@ inline constexpr int kPropertyCount = 11;
 /// Anything with named float properties: display objects implement it, so transitions and physics
 /// bodies can hold a std::weak_ptr<Animatable> to them without knowing the display code.
 /// A property the object does not have reads as 0 and ignores writes.
-class Animatable {
-public:
+class Animatable
+{
+  public:
     virtual ~Animatable() = default;
     virtual float property(Property p) const = 0;
     virtual void setProperty(Property p, float value) = 0;
@@ -34,8 +35,9 @@ public:
 
 /// An Animatable made of getter and setter functions, for tweening a value that is no display object
 /// (a channel volume, a counter). Hold it in a shared_ptr for as long as the tween should run.
-class AnimatableProxy final : public Animatable {
-public:
+class AnimatableProxy final : public Animatable
+{
+  public:
     using Getter = std::function<float()>;
     using Setter = std::function<void(float)>;
 
@@ -57,7 +59,7 @@ public:
             set(value);
     }
 
-private:
+  private:
     Getter m_get[kPropertyCount];
     Setter m_set[kPropertyCount];
 };

@@ -8,8 +8,7 @@ namespace engine {
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& out)
+template <class T> bool parseNumber(const std::string& text, T& out)
 {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
@@ -20,7 +19,8 @@ bool parseNumber(const std::string& text, T& out)
 
 std::string helpText()
 {
-    return usageLine() + "\n\n"
+    return usageLine() +
+           "\n\n"
            "  --version                 print the game's version\n"
            "  --help                    print this text\n"
            "  --documents DIR           keep the save files in DIR\n"
@@ -40,7 +40,8 @@ std::string usageLine()
 {
     return "usage: vantorel [--version] [--headless] [--size WxH] [--documents DIR] [--resources DIR] [--frames N] "
            "[--screenshot FILE --at MS] [--screenshot-every MS --screenshot-dir DIR] [--autoplay] "
-           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--jump EPISODE[/SCENE]] [--check-content] [--debug]";
+           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--jump EPISODE[/SCENE]] [--check-content] "
+           "[--debug]";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)

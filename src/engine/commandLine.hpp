@@ -10,11 +10,12 @@
 namespace engine {
 
 /// The options of the command line, shared by players, content authors and tests.
-struct CommandLine {
+struct CommandLine
+{
     bool version = false;
     bool help = false;
     bool headless = false;
-    std::optional<std::pair<int, int>> size; ///< the window or headless surface in pixels (--size 1920x1080)
+    std::optional<std::pair<int, int>> size;        ///< the window or headless surface in pixels (--size 1920x1080)
     std::optional<std::filesystem::path> documents; ///< default: the platform's documents directory
     std::optional<std::filesystem::path> resources; ///< default: resources/ beside the executable
     std::optional<long> frames;                     ///< run this many frames, then quit
@@ -24,16 +25,17 @@ struct CommandLine {
     bool autoplay = false;
     std::string choices; ///< "random", "first" or a file
     std::optional<std::uint64_t> seed;
-    std::string until; ///< a save flag that ends the autoplay
+    std::string until;               ///< a save flag that ends the autoplay
     std::optional<std::string> jump; ///< "s2e8" or "s2e8/2": the save is moved there before the game starts
     bool checkContent = false;
-    bool debug = false; ///< build the debug panel for this run (F10 opens it)
+    bool debug = false;                    ///< build the debug panel for this run (F10 opens it)
     std::optional<double> screenshotEvery; ///< ms of frame time between screenshots
     std::optional<std::filesystem::path> screenshotDir;
 };
 
 /// The result of parsing: the options, or the reason they are wrong.
-struct ParsedCommandLine {
+struct ParsedCommandLine
+{
     CommandLine options;
     std::optional<std::string> error; ///< e.g. "unknown option --fast"
 };

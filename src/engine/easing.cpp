@@ -8,13 +8,13 @@ namespace engine {
 
 namespace {
 
-constexpr float kBack = 1.70158f;       // the usual overshoot of the back curves, about 10 %
+constexpr float kBack = 1.70158f; // the usual overshoot of the back curves, about 10 %
 constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr std::array<std::string_view, kEasingCount> kNames = {
-    "linear",   "inQuad",  "outQuad",   "inOutQuad", "inCubic", "outCubic", "inOutCubic", "inSine",        "outSine",
-    "inOutSine", "inExpo", "outExpo",   "inOutExpo", "inBack",  "outBack",  "inOutBack",  "continuousLoop",
+    "linear",    "inQuad", "outQuad", "inOutQuad", "inCubic", "outCubic", "inOutCubic", "inSine",         "outSine",
+    "inOutSine", "inExpo", "outExpo", "inOutExpo", "inBack",  "outBack",  "inOutBack",  "continuousLoop",
 };
 
 } // namespace

@@ -71,7 +71,8 @@ Engine::Engine(EngineConfig config)
     m_transitions = std::make_unique<Transitions>(m_clock);
     m_files = std::make_unique<platform::Files>(m_documentsDir, m_resourceDir, m_log);
     m_video = std::make_unique<Video>(
-        VideoConfig{.headless = m_headless, .width = config.width, .height = config.height, .renderer = config.renderer},
+        VideoConfig{
+            .headless = m_headless, .width = config.width, .height = config.height, .renderer = config.renderer},
         m_log);
     m_headless = m_video->isHeadless(); // no window could be opened: carry on as headless
     m_mixer = m_headless ? audio::makeSilentMixer(m_clock, m_log) : audio::makeSdlMixer(m_clock, m_log);
@@ -195,12 +196,11 @@ int Engine::run(const RunOptions& options)
             failures += screenshot(shots[nextShot].file) ? 0 : 1;
         if (options.frames && frames >= *options.frames)
             break;
-        if (m_headless && !options.frames && options.stopAfterScreenshots && !shots.empty() &&
-            nextShot == shots.size())
+        if (m_headless && !options.frames && options.stopAfterScreenshots && !shots.empty() && nextShot == shots.size())
             break;
         if (!m_headless) {
-            const double spent = double(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                                 double(SDL_GetPerformanceFrequency());
+            const double spent =
+                double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
             if (spent < kFrameMs)
                 SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
         }
@@ -260,7 +260,9 @@ void Engine::pollEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: m_quit = true; break;
+        case SDL_QUIT:
+            m_quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 windowResized();
@@ -294,7 +296,9 @@ void Engine::pollEvents()
             m_input->handleSdlEvent(event);
             break;
         }
-        default: m_input->handleSdlEvent(event); break;
+        default:
+            m_input->handleSdlEvent(event);
+            break;
         }
     }
 }

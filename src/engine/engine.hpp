@@ -36,7 +36,8 @@ class Platform;
 inline constexpr Millis kFrameMs = 1000.0 / 60.0;
 
 /// How the engine starts. Aggregate with defaults, for designated initialisers.
-struct EngineConfig {
+struct EngineConfig
+{
     bool headless = false;
     int width = 1280; ///< window or headless surface, in pixels
     int height = 720;
@@ -50,10 +51,12 @@ struct EngineConfig {
 };
 
 /// When the frame loop stops by itself.
-struct RunOptions {
+struct RunOptions
+{
     std::optional<long> frames{}; ///< after this many frames
     /// Save the frame at this frame time (ms) to the file.
-    struct Shot {
+    struct Shot
+    {
         Millis at = 0;
         std::filesystem::path file{};
     };
@@ -64,10 +67,11 @@ struct RunOptions {
 
 /// The engine handle the game's context holds: the window (or the headless surface), the display,
 /// input, alerts, and the services: frame clock, wall clock, timers, transitions, audio, physics, files,
-/// platform services, notifications, random numbers and the log. Runs the frame loop in this order: input events, timers due, transitions,
-/// physics step and contacts, enterFrame listeners (sprites first), render, present.
-class Engine {
-public:
+/// platform services, notifications, random numbers and the log. Runs the frame loop in this order: input events,
+/// timers due, transitions, physics step and contacts, enterFrame listeners (sprites first), render, present.
+class Engine
+{
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -142,13 +146,14 @@ public:
     const std::filesystem::path& resourceDir() const { return m_resourceDir; }
     const std::filesystem::path& documentsDir() const { return m_documentsDir; }
 
-private:
+  private:
     void pollEvents();
     void handleKey(int key, bool down, bool repeat);
     void runEnterFrame(Millis frameTime);
     Millis nextFrameLength();
 
-    struct FrameListenerEntry {
+    struct FrameListenerEntry
+    {
         int id;
         FrameListener listener;
         std::weak_ptr<const void> owner;

@@ -11,8 +11,9 @@ namespace engine {
 /// Every line goes to stdout (one write, newline added) and is counted, so the autoplay bot can
 /// report whether any error was printed. A test installs a capture sink to read the lines instead.
 /// Owned by the Engine; tests may make their own. Call from the main thread only.
-class Log {
-public:
+class Log
+{
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     /// Prints one line. The text should start with the module in capitals ("PHYSICS: ...").
@@ -27,7 +28,7 @@ public:
     /// Replaces stdout as the destination of both kinds of line; an empty sink restores stdout.
     void setSink(Sink sink) { m_sink = std::move(sink); }
 
-private:
+  private:
     void write(std::string_view line);
 
     Sink m_sink;

@@ -6,8 +6,9 @@
 namespace engine {
 
 /// The one seeded random generator of the game (start-up seeds it; --seed makes runs repeatable).
-class Random {
-public:
+class Random
+{
+  public:
     explicit Random(std::uint64_t seed = 5489u) : m_engine(seed) {}
     void seed(std::uint64_t seed) { m_engine.seed(seed); }
 
@@ -18,7 +19,7 @@ public:
     /// A fraction in [0, 1).
     double fraction();
 
-private:
+  private:
     std::mt19937_64 m_engine;
 };
 

@@ -10,20 +10,25 @@ namespace engine {
 
 /// What a Registry can hold: Timer, Transition and audio::Playback are such handles.
 template <class H>
-concept Cancellable = requires(H h, const H c) {
+concept Cancellable = requires(H h, const H c)
+{
     h.cancel();
     h.pause();
     h.resume();
-    { c.isPaused() } -> std::convertible_to<bool>;
-    { c.isActive() } -> std::convertible_to<bool>;
+    {
+        c.isPaused()
+        } -> std::convertible_to<bool>;
+    {
+        c.isActive()
+        } -> std::convertible_to<bool>;
 };
 
 /// A screen's name-keyed timers, transitions or sounds (its `timers`, `transitions`, `sounds`).
 /// Adding under a name already taken replaces the entry without stopping the older one, as the console's
 /// static does; cancelAll() stops and forgets everything, which is most of a screen's clear().
-template <Cancellable Handle>
-class Registry {
-public:
+template <Cancellable Handle> class Registry
+{
+  public:
     /// Keeps handle under name and returns it.
     Handle add(const std::string& name, Handle handle)
     {
@@ -122,7 +127,7 @@ public:
             f(name, handle);
     }
 
-private:
+  private:
     static constexpr int kPruneEvery = 64;
     std::map<std::string, Handle> m_entries;
     int m_unnamed = 0;
@@ -130,8 +135,7 @@ private:
 };
 
 /// Resumes what a pauseAll() returned.
-template <Cancellable Handle>
-void resumeAll(std::vector<Handle>& paused)
+template <Cancellable Handle> void resumeAll(std::vector<Handle>& paused)
 {
     for (auto& handle : paused)
         handle.resume();

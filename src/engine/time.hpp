@@ -13,8 +13,9 @@ using Seconds = std::int64_t;
 /// The frame loop moves it by the frame's length through Timers::advanceTo (which stops at each due
 /// timer's moment on the way); tests and the headless mode do the same by hand.
 /// It never goes back: set() to an earlier moment is ignored.
-class FrameClock {
-public:
+class FrameClock
+{
+  public:
     Millis now() const { return m_now; }
     void advance(Millis ms)
     {
@@ -27,12 +28,13 @@ public:
             m_now = ms;
     }
 
-private:
+  private:
     Millis m_now = 0;
 };
 
 /// A calendar time, local or UTC, as the game reads it.
-struct CalendarTime {
+struct CalendarTime
+{
     int year = 1970;
     int month = 1;   ///< 1..12
     int day = 1;     ///< 1..31
@@ -50,8 +52,9 @@ Seconds secondsFromCivil(const CalendarTime& t); ///< reads year..second only
 
 /// The system clock in whole seconds, with local-time conversion for the schedule and the
 /// notifications. Injected into the engine: the real one reads the system, tests use FakeWallClock.
-class WallClock {
-public:
+class WallClock
+{
+  public:
     virtual ~WallClock() = default;
 
     virtual Seconds now() const = 0;
@@ -66,8 +69,9 @@ public:
 };
 
 /// Reads time() and the C library's local time (localtime_r / mktime).
-class SystemWallClock final : public WallClock {
-public:
+class SystemWallClock final : public WallClock
+{
+  public:
     Seconds now() const override;
     CalendarTime local(Seconds moment) const override;
     Seconds fromLocal(const CalendarTime& t) const override;
@@ -75,8 +79,9 @@ public:
 
 /// A wall clock that stands still until a test or the autoplay bot moves it. Local time is UTC plus a
 /// fixed offset (no daylight saving), so "10:00 on a Tuesday" means the same everywhere.
-class FakeWallClock final : public WallClock {
-public:
+class FakeWallClock final : public WallClock
+{
+  public:
     explicit FakeWallClock(Seconds start = 1704189600) : m_now(start) {} ///< Tuesday 2024-01-02 10:00 UTC
 
     Seconds now() const override { return m_now; }
@@ -90,7 +95,7 @@ public:
     /// Seconds east of UTC of the fake local time (3600 for UTC+1).
     void setUtcOffset(Seconds offset) { m_offset = offset; }
 
-private:
+  private:
     Seconds m_now;
     Seconds m_offset = 0;
 };

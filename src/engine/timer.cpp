@@ -7,13 +7,14 @@
 
 namespace engine::detail {
 
-struct TimerState {
+struct TimerState
+{
     std::weak_ptr<TimerQueue> queue;
     Timers::Callback callback;
     Millis period = 0;
     Millis due = 0;
-    Millis left = 0;       ///< time left while paused
-    int iterations = 1;    ///< < 1: forever
+    Millis left = 0;    ///< time left while paused
+    int iterations = 1; ///< < 1: forever
     int fired = 0;
     std::uint64_t generation = 0; ///< bumped whenever its queue entry goes stale
     bool paused = false;
@@ -21,8 +22,10 @@ struct TimerState {
     bool running = false; ///< its callback is on the stack: ending it must not destroy the callback
 };
 
-struct TimerQueue {
-    struct Entry {
+struct TimerQueue
+{
+    struct Entry
+    {
         Millis due;
         std::uint64_t order;
         std::uint64_t generation;
@@ -43,7 +46,10 @@ struct TimerQueue {
         std::pop_heap(heap.begin(), heap.end(), later);
         heap.pop_back();
     }
-    bool live(const Entry& e) const { return !e.state->ended && !e.state->paused && e.generation == e.state->generation; }
+    bool live(const Entry& e) const
+    {
+        return !e.state->ended && !e.state->paused && e.generation == e.state->generation;
+    }
 
     FrameClock& clock;
     std::vector<Entry> heap;

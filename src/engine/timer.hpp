@@ -15,8 +15,9 @@ struct TimerQueue;
 
 /// A handle to a scheduled timer; copies refer to the same timer, an empty handle does nothing.
 /// Every operation may be called from inside any timer or transition callback, the timer's own included.
-class Timer {
-public:
+class Timer
+{
+  public:
     Timer() = default;
 
     /// Stops the timer for good; its callback never runs again. Harmless when already finished.
@@ -37,7 +38,7 @@ public:
     explicit operator bool() const { return m_state != nullptr; }
     bool operator==(const Timer& other) const { return m_state == other.m_state; }
 
-private:
+  private:
     friend class Timers;
     explicit Timer(std::shared_ptr<detail::TimerState> state) : m_state(std::move(state)) {}
     std::shared_ptr<detail::TimerState> m_state;
@@ -46,8 +47,9 @@ private:
 /// One-shot and repeating timers on the frame clock. A timer fires at its own virtual moment: when the
 /// frame loop moves the clock over several due moments, they fire in order, each with the clock set to
 /// its moment, so a timer started from a callback counts from the moment that callback was due.
-class Timers {
-public:
+class Timers
+{
+  public:
     using Callback = std::function<void()>;
 
     explicit Timers(FrameClock& clock);
@@ -70,7 +72,7 @@ public:
     std::size_t activeCount() const;
     FrameClock& clock() const;
 
-private:
+  private:
     std::shared_ptr<detail::TimerQueue> m_queue; ///< handles hold it weakly, so they may outlive this
 };
 

@@ -6,8 +6,10 @@
 
 namespace engine::detail {
 
-struct TweenState {
-    struct Channel {
+struct TweenState
+{
+    struct Channel
+    {
         Property property;
         float value; ///< as given in the params
         float from = 0;
@@ -19,7 +21,7 @@ struct TweenState {
     std::weak_ptr<Animatable> target;
     TweenParams params;
     std::vector<Channel> channels;
-    Millis begin = 0;    ///< moment the delay ends (moved on by pauses)
+    Millis begin = 0; ///< moment the delay ends (moved on by pauses)
     Millis pausedAt = 0;
     int repeatsReported = 0;
     Stage stage = Stage::waiting;
@@ -27,7 +29,8 @@ struct TweenState {
     bool paused = false;
 };
 
-struct TweenList {
+struct TweenList
+{
     explicit TweenList(FrameClock& c) : clock(c) {}
     FrameClock& clock;
     std::vector<std::shared_ptr<TweenState>> tweens;
@@ -78,8 +81,8 @@ void apply(TweenState& s, Animatable& object, float share)
 std::vector<TweenState::Channel> channelsOf(const TweenParams& p)
 {
     std::vector<TweenState::Channel> channels;
-    const std::optional<float>* values[] = {&p.x,     &p.y,     &p.xScale, &p.yScale, &p.rotation, &p.alpha,
-                                            &p.width, &p.height, &p.maskX, &p.maskY,  &p.filter};
+    const std::optional<float>* values[] = {&p.x,     &p.y,      &p.xScale, &p.yScale, &p.rotation, &p.alpha,
+                                            &p.width, &p.height, &p.maskX,  &p.maskY,  &p.filter};
     static_assert(std::size(values) == kPropertyCount);
     for (int i = 0; i < kPropertyCount; ++i)
         if (*values[i])

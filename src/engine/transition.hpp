@@ -18,13 +18,15 @@ struct TweenList;
 
 /// What a tween changes and how. Unset properties are left alone. Aggregate, for designated initialisers:
 /// TweenParams{.time = 300, .alpha = 0.6f, .easing = Easing::outSine}.
-struct TweenParams {
+struct TweenParams
+{
     Millis time = 500; ///< length of one iteration
     Millis delay = 0;  ///< before the start; the start values are read when it ends
-    std::optional<float> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{}, height{}, maskX{}, maskY{}, filter{};
+    std::optional<float> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{}, height{}, maskX{}, maskY{},
+        filter{};
     Easing easing = Easing::linear;
-    int iterations = 1; ///< -1 or 0: forever; every iteration runs from the same start values
-    bool delta = false; ///< the values are changes added to the start values (relative)
+    int iterations = 1;                 ///< -1 or 0: forever; every iteration runs from the same start values
+    bool delta = false;                 ///< the values are changes added to the start values (relative)
     std::function<void()> onStart{};    ///< when the delay has passed, before the first change
     std::function<void()> onComplete{}; ///< after the last iteration, with the end values in place
     std::function<void()> onCancel{};   ///< on cancel() of a tween that had not ended
@@ -33,8 +35,9 @@ struct TweenParams {
 
 /// A handle to a running tween; copies refer to the same tween, an empty handle does nothing.
 /// Callable from inside any callback. A tween whose object is gone ends quietly, with no callback.
-class Transition {
-public:
+class Transition
+{
+  public:
     Transition() = default;
 
     /// Stops the tween where it stands and runs onCancel (not onComplete). Harmless when it has ended.
@@ -54,7 +57,7 @@ public:
     explicit operator bool() const { return m_state != nullptr; }
     bool operator==(const Transition& other) const { return m_state == other.m_state; }
 
-private:
+  private:
     friend class Transitions;
     explicit Transition(std::shared_ptr<detail::TweenState> state) : m_state(std::move(state)) {}
     std::shared_ptr<detail::TweenState> m_state;
@@ -62,8 +65,9 @@ private:
 
 /// All running tweens, updated once a frame after the timers ("transitions" in the frame order), in the
 /// order they were started. A tween started from a callback starts at the clock's moment of that call.
-class Transitions {
-public:
+class Transitions
+{
+  public:
     explicit Transitions(FrameClock& clock);
     ~Transitions();
     Transitions(const Transitions&) = delete;
@@ -80,7 +84,7 @@ public:
     void cancelAll();
     std::size_t activeCount() const;
 
-private:
+  private:
     std::shared_ptr<detail::TweenList> m_list; ///< handles hold it weakly, so they may outlive this
 };
 

@@ -138,8 +138,8 @@ void Video::createHeadless(int width, int height)
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
-    m_surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                   SDL_PIXELFORMAT_ARGB8888));
+    m_surface.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
     if (m_surface)
         m_renderer = SDL_CreateSoftwareRenderer(m_surface.get());
     if (!m_renderer)

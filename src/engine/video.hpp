@@ -13,7 +13,8 @@ namespace engine {
 
 class Log;
 
-struct VideoConfig {
+struct VideoConfig
+{
     bool headless = false;
     int width = 1280; ///< window or headless surface, in pixels
     int height = 720;
@@ -26,8 +27,9 @@ struct VideoConfig {
 
 /// The window or, headless, an offscreen software surface, and the SDL renderer drawing into it.
 /// Falls back to the headless surface when no window can be opened.
-class Video {
-public:
+class Video
+{
+  public:
     Video(const VideoConfig& config, Log& log);
     ~Video();
     Video(const Video&) = delete;
@@ -56,7 +58,7 @@ public:
     /// Reads the pixels drawn so far (the whole output) into a new ARGB surface.
     SurfacePtr readPixels() const;
 
-private:
+  private:
     void createHeadless(int width, int height);
     void destroy();
 

@@ -2,9 +2,9 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "intro/titles.hpp"
-#include "core/switcher.hpp"
 
 namespace intro {
 
@@ -32,8 +32,7 @@ void FinalePhone::messagesShown(AppScreen& app, const std::vector<std::shared_pt
     area->addTouchListener([this, first, weakArea](const engine::TouchEvent& event) {
         auto body = first.lock();
         auto self = weakArea.lock();
-        if (event.phase == engine::Phase::ended && body && self && body->isVisible &&
-            self->hitTest({event.x, event.y}))
+        if (event.phase == engine::Phase::ended && body && self && body->isVisible && self->hitTest({event.x, event.y}))
             doAttachment();
         return true;
     });

@@ -13,7 +13,7 @@ namespace intro {
 // player who quits comes back here.
 class FinalePhone : public Phone
 {
-public:
+  public:
     explicit FinalePhone(core::Game& game) : Phone(game, "phoneos3") {}
 
     // The attachment's action: the four-colour static, the final roll, and six seconds after the roll the
@@ -25,7 +25,7 @@ public:
     void titles() override {}
     void notify(bool) override {}
 
-protected:
+  protected:
     std::vector<std::string> apps() const override { return {"settings", "messages", "photos", "clock", "music"}; }
     std::vector<std::string> conversations() const override { return {"ending", "mom", "gamebot"}; }
     std::string clockFace() const override { return image("clock_3"); }
@@ -36,7 +36,7 @@ protected:
     bool padAmbience() const override { return false; }
     void messagesShown(AppScreen& app, const std::vector<std::shared_ptr<engine::Image>>& bodies) override;
 
-private:
+  private:
     bool m_opened = false;
 };
 

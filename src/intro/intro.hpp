@@ -14,11 +14,11 @@ namespace intro {
 // cards of a later season. Drawn at the root of the scene, in front of the console, for as long as it runs.
 class Intro : public core::Screen
 {
-public:
+  public:
     explicit Intro(core::Game& game) : m_game(game) {}
     core::Game& game() const { return m_game; }
 
-private:
+  private:
     core::Game& m_game;
 };
 

@@ -7,8 +7,8 @@
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/audio/mixer.hpp"
-#include "engine/engine.hpp"
 #include "engine/display/shapes.hpp"
+#include "engine/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/phoneState.hpp"
 
@@ -34,7 +34,6 @@ constexpr std::array<Photo, 6> kPhotos = {{
     {"peanut2", "December 25, 2019     2:07 PM"},
     {"cake", "December 24, 2019     6:33 PM"},
 }};
-
 
 } // namespace
 
@@ -202,9 +201,8 @@ void Phone::init()
     wind = sounds.add("wind", g.sound.play("audio/campWind.mp3", true));
     if (padAmbience())
         padLoop = sounds.add("padLoop", g.sound.play("audio/music/padloop.mp3", true));
-    const float target = core::truthy(core::field(g.data.settings, "sound"))
-                             ? static_cast<float>(g.data.hard.volume.music)
-                             : 0.0f;
+    const float target =
+        core::truthy(core::field(g.data.settings, "sound")) ? static_cast<float>(g.data.hard.volume.music) : 0.0f;
     for (const auto* record : {&wind, &padLoop})
         if (record->channel() > 0)
             fadeChannel(record->channel(), target, ambienceFade(), "fadeIn" + std::to_string(record->channel()));
@@ -234,7 +232,7 @@ void Phone::init()
     booted();
     // The black cover slides off the bar to the right; backwards it starts off and slides back.
     const BootBar bar = bootBar();
-    const float covered = hider->x;     // the cover over the whole bar
+    const float covered = hider->x;       // the cover over the whole bar
     const float uncovered = covered + 99; // the cover past the bar's end
     if (bar.backwards)
         hider->x = uncovered;
@@ -331,8 +329,8 @@ void Phone::buildBezel()
     });
 }
 
-void Phone::pressable(const std::shared_ptr<engine::Image>& element, std::string shadePath,
-                      std::function<void()> act, bool click)
+void Phone::pressable(const std::shared_ptr<engine::Image>& element, std::string shadePath, std::function<void()> act,
+                      bool click)
 {
     std::weak_ptr<engine::Image> weak = element;
     auto shade = std::make_shared<std::weak_ptr<engine::Image>>();
@@ -349,8 +347,8 @@ void Phone::pressable(const std::shared_ptr<engine::Image>& element, std::string
         switch (event.phase) {
         case engine::Phase::began: {
             dropShade();
-            auto copy = game().engine.display().newImageRect(*element->parent(), shadePath, element->width,
-                                                             element->height);
+            auto copy =
+                game().engine.display().newImageRect(*element->parent(), shadePath, element->width, element->height);
             copy->anchorX = element->anchorX, copy->anchorY = element->anchorY;
             copy->x = element->x, copy->y = element->y;
             copy->setFillColor(0, 0, 0, 0.5f);
@@ -417,14 +415,23 @@ void Phone::home()
         auto icon = placeTopLeft(*icons, image("icon_" + name), 76, 96,
                                  static_cast<float>((i - 1) * 88 - (i / 5) * 352), static_cast<float>(110 * (i / 5)));
         icon->name = "icon_" + name;
-        pressable(icon, image("icon_" + name), [this, name] {
-            if (name == "settings") settings();
-            else if (name == "messages") messages();
-            else if (name == "photos") photos();
-            else if (name == "clock") clock();
-            else if (name == "music") music();
-            else rozazidir();
-        }, true);
+        pressable(
+            icon, image("icon_" + name),
+            [this, name] {
+                if (name == "settings")
+                    settings();
+                else if (name == "messages")
+                    messages();
+                else if (name == "photos")
+                    photos();
+                else if (name == "clock")
+                    clock();
+                else if (name == "music")
+                    music();
+                else
+                    rozazidir();
+            },
+            true);
     }
     // 340 x 206 in all: four across, two below.
     icons->x = display.contentCentreX() - 170;
@@ -451,8 +458,8 @@ void Phone::settingsTile(engine::Group& tiles, int k)
     static constexpr std::array<const char*, 3> kKeys = {"settingTime", "settingWall", "settingSounds"};
     const char* key = kKeys[static_cast<std::size_t>(k - 1)];
     const std::string option = "settings_option" + std::to_string(k);
-    auto tile = placeTopLeft(tiles, image(option + "_" + std::to_string(core::integer(phoneState(), key, 1))), 152,
-                             152, static_cast<float>((k - 1) * 164), 0);
+    auto tile = placeTopLeft(tiles, image(option + "_" + std::to_string(core::integer(phoneState(), key, 1))), 152, 152,
+                             static_cast<float>((k - 1) * 164), 0);
     tile->name = option;
     std::weak_ptr<engine::Image> weakTile = tile;
     pressable(tile, image(option + "_1"), [this, k, key, weakTile] {

@@ -23,7 +23,7 @@ namespace intro {
 // and what its `clear` must undo (the music app stops its song).
 class AppScreen : public engine::Group
 {
-public:
+  public:
     engine::Registry<engine::Timer> timers;
     engine::Registry<engine::Transition> transitions;
     std::vector<std::function<void()>> onClear;
@@ -50,9 +50,9 @@ struct BootBar
 // Where the inbox rows and the message bodies sit, relative to the season-1 phone's places.
 struct InboxLayout
 {
-    float rowStep = 62.75f;  // rows apart
-    float rowShift = 0;      // added to the rows' x
-    float bodyOffset = -8;   // bodies' left edge from the message header's left edge
+    float rowStep = 62.75f; // rows apart
+    float rowShift = 0;     // added to the rows' x
+    float bodyOffset = -8;  // bodies' left edge from the message header's left edge
     float thirdRowNudge = 0.75f;
 };
 
@@ -63,7 +63,7 @@ struct InboxLayout
 // clipping container centred on the content area, whose three layers use content coordinates.
 class Phone : public Intro
 {
-public:
+  public:
     Phone(core::Game& game, std::string stateKey);
 
     // Layers in drawing order: the current app, the status bar (with the banner at its back), the bezel.
@@ -81,7 +81,7 @@ public:
     std::shared_ptr<engine::Group> homeButton;
     std::shared_ptr<engine::Image> notification; // the midnight banner, while it exists
 
-    core::SoundRecord wind;    // the two ambience loops of the boot
+    core::SoundRecord wind; // the two ambience loops of the boot
     core::SoundRecord padLoop;
 
     // The phone's table in the save ("phoneos", "phoneos2", "phoneos3").
@@ -118,7 +118,7 @@ public:
     float bezelTop() const { return bottom() + 24 - 110; }
     float middle() const { return (statusBottom() + bezelTop()) / 2; } // between status bar and bezel
 
-protected:
+  protected:
     // The image of a phone part by its base name ("icon_clock" = "images/phone-os/icon_clock.png").
     virtual std::string image(const std::string& baseName) const;
     // The three conversations in inbox order.
@@ -174,7 +174,7 @@ protected:
     // An invisible square of the tap targets and attachments (alpha 0.01) centred at (x, y).
     std::shared_ptr<engine::Rect> hiddenArea(engine::Group& parent, float x, float y, float width, float height);
 
-private:
+  private:
     void buildStatus();
     void buildBezel();
     void settingsTile(engine::Group& tiles, int k);

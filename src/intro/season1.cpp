@@ -5,12 +5,12 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/phoneState.hpp"
 #include "intro/titles.hpp"
-#include "core/switcher.hpp"
 
 namespace intro {
 
@@ -169,8 +169,7 @@ void Season1Phone::rozazidir2()
     placeTopLeft(app, image("rozazidir_3"), 788, 204, left() + 12, statusBottom() + 8)->name = "rozazidir_3";
     runLog(app, left() + 4, statusBottom() + 3, 700, kSecondLog);
     // The unlock sounds twice at the last line.
-    app.timers.add("secondUnlock",
-                   g.engine.timers().after(kSecondLog.back().at, [&g] { g.sound.play("fileUnlock"); }));
+    app.timers.add("secondUnlock", g.engine.timers().after(kSecondLog.back().at, [&g] { g.sound.play("fileUnlock"); }));
     app.timers.add("titles", g.engine.timers().after(27900, [this] { titles(); }));
 }
 

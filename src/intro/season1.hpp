@@ -11,7 +11,7 @@ namespace intro {
 // and the title cards lead into the first scene.
 class Season1Phone : public Phone
 {
-public:
+  public:
     explicit Season1Phone(core::Game& game) : Phone(game, "phoneos") {}
 
     void rozazidir() override;
@@ -19,7 +19,7 @@ public:
     void titles() override;
     void notify(bool force) override;
 
-private:
+  private:
     void finalSequence(AppScreen& app);
     void slideBanner();
 };

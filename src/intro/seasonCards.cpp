@@ -2,10 +2,10 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/titles.hpp"
-#include "core/switcher.hpp"
 
 namespace intro {
 

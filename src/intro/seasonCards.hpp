@@ -12,11 +12,11 @@ namespace intro {
 // and written it, so a player who quits during the cards loses nothing.
 class SeasonCards : public Intro
 {
-public:
+  public:
     using Intro::Intro;
     void clear() override;
 
-private:
+  private:
     bool m_cleared = false;
 };
 

@@ -1,9 +1,9 @@
 #include "intro/titles.hpp"
 
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "intro/intro.hpp"
-#include "core/switcher.hpp"
 
 namespace intro {
 
@@ -56,9 +56,8 @@ void playTitleCards(Intro& host, engine::Group& layer, const std::string& season
                 // Card 3, five seconds after card 2's static.
                 self->timers.add("card3", clock.after(5000, [self, season, logo, done, &game, &clock] {
                     // Card 4 counts from the start of card 3, not from its static.
-                    self->timers.add("card4", clock.after(7000, [self, done] {
-                        staticThen(*self, 1000, false, true, done);
-                    }));
+                    self->timers.add("card4",
+                                     clock.after(7000, [self, done] { staticThen(*self, 1000, false, true, done); }));
                     staticThen(*self, 1000, true, false, [self, season, logo, &game] {
                         season->isVisible = false;
                         logo->isVisible = true;

@@ -5,11 +5,11 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/phoneState.hpp"
 #include "intro/titles.hpp"
-#include "core/switcher.hpp"
 
 namespace intro {
 
@@ -73,10 +73,10 @@ std::string TwistedPhone::image(const std::string& baseName) const
 {
     // The pictures this phone has of its own; the rest are the first phone's.
     static const std::set<std::string, std::less<>> own = {
-        "inbox_background", "inbox_header",  "message_header",     "message_background", "thumbnail_background",
-        "thumbnail_header", "photo_header",  "texture_wallpaper",  "music_screen",       "music_playing",
-        "music_notplaying", "rozazidir_1",   "status_signal",      "inbox_lacie",        "message_lacie",
-        "inbox_gamebot2",   "message_gamebot2", "inbox_apex",      "message_apex",
+        "inbox_background", "inbox_header",     "message_header",    "message_background", "thumbnail_background",
+        "thumbnail_header", "photo_header",     "texture_wallpaper", "music_screen",       "music_playing",
+        "music_notplaying", "rozazidir_1",      "status_signal",     "inbox_lacie",        "message_lacie",
+        "inbox_gamebot2",   "message_gamebot2", "inbox_apex",        "message_apex",
     };
     const bool photo = baseName.rfind("photo_", 0) == 0 || baseName.rfind("thumbnail_", 0) == 0;
     if (photo || own.count(baseName))
@@ -198,25 +198,23 @@ void TwistedPhone::endHunt()
     m_ending = true;
     core::Game& g = game();
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    staticThen(
-        *this, 500, false, true,
-        [weak, &g] {
-            auto self = std::static_pointer_cast<TwistedPhone>(weak.lock());
-            if (!self)
-                return;
-            g.engine.platform().setKeepAwake(false);
-            Json& episode = core::table(g.data.state, "episode");
-            episode["flag"] = "s3e9";
-            episode["rawFlag"] = "s3e9";
-            episode["seasonNumber"] = 3;
-            episode["episodeNumber"] = 9;
-            episode["sceneNumber"] = 2;
-            episode["choice"] = "all";
-            g.data.saveState();
-            self->clear();
-            if (g.gfx.console)
-                g.gfx.console->scene();
-        });
+    staticThen(*this, 500, false, true, [weak, &g] {
+        auto self = std::static_pointer_cast<TwistedPhone>(weak.lock());
+        if (!self)
+            return;
+        g.engine.platform().setKeepAwake(false);
+        Json& episode = core::table(g.data.state, "episode");
+        episode["flag"] = "s3e9";
+        episode["rawFlag"] = "s3e9";
+        episode["seasonNumber"] = 3;
+        episode["episodeNumber"] = 9;
+        episode["sceneNumber"] = 2;
+        episode["choice"] = "all";
+        g.data.saveState();
+        self->clear();
+        if (g.gfx.console)
+            g.gfx.console->scene();
+    });
 }
 
 void TwistedPhone::clear()

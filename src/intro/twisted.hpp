@@ -15,7 +15,7 @@ namespace intro {
 // in a crew colour, and the fourth drops the player into s3e9 at scene 2. There is no midnight here.
 class TwistedPhone : public Phone
 {
-public:
+  public:
     explicit TwistedPhone(core::Game& game) : Phone(game, "phoneos2") {}
 
     // Records a found letter ('a', 'p', 'e' or 'x'), or with none just redraws the progress: writes the save
@@ -29,7 +29,7 @@ public:
     void notify(bool) override {}
     void clear() override;
 
-protected:
+  protected:
     std::string image(const std::string& baseName) const override;
     std::vector<std::string> conversations() const override { return {"lacie", "gamebot2", "apex"}; }
     void readConversation(std::size_t index) override;
@@ -46,7 +46,7 @@ protected:
     void messagesShown(AppScreen& app, const std::vector<std::shared_ptr<engine::Image>>& bodies) override;
     void musicShown(AppScreen& app, const std::vector<engine::Point>& rows) override;
 
-private:
+  private:
     void target(engine::Group& parent, char letter, float x, float y);
     void startJitter();
     void endHunt();

@@ -16,7 +16,8 @@ enum class ConditionKind {
     choiceValue, // ... and that value is `value`
 };
 
-struct Condition {
+struct Condition
+{
     ConditionKind kind;
     std::string_view subject;
     std::string_view field = {};

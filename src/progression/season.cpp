@@ -176,8 +176,8 @@ std::optional<NextEpisode> findNext(const json& state)
         return found;
 
     // The finale is played in the version of the crew member followed at s3e13's second decision.
-    constexpr std::array<std::pair<std::string_view, char>, 4> kFinale = {{
-        {"ein", 'a'}, {"rosie", 'b'}, {"sarge", 'c'}, {"lacie", 'd'}}};
+    constexpr std::array<std::pair<std::string_view, char>, 4> kFinale = {
+        {{"ein", 'a'}, {"rosie", 'b'}, {"sarge", 'c'}, {"lacie", 'd'}}};
     for (const char* last : {"s3e14", "s3e15"}) {
         if (done(last))
             continue;

@@ -26,7 +26,8 @@ int baseWait(int episodesToday);
 // Episodes whose first scene always waits the same, whatever the day, the cap or NEW GAME+ say.
 std::optional<int> fixedWait(std::string_view flag);
 
-struct Moment {
+struct Moment
+{
     std::int64_t now; // whole seconds of the system clock
     int weekday;      // 1 = Sunday ... 7 = Saturday
 };
@@ -44,7 +45,8 @@ enum class Effect {
     prepareSeason2, // rule 29
 };
 
-struct NextEpisode {
+struct NextEpisode
+{
     std::string rawFlag;
     Effect effect = Effect::none;
 };
@@ -52,7 +54,8 @@ struct NextEpisode {
 // The first rule of the episode order that holds, or nothing after the last episode.
 std::optional<NextEpisode> findNext(const json& state);
 
-struct RawFlag {
+struct RawFlag
+{
     int season = 0;
     int episode = 0;
     std::string variant;

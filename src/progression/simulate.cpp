@@ -12,13 +12,15 @@ namespace progression {
 namespace {
 
 // One scene of a season table: a fixed value (a single name, or the number 0) or a name drawn from several.
-struct Pick {
+struct Pick
+{
     std::string_view scene;
     std::vector<std::string_view> oneOf;
     bool zero = false;
 };
 
-struct EpisodePicks {
+struct EpisodePicks
+{
     std::string_view episode;
     std::vector<Pick> picks;
 };

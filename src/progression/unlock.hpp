@@ -20,13 +20,15 @@ namespace progression {
 
 using nlohmann::json;
 
-struct UnlockRule {
+struct UnlockRule
+{
     int entry;
     std::vector<Condition> conditions;
 };
 
 // A hint that replaces the `toUnlock` text of a still locked log entry.
-struct HintChange {
+struct HintChange
+{
     int entry;
     std::string_view toUnlock;
 };

@@ -15,7 +15,8 @@ namespace progression {
 
 namespace {
 
-struct Version {
+struct Version
+{
     long major = 0;
     long minor = 0;
     long patch = 0;
@@ -134,7 +135,6 @@ bool compare(std::optional<std::string_view> a, std::optional<std::string_view> 
     return older->patch < newer->patch;
 }
 
-
 void repairTo200(json& file, json& settings)
 {
     json& flags = table(file, "flags");
@@ -171,7 +171,8 @@ void repairTo200(json& file, json& settings)
     json& stats = table(file, "stats");
     file["minigame"] = {
         {"zizizOzod",
-         {{"asteroids", number(stats, "asteroids")}, {"combo", number(stats, "combo")},
+         {{"asteroids", number(stats, "asteroids")},
+          {"combo", number(stats, "combo")},
           {"maxCombo", number(stats, "maxCombo")}}},
         {"zerUdav", {{"combo", 0}, {"maxCombo", 0}}},
     };
@@ -201,8 +202,8 @@ void repairTo200(json& file, json& settings)
         file.erase(obsolete);
     for (const char* obsolete : {"toPlay", "block", "line", "chance"})
         chatter.erase(obsolete);
-    for (const char* obsolete : {"endingData", "creditsRolling", "musicDoesntLoop", "menu", "disableMenu",
-                                 "chattering", "saying", "suspended"})
+    for (const char* obsolete : {"endingData", "creditsRolling", "musicDoesntLoop", "menu", "disableMenu", "chattering",
+                                 "saying", "suspended"})
         flags.erase(obsolete);
     for (int season = 1; season <= 2; ++season) {
         for (int n = 1; n <= 13; ++n)
@@ -215,7 +216,8 @@ void repairTo290(json& file)
 {
     table(file, "minigame")["ruzevuDuze"] = {{"cans", 0}, {"combo", 0}, {"maxCombo", 0}, {"maxLevel", 0}};
     json& stats = table(file, "stats");
-    for (const char* crew : {"ebuishi", "nano0", "nano1", "nano2", "nano3", "nano4", "apexA", "apexP", "apexE", "apexX"})
+    for (const char* crew :
+         {"ebuishi", "nano0", "nano1", "nano2", "nano3", "nano4", "apexA", "apexP", "apexE", "apexX"})
         stats[crew] = 0;
     file["version"] = "2.9.0";
 }
@@ -264,15 +266,16 @@ void fixFiles(json& state, json& settings, SaveFiles& files)
 namespace {
 
 // The documents directory through the data store.
-class DocumentFiles final : public SaveFiles {
-public:
+class DocumentFiles final : public SaveFiles
+{
+  public:
     explicit DocumentFiles(core::Data& data) : m_data(data) {}
 
     std::optional<json> load(std::string_view name) override { return loadIfPresent(m_data, name); }
     bool save(json& document, std::string_view name) override { return m_data.save(document, name); }
     void print(std::string_view line) override { printInfo(m_data, line); }
 
-private:
+  private:
     core::Data& m_data;
 };
 

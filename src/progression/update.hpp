@@ -20,8 +20,9 @@ using nlohmann::json;
 bool compare(std::optional<std::string_view> a, std::optional<std::string_view> b);
 
 // The save files as the repair sees them: the documents directory, or a fake in tests.
-class SaveFiles {
-public:
+class SaveFiles
+{
+  public:
     virtual ~SaveFiles() = default;
     // The decoded file, or nothing when it is missing or does not decode.
     virtual std::optional<json> load(std::string_view name) = 0;

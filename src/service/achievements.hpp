@@ -16,14 +16,16 @@ namespace service {
 
 using nlohmann::json;
 
-struct AchievementRule {
+struct AchievementRule
+{
     int position; // 1..42 in the store's identifier list
     std::vector<progression::Condition> conditions;
 };
 
 // One report to the game service: the achievement, and its percent when the rule measures progress
 // (no percent means complete).
-struct AchievementReport {
+struct AchievementReport
+{
     std::string identifier;
     std::optional<int> percent;
 

@@ -11,7 +11,8 @@
 namespace service {
 
 // The service's view of one achievement.
-struct AchievementAnswer {
+struct AchievementAnswer
+{
     std::string identifier;
     bool completed = false;
     double percent = 0;
@@ -20,8 +21,9 @@ struct AchievementAnswer {
 // The service's own screens.
 enum class ServiceScreen { leaderboards, achievements };
 
-class GameService {
-public:
+class GameService
+{
+  public:
     using SignedIn = std::function<void(bool signedIn)>;
     using Answer = std::function<void(const AchievementAnswer&)>;
     using Answers = std::function<void(const std::vector<AchievementAnswer>&)>;

@@ -28,9 +28,11 @@ struct AchievementAnswer;
 // the menu's `GameCenter` icon and the waiting room's score reports. Only Android differs.
 bool followsIos(std::string_view platformName);
 
-class Gamecenter {
-public:
-    struct Setup {
+class Gamecenter
+{
+  public:
+    struct Setup
+    {
         std::string store;        // "apple", "google" or anything else (no service)
         std::string platformName; // "Android" maps leaderboard names to the Google identifiers
         // Leaderboard name to its Google identifier ("zizizOzodCombo" -> "CgkI..."); Android only.
@@ -59,7 +61,7 @@ public:
     bool signedIn() const;
     GameService& backend() { return *m_backend; }
 
-private:
+  private:
     void signIn();
     void open(ServiceScreen screen);
     void record(const AchievementAnswer& answer);

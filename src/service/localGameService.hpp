@@ -22,12 +22,14 @@ class Timers;
 // meet the same order of events as with a remote service.
 namespace service {
 
-class LocalGameService final : public GameService {
-public:
+class LocalGameService final : public GameService
+{
+  public:
     // Delay of every answer, in ms of the frame clock: a few frames, as a remote service would answer.
     static constexpr double kAnswerDelay = 50;
 
-    struct Progress {
+    struct Progress
+    {
         double percent = 0;
         bool completed = false;
     };
@@ -61,7 +63,7 @@ public:
         m_bannerHandler = std::move(handler);
     }
 
-private:
+  private:
     void later(std::function<void()> answer);
     void load(std::int64_t moment);
     void changed();

@@ -50,15 +50,16 @@ std::shared_ptr<engine::Text> label(engine::Display& display, engine::Group& par
                                     const std::string& font, float size, float x, float y, engine::Align align,
                                     float width = 0)
 {
-    auto made = display.newText(parent, {.text = text, .x = x, .y = y, .width = width, .font = font,
-                                         .fontSize = size, .align = align});
+    auto made = display.newText(
+        parent, {.text = text, .x = x, .y = y, .width = width, .font = font, .fontSize = size, .align = align});
     made->anchorX = align == engine::Align::left ? 0.0f : align == engine::Align::right ? 1.0f : 0.5f;
     made->anchorY = 0;
     return made;
 }
 
 // The screen's state shared by its tap listeners: the rows and the page on show.
-struct Pages {
+struct Pages
+{
     engine::Display* display = nullptr;
     ServiceFonts fonts;
     std::vector<ServiceRow> rows;
@@ -128,8 +129,8 @@ std::vector<ServiceRow> leaderboardRows(const ServiceTexts& texts, const LocalGa
     std::vector<ServiceRow> rows;
     for (const ServiceTexts::Entry& entry : texts.leaderboards) {
         const auto best = service.bestScore(entry.id);
-        rows.push_back({entry.name.empty() ? entry.id : entry.name, entry.description,
-                        best ? scoreText(*best) : "-", best.has_value()});
+        rows.push_back({entry.name.empty() ? entry.id : entry.name, entry.description, best ? scoreText(*best) : "-",
+                        best.has_value()});
     }
     return rows;
 }

@@ -23,8 +23,10 @@ namespace service {
 class LocalGameService;
 
 // What the screens call things, from data/achievements (our own names and descriptions).
-struct ServiceTexts {
-    struct Entry {
+struct ServiceTexts
+{
+    struct Entry
+    {
         std::string id;
         std::string name;
         std::string description;
@@ -40,7 +42,8 @@ struct ServiceTexts {
 ServiceTexts parseServiceTexts(const nlohmann::json& value);
 
 // One line of a screen: a name, what it is about, and its state ("Locked", "40 %", "Unlocked", a score).
-struct ServiceRow {
+struct ServiceRow
+{
     std::string name;
     std::string description;
     std::string status;
@@ -54,7 +57,8 @@ std::vector<ServiceRow> achievementRows(const ServiceTexts& texts, std::span<con
 std::vector<ServiceRow> leaderboardRows(const ServiceTexts& texts, const LocalGameService& service);
 
 // Fonts of the screens, as platform font names.
-struct ServiceFonts {
+struct ServiceFonts
+{
     std::string title;
     std::string body;
 };

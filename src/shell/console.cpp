@@ -16,10 +16,9 @@ const std::map<std::string, CatalogueEntry, std::less<>>& buttonCatalogue()
     using enum ButtonKind;
     static const std::map<std::string, CatalogueEntry, std::less<>> catalogue = [] {
         std::map<std::string, CatalogueEntry, std::less<>> entries = {
-            {"menu", {paired, 5}},       {"rez", {paired, 1}},      {"restart", {single, 2}},
-            {"settings", {single, 2}},   {"morvane", {single, 3}},  {"play", {single, 3}},
-            {"gamecenter", {single, 4}}, {"twitter", {single, 4}},  {"credits", {single, 5}},
-            {"exit", {paired, 1}},       {"season2", {paired, 2}},  {"season3", {paired, 3}},
+            {"menu", {paired, 5}},    {"rez", {paired, 1}},  {"restart", {single, 2}},    {"settings", {single, 2}},
+            {"morvane", {single, 3}}, {"play", {single, 3}}, {"gamecenter", {single, 4}}, {"twitter", {single, 4}},
+            {"credits", {single, 5}}, {"exit", {paired, 1}}, {"season2", {paired, 2}},    {"season3", {paired, 3}},
             {"merch", {paired, 4}},
         };
         for (const core::CrewMember& crew : core::kCrew)
@@ -31,8 +30,8 @@ const std::map<std::string, CatalogueEntry, std::less<>>& buttonCatalogue()
 
 namespace {
 
-constexpr int kStaticChannel = 31;      // the static's noise takes the first free channel from here
-constexpr int kStaticSprites = 16;      // a 4 x 4 grid of 200 x 150 tiles: 800 x 600 over the whole screen
+constexpr int kStaticChannel = 31; // the static's noise takes the first free channel from here
+constexpr int kStaticSprites = 16; // a 4 x 4 grid of 200 x 150 tiles: 800 x 600 over the whole screen
 constexpr float kTileWidth = 200;
 constexpr float kTileHeight = 150;
 constexpr engine::Millis kStopAnimationAfter = 200;
@@ -72,12 +71,11 @@ void StaticOverlay::clear()
     auto& console = *m_console;
     isVisible = false;
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    console.timers.add("stopStaticAnimation",
-                       console.game().engine.timers().after(kStopAnimationAfter, [weak, this] {
-                           if (weak.lock())
-                               for (auto& sprite : sprites)
-                                   sprite->pause();
-                       }));
+    console.timers.add("stopStaticAnimation", console.game().engine.timers().after(kStopAnimationAfter, [weak, this] {
+        if (weak.lock())
+            for (auto& sprite : sprites)
+                sprite->pause();
+    }));
     if (sound) {
         sound->dispose();
         sound.reset();
@@ -208,8 +206,8 @@ void Console::makeButtons(std::vector<std::string> names)
     row->dim({"all"});
 }
 
-std::shared_ptr<core::ConsoleButton> Console::makeButton(core::ButtonRow& row, const std::string& name, const std::string& image,
-                                                   int slot, bool desaturate)
+std::shared_ptr<core::ConsoleButton> Console::makeButton(core::ButtonRow& row, const std::string& name,
+                                                         const std::string& image, int slot, bool desaturate)
 {
     const std::string upImage = buttonImage(image, "up");
     if (!m_game.engine.files().resourceExists(upImage)) {
@@ -486,12 +484,11 @@ void Console::morvane()
     const std::string store = android ? configuredUrl(m_game, "storeAndroid", "https://play.google.com/store")
                                       : configuredUrl(m_game, "store", "https://apps.apple.com");
     const std::string social = configuredUrl(m_game, "social", "https://twitter.com");
-        m_game.engine.alerts().show(
+    m_game.engine.alerts().show(
         "Morvane",
         "Hi, it's Mira and Tomas, the two of us who made Vantorel. Thank you so much for playing. Please let us "
         "know what you thought. We read every review! You're the best!",
-        {"Rate & Review Vantorel", "Morvane Twitter", "Back to DidarudEvivaz"},
-        [this, store, social](int button) {
+        {"Rate & Review Vantorel", "Morvane Twitter", "Back to DidarudEvivaz"}, [this, store, social](int button) {
             if (!m_game.platform || button < 1 || button > 2)
                 return;
             m_game.platform->openUrl(button == 1 ? store : social);
@@ -509,13 +506,16 @@ void Console::restart()
         {"Let's do it!", "No thanks."}, [this](int button) {
             if (button != 1)
                 return;
-            staticTransition(1000, [this] {
-                m_game.data.init();
-                core::setFlag(m_game.data.settings, "newGamePlus");
-                m_game.data.saveState();
-                m_game.data.saveSettings();
-                title();
-            }, false, "", true);
+            staticTransition(
+                1000,
+                [this] {
+                    m_game.data.init();
+                    core::setFlag(m_game.data.settings, "newGamePlus");
+                    m_game.data.saveState();
+                    m_game.data.saveSettings();
+                    title();
+                },
+                false, "", true);
         });
 }
 

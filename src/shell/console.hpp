@@ -12,8 +12,8 @@
 #include "core/content.hpp"
 #include "core/gfx.hpp"
 #include "core/screen.hpp"
-#include "core/switcher.hpp"
 #include "core/sound.hpp"
+#include "core/switcher.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
@@ -31,7 +31,8 @@ constexpr float kButtonRowY = core::kConsoleTop + 90;
 
 /// What the catalogue knows of a button.
 enum class ButtonKind { paired, single };
-struct CatalogueEntry {
+struct CatalogueEntry
+{
     ButtonKind kind;
     int slot; ///< 1 to 5
 };
@@ -50,8 +51,9 @@ class Console;
 /// The television static that covers every change of screen: 16 animated sprites of one sheet in a 4 x 4
 /// grid over the whole screen, tinted, with its noise on a high channel. A group at the root of the scene,
 /// in front of everything while shown.
-class StaticOverlay : public engine::Group {
-public:
+class StaticOverlay : public engine::Group
+{
+  public:
     explicit StaticOverlay(Console& console) : m_console(&console) {}
 
     std::optional<core::SoundRecord> sound; ///< the noise playing, while shown
@@ -63,21 +65,23 @@ public:
     /// Tints every sprite with a constant colour of the data store (white for none or an unknown name).
     void tint(std::string_view colorName);
 
-private:
+  private:
     Console* m_console;
 };
 
 /// The console: the starship console image across the bottom of the screen, its row of five button slots,
 /// and the static that covers every change of screen. Made once at start-up and kept in the registry for the
 /// whole run; every other screen is made by one of its switches, inside `contents`, below the console image.
-class Console final : public core::Switcher {
-public:
+class Console final : public core::Switcher
+{
+  public:
     explicit Console(core::Game& game);
     ~Console() override;
 
-    std::shared_ptr<engine::Image> console;  ///< "images/Console.png", 700 x 136, top edge at y 250
+    std::shared_ptr<engine::Image> console;   ///< "images/Console.png", 700 x 136, top edge at y 250
     std::shared_ptr<StaticOverlay> grpStatic; ///< the static, at the root of the scene
-    struct Clicks {
+    struct Clicks
+    {
         engine::audio::SoundPtr clickOn;
         engine::audio::SoundPtr clickOff;
     } clicks;
@@ -110,9 +114,9 @@ public:
 
     core::Game& game() const override { return m_game; }
 
-private:
-    std::shared_ptr<core::ConsoleButton> makeButton(core::ButtonRow& row, const std::string& name, const std::string& image,
-                                              int slot, bool desaturate);
+  private:
+    std::shared_ptr<core::ConsoleButton> makeButton(core::ButtonRow& row, const std::string& name,
+                                                    const std::string& image, int slot, bool desaturate);
     void attachTouch(core::ConsoleButton& button);
     /// Clears the screens in the order given, drops them from the registry, then runs a full collection.
     template <class... Slots> void clearScreens(Slots&... slots)
@@ -132,9 +136,9 @@ private:
     void release(bool click);
 
     core::Game& m_game;
-    std::weak_ptr<core::ConsoleButton> m_pressed;         ///< the button under the finger, while pressed
-    std::pair<int, engine::Millis> m_pressTouch{};  ///< the touch (id, moment) that pressed it
-    int m_slideWatch = 0;                           ///< the global touch watch of the press, 0 when none
+    std::weak_ptr<core::ConsoleButton> m_pressed;  ///< the button under the finger, while pressed
+    std::pair<int, engine::Millis> m_pressTouch{}; ///< the touch (id, moment) that pressed it
+    int m_slideWatch = 0;                          ///< the global touch watch of the press, 0 when none
 };
 
 /// A configured web address: `key` of "urls" in data/config.json, or the fallback when it names none.

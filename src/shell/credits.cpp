@@ -24,7 +24,7 @@ constexpr float kRollHeight = 384;
 constexpr float kImageWidth = 489;
 constexpr float kImageHeight = 121;
 constexpr float kSketchX = 200;
-constexpr float kBelowScreen = 64;     // both blocks of the ordinary roll start this far below the screen
+constexpr float kBelowScreen = 64;           // both blocks of the ordinary roll start this far below the screen
 constexpr engine::Millis kFinalStill = 5000; // the final roll shows its first page this long
 constexpr engine::Millis kFinalEnd = 6000;   // and its end line this long after the rest has gone
 constexpr engine::Color kPage{0.97f, 0.96f, 0.94f, 1};
@@ -108,8 +108,8 @@ void layOut(core::Game& game, Credits& roll, const core::Script& lines)
         }
         const char marker = line.front();
         if (marker == '`') {
-            auto image = display.newImageRect(*target, "images/" + withoutMarkers(line.substr(1)), kImageWidth,
-                                              kImageHeight);
+            auto image =
+                display.newImageRect(*target, "images/" + withoutMarkers(line.substr(1)), kImageWidth, kImageHeight);
             image->y = offset;
             offset += kImageHeight;
         } else if (marker == '<' && roll.finalForm) {
@@ -158,8 +158,8 @@ std::shared_ptr<Credits> buildRoll(core::Game& game, bool finalForm, engine::Col
     roll->finalForm = finalForm;
     display.stage().insert(roll);
     roll->toFront();
-    roll->background = display.newRect(*roll, display.contentCentreX(), display.contentCentreY(), kRollWidth,
-                                       kRollHeight);
+    roll->background =
+        display.newRect(*roll, display.contentCentreX(), display.contentCentreY(), kRollWidth, kRollHeight);
     roll->background->name = "background";
     roll->background->fill = page;
     roll->credits = display.newGroup(*roll);
@@ -317,8 +317,8 @@ std::shared_ptr<Credits> finalRoll(core::Game& game, std::function<void()> compl
     auto copy = copyExists ? data.loadTable(core::kCopyFile) : std::nullopt;
     if (!copy || !core::field(*copy, "choices").contains("s3e1")) {
         data.save(data.state, core::kCopyFile);
-        data.copy = core::Json{{"choices", core::field(data.state, "choices")},
-                               {"flags", core::field(data.state, "flags")}};
+        data.copy =
+            core::Json{{"choices", core::field(data.state, "choices")}, {"flags", core::field(data.state, "flags")}};
     }
     data.saveSettings();
     if (game.platform)

@@ -19,15 +19,15 @@ namespace shell {
 /// While a roll exists the registry holds the game paused. A finished roll removes itself.
 class Credits : public core::Screen
 {
-public:
+  public:
     explicit Credits(core::Game& game) : m_game(game) {}
     ~Credits() override;
 
     static constexpr float kSpeed = 0.5f;     ///< content units per frame (30 per second at 60 frames)
     static constexpr float kHeldSpeed = 4.0f; ///< while a finger holds the ordinary roll
 
-    std::shared_ptr<engine::Rect> background; ///< 700 x 384, takes every touch
-    std::shared_ptr<engine::Group> credits;   ///< the main block
+    std::shared_ptr<engine::Rect> background;  ///< 700 x 384, takes every touch
+    std::shared_ptr<engine::Group> credits;    ///< the main block
     std::shared_ptr<engine::Group> creditsEnd; ///< the end block: the "@" line and what follows it
     float speed = kSpeed;
     bool finalForm = false;
@@ -39,7 +39,7 @@ public:
     void clear() override;
     bool pausesGame() const override { return true; }
 
-private:
+  private:
     friend std::shared_ptr<Credits> newRoll(core::Game&, std::function<void()>);
     friend std::shared_ptr<Credits> finalRoll(core::Game&, std::function<void()>);
     void start();

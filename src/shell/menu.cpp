@@ -142,9 +142,9 @@ void Menu::release(engine::Millis after)
 {
     std::weak_ptr<Menu> weak = self();
     timers.add("release", m_game.engine.timers().after(after, [weak] {
-                   if (auto menu = weak.lock())
-                       menu->flags.waiting = false;
-               }));
+        if (auto menu = weak.lock())
+            menu->flags.waiting = false;
+    }));
 }
 
 void Menu::dropPage()
@@ -236,9 +236,9 @@ void Menu::leaveMain(void (Menu::*next)())
         icon->removeAllListeners();
     std::weak_ptr<Menu> weak = self();
     timers.add("nextPage", m_game.engine.timers().after(kMenuNextPage, [weak, next] {
-                   if (auto menu = weak.lock())
-                       ((*menu).*next)();
-               }));
+        if (auto menu = weak.lock())
+            ((*menu).*next)();
+    }));
 }
 
 void Menu::gamecenter()
@@ -290,8 +290,8 @@ void Menu::log()
         }
         const auto& entry = entries[static_cast<std::size_t>(i) - 1];
         const bool open = unlocked(i);
-        auto cell = display.newImageRect(*logPage.grid, open ? "images/log" + entry.icon + ".png" : "images/logLock.png",
-                                         kLogCell, kLogCell);
+        auto cell = display.newImageRect(
+            *logPage.grid, open ? "images/log" + entry.icon + ".png" : "images/logLock.png", kLogCell, kLogCell);
         const auto at = cellPosition(i);
         cell->x = at.x;
         cell->y = at.y;
@@ -431,9 +431,9 @@ void Menu::leaveLog()
     transitions.add("markersSlide", tweens.to(logPage.markers, {.time = kMenuSlide, .y = -kGridSlide}));
     std::weak_ptr<Menu> weak = self();
     timers.add("nextPage", m_game.engine.timers().after(kMenuNextPage, [weak] {
-                   if (auto menu = weak.lock())
-                       menu->main(true);
-               }));
+        if (auto menu = weak.lock())
+            menu->main(true);
+    }));
 }
 
 // ---- audio page ------------------------------------------------------------------------------------------
@@ -464,7 +464,9 @@ void Menu::flipSetting(const char* key, const char* kind, const char* tintName)
     m_game.data.saveSettings();
     m_game.sound.volume();
     setLabel(std::string(kind) + (on ? " unmuted." : " muted."));
-    const std::string icon = key == std::string_view("music") ? "Music" : key == std::string_view("sound") ? "Sound" : "Voice";
+    const std::string icon = key == std::string_view("music")   ? "Music"
+                             : key == std::string_view("sound") ? "Sound"
+                                                                : "Voice";
     icons.at(icon)->fill = tint(m_game, on ? tintName : "ein");
 }
 
@@ -485,9 +487,9 @@ void Menu::leaveSettings()
         icon->removeAllListeners();
     std::weak_ptr<Menu> weak = self();
     timers.add("nextPage", m_game.engine.timers().after(kMenuNextPage, [weak] {
-                   if (auto menu = weak.lock())
-                       menu->main(true);
-               }));
+        if (auto menu = weak.lock())
+            menu->main(true);
+    }));
 }
 
 // ---- the way out -----------------------------------------------------------------------------------------

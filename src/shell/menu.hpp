@@ -22,9 +22,9 @@ class TextObject;
 
 namespace shell {
 
-inline constexpr engine::Millis kMenuSlide = 200;     ///< every page change slides this long
-inline constexpr engine::Millis kMenuNextPage = 300;  ///< the next page is built this long after a slide starts
-inline constexpr int kLogCellsPerPage = 24;           ///< six to a row, four rows
+inline constexpr engine::Millis kMenuSlide = 200;    ///< every page change slides this long
+inline constexpr engine::Millis kMenuNextPage = 300; ///< the next page is built this long after a slide starts
+inline constexpr int kLogCellsPerPage = 24;          ///< six to a row, four rows
 inline constexpr int kLogColumns = 6;
 inline constexpr float kLogCell = 48;                 ///< a cell is 48 x 48
 inline constexpr float kLogSpacing = 1.1f * kLogCell; ///< 52.8 between cells, both ways
@@ -52,38 +52,41 @@ constexpr bool isArrowCell(int i)
 /// "Sound", "Voice"; "returnButton"; on the log page the cells "entry1" ... "entryN", "leftArrow",
 /// "rightArrow", and the page's tap areas "logArea" (over the page) and "logConsole" (over the text window, and
 /// beside the button row; the first found is the text window's).
-class Menu : public core::Screen {
-public:
+class Menu : public core::Screen
+{
+  public:
     enum class Page { main, log, settings };
 
     Menu(core::Game& game, core::Switcher& console);
     ~Menu() override;
 
-    struct Flags {
+    struct Flags
+    {
         bool waiting = false; ///< icons slide: every tap is ignored
     } flags;
     Page screen = Page::main;
-    std::shared_ptr<engine::Container> frame;   ///< 700 x 256 centred at (256, 128), clips what slides
-    std::shared_ptr<story::TextObject> text;    ///< reads log texts: text only, voices on
-    std::shared_ptr<engine::Text> centeredText; ///< the strip label naming the page or the last action
-    std::shared_ptr<engine::Rect> background;   ///< 700 x 256 black at 75 %, swallows every touch
+    std::shared_ptr<engine::Container> frame;    ///< 700 x 256 centred at (256, 128), clips what slides
+    std::shared_ptr<story::TextObject> text;     ///< reads log texts: text only, voices on
+    std::shared_ptr<engine::Text> centeredText;  ///< the strip label naming the page or the last action
+    std::shared_ptr<engine::Rect> background;    ///< 700 x 256 black at 75 %, swallows every touch
     std::shared_ptr<engine::Image> returnButton; ///< only over the scene or the waiting room
-    std::shared_ptr<engine::Group> page;        ///< the display objects of the page shown
+    std::shared_ptr<engine::Group> page;         ///< the display objects of the page shown
     std::map<std::string, std::shared_ptr<engine::Image>, std::less<>> icons; ///< the page's icons by name
 
     /// The log page while shown. Entry numbers count from 1; 0 marks nothing.
-    struct LogPage {
-        std::shared_ptr<engine::Group> grid;    ///< the cells and the arrows
-        std::shared_ptr<engine::Group> markers; ///< unread markers, above the grid
+    struct LogPage
+    {
+        std::shared_ptr<engine::Group> grid;               ///< the cells and the arrows
+        std::shared_ptr<engine::Group> markers;            ///< unread markers, above the grid
         std::vector<std::shared_ptr<engine::Image>> cells; ///< entry i at i - 1; null for arrow cells
         std::map<int, std::shared_ptr<engine::Image>> unread;
         std::shared_ptr<engine::Image> leftArrow;
         std::shared_ptr<engine::Image> rightArrow;
         std::shared_ptr<engine::Rect> area;         ///< over the whole page, behind the cells
         std::shared_ptr<engine::Group> consoleArea; ///< in the console group: beside the row, over the text
-        int number = 1;   ///< the page shown, from 1
-        int selected = 0; ///< the entry tapped last
-        int reading = 0;  ///< the entry whose text is being read
+        int number = 1;                             ///< the page shown, from 1
+        int selected = 0;                           ///< the entry tapped last
+        int reading = 0;                            ///< the entry whose text is being read
     } logPage;
 
     /// What the menu paused beneath it (`suspendedTimers`, `suspendedTransitions`, and the sounds).
@@ -113,7 +116,7 @@ public:
     core::MenuParts belowParts;
     bool pausedPhysics = false; ///< the waiting room's world ran and was paused
 
-private:
+  private:
     std::shared_ptr<Menu> self();
     void setLabel(const std::string& label);
     void removeLabel();

@@ -58,8 +58,9 @@ core::Colour colourOf(const Json& state, std::string_view name)
 
 bool shownBefore(const Json& discoveries, const std::string& line)
 {
-    return std::any_of(discoveries.begin(), discoveries.end(),
-                       [&](const Json& seen) { return seen.is_string() && seen.get_ref<const std::string&>() == line; });
+    return std::any_of(discoveries.begin(), discoveries.end(), [&](const Json& seen) {
+        return seen.is_string() && seen.get_ref<const std::string&>() == line;
+    });
 }
 
 } // namespace
@@ -231,9 +232,7 @@ engine::Color colour(const core::Colour& c, float alpha = 1)
 
 } // namespace
 
-Summary::Summary(core::Switcher& console) : m_console(console), m_game(console.game())
-{
-}
+Summary::Summary(core::Switcher& console) : m_console(console), m_game(console.game()) {}
 
 std::shared_ptr<Summary> Summary::self()
 {
@@ -354,9 +353,9 @@ void Summary::blinkCaption()
     caption->isVisible = true;
     caption->alpha = 1;
     transitions.add("captionBlink", m_game.engine.transitions().to(caption, {.time = kBlinkPeriod,
-                                                                            .alpha = 0.0f,
-                                                                            .easing = engine::Easing::continuousLoop,
-                                                                            .iterations = -1}));
+                                                                             .alpha = 0.0f,
+                                                                             .easing = engine::Easing::continuousLoop,
+                                                                             .iterations = -1}));
 }
 
 void Summary::newTouch(engine::Group& page, float height)
@@ -382,8 +381,7 @@ void Summary::buildPage1()
         return display.fonts().measure(options).first;
     };
     const std::vector<std::string> lines =
-        summary::wrapSummary(core::text(core::episode(data.state), "summary"), measure,
-                             display.contentWidth() - 16);
+        summary::wrapSummary(core::text(core::episode(data.state), "summary"), measure, display.contentWidth() - 16);
 
     // A line break inside a word starts a row of its own; rows are 24 units apart.
     m_block = display.newGroup(*screen);
@@ -407,10 +405,11 @@ void Summary::buildPage1()
     m_block->y = kWindowHeight / 2;
     const float end = -height / 2;
     std::weak_ptr<Summary> weak = self();
-    transitions.add("scroll", m_game.engine.transitions().to(m_block, {.time = kScrollTime, .y = end, .onComplete = [weak] {
-                                                                           if (auto summary = weak.lock())
-                                                                               summary->scrollEnded();
-                                                                       }}));
+    transitions.add("scroll",
+                    m_game.engine.transitions().to(m_block, {.time = kScrollTime, .y = end, .onComplete = [weak] {
+                                                                 if (auto summary = weak.lock())
+                                                                     summary->scrollEnded();
+                                                             }}));
 
     newCaption("Summary Of Events", true);
     newTouch(*screen, kWindowHeight);
@@ -440,13 +439,12 @@ void Summary::skip()
             const engine::Bounds box = m_block->localBounds();
             const float height = box.isEmpty() ? 0 : box.yMax - box.yMin;
             const float end = -height / 2;
-            transitions.add("scroll", m_game.engine.transitions().to(
-                                          m_block, {.time = std::abs(m_block->y - end) * 2,
-                                                    .y = end,
-                                                    .onComplete = [weak] {
-                                                        if (auto summary = weak.lock())
-                                                            summary->scrollEnded();
-                                                    }}));
+            transitions.add("scroll",
+                            m_game.engine.transitions().to(
+                                m_block, {.time = std::abs(m_block->y - end) * 2, .y = end, .onComplete = [weak] {
+                                              if (auto summary = weak.lock())
+                                                  summary->scrollEnded();
+                                          }}));
             return;
         }
         m_touchTap = m_captionTap = Tap::none;
@@ -506,14 +504,14 @@ void Summary::pageChange(const std::shared_ptr<engine::Group>& next, engine::Mil
         transitions.add("pageOut", tweens.to(old, {.time = 1000, .y = -kPageTravel, .easing = engine::Easing::inBack}));
     next->y = kPageTravel;
     std::weak_ptr<engine::Group> leaving = old;
-    transitions.add("pageIn", tweens.to(next, {.time = inTime,
-                                               .y = 0,
-                                               .easing = engine::Easing::inBack,
-                                               .onComplete = [this, leaving, arrived] {
-                                                   if (auto gone = leaving.lock())
-                                                       m_game.gfx.remove(gone);
-                                                   arrived();
-                                               }}));
+    transitions.add(
+        "pageIn",
+        tweens.to(next,
+                  {.time = inTime, .y = 0, .easing = engine::Easing::inBack, .onComplete = [this, leaving, arrived] {
+                       if (auto gone = leaving.lock())
+                           m_game.gfx.remove(gone);
+                       arrived();
+                   }}));
 }
 
 void Summary::buildPage2()
@@ -543,7 +541,7 @@ void Summary::buildPage2()
         state.move = summary::barMove(core::number(stats, bar.stat), core::number(stats, bar.change));
         stats[bar.change] = 0;
         stats[bar.stat] = state.move.to;
-        state.sound = state.move.to > state.move.from ? "pointsUp"
+        state.sound = state.move.to > state.move.from   ? "pointsUp"
                       : state.move.to < state.move.from ? "pointsDown"
                                                         : nullptr;
 
@@ -590,17 +588,19 @@ void Summary::startBar(int index)
                              bar.fill, {.time = bar.move.duration,
                                         .delay = 500,
                                         .maskX = summary::barMaskX(bar.move.to),
-                                        .onStart = [weak, index] {
-                                            auto summary = weak.lock();
-                                            if (!summary || !summary->m_bars[index].sound)
-                                                return;
-                                            summary->sounds.add("bar", summary->m_game.sound.play(
-                                                                           summary->m_bars[index].sound, true));
-                                        },
-                                        .onComplete = [weak] {
-                                            if (auto summary = weak.lock())
-                                                summary->skip();
-                                        }}));
+                                        .onStart =
+                                            [weak, index] {
+                                                auto summary = weak.lock();
+                                                if (!summary || !summary->m_bars[index].sound)
+                                                    return;
+                                                summary->sounds.add("bar", summary->m_game.sound.play(
+                                                                               summary->m_bars[index].sound, true));
+                                            },
+                                        .onComplete =
+                                            [weak] {
+                                                if (auto summary = weak.lock())
+                                                    summary->skip();
+                                            }}));
 }
 
 void Summary::finishBar(int index)
@@ -631,11 +631,9 @@ void Summary::buildPage3()
         const std::string text = summary::fillHashes(line.text, game.engine.random().range(2, 59));
         std::shared_ptr<engine::Text> shown;
         for (int copy = 0; copy < 2; ++copy) {
-            auto label = display.newText(*list, {.text = text,
-                                                 .width = width,
-                                                 .font = "Quicksand Book",
-                                                 .fontSize = 19,
-                                                 .align = engine::Align::left});
+            auto label = display.newText(
+                *list,
+                {.text = text, .width = width, .font = "Quicksand Book", .fontSize = 19, .align = engine::Align::left});
             label->anchorY = 0;
             label->x = copy == 0 ? 1 : 0;
             label->y = offset + (copy == 0 ? 1 : 0);
@@ -739,7 +737,8 @@ void Summary::buildPage4()
     // The clock and its label are pixel art: nearest sampling for them only.
     const engine::Sampling before = display.defaultSampling();
     display.setDefaultSampling(engine::Sampling::nearest);
-    auto sheet = display.newImageSheet("images/minigame/clock.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 11});
+    auto sheet =
+        display.newImageSheet("images/minigame/clock.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 11});
     clock = display.newGroup(*next);
     clock->name = "clock";
     m_reading = summary::clockReading(core::integer(core::episode(m_game.data.state), "time") - m_game.data.now());
@@ -780,28 +779,26 @@ void Summary::buildPage4()
         transitions.add("pageOut",
                         tweens.to(leaving, {.time = 1000, .y = -kPageTravel, .easing = engine::Easing::inBack}));
     next->y = kPageTravel;
-    transitions.add("pageIn", tweens.to(next, {.time = 1500,
-                                               .y = 0,
-                                               .easing = engine::Easing::inBack,
-                                               .onComplete = [weak] {
-                                                   auto summary = weak.lock();
-                                                   if (!summary)
-                                                       return;
-                                                   summary->newCaption("Entering Standby Mode...", true);
-                                                   summary->blinkCaption();
-                                                   engine::Timers& timers = summary->m_game.engine.timers();
-                                                   summary->timers.add("clockSound", timers.after(100, [weak] {
-                                                       if (auto later = weak.lock())
-                                                           later->m_clockSound = true;
-                                                   }));
-                                                   summary->timers.add("switchOff", timers.after(5000, [weak] {
-                                                       if (auto later = weak.lock())
-                                                           later->switchOff();
-                                                   }));
-                                                   summary->newTouch(*summary->screen, kWindowHeight);
-                                                   summary->m_touchTap = Tap::exit;
-                                                   summary->m_captionTap = Tap::none;
-                                               }}));
+    transitions.add("pageIn",
+                    tweens.to(next, {.time = 1500, .y = 0, .easing = engine::Easing::inBack, .onComplete = [weak] {
+                                         auto summary = weak.lock();
+                                         if (!summary)
+                                             return;
+                                         summary->newCaption("Entering Standby Mode...", true);
+                                         summary->blinkCaption();
+                                         engine::Timers& timers = summary->m_game.engine.timers();
+                                         summary->timers.add("clockSound", timers.after(100, [weak] {
+                                             if (auto later = weak.lock())
+                                                 later->m_clockSound = true;
+                                         }));
+                                         summary->timers.add("switchOff", timers.after(5000, [weak] {
+                                             if (auto later = weak.lock())
+                                                 later->switchOff();
+                                         }));
+                                         summary->newTouch(*summary->screen, kWindowHeight);
+                                         summary->m_touchTap = Tap::exit;
+                                         summary->m_captionTap = Tap::none;
+                                     }}));
     m_pageOut = leaving;
 }
 
@@ -858,8 +855,8 @@ void Summary::switchOff()
     backdrop.reset();
 
     engine::Timers& clockTimers = m_game.engine.timers();
-    transitions.add("squash", m_game.engine.transitions().to(screenCap, {.time = 100, .yScale = 0.002f,
-                                                                          .easing = engine::Easing::outExpo}));
+    transitions.add("squash", m_game.engine.transitions().to(
+                                  screenCap, {.time = 100, .yScale = 0.002f, .easing = engine::Easing::outExpo}));
     m_game.sound.play("audio/minigame/switchOff.mp3");
     std::weak_ptr<Summary> weak = self();
     timers.add("glitch", clockTimers.after(100, [weak] {

@@ -107,12 +107,11 @@ namespace shell {
 // switches off into the waiting room. Page 1 moves the save on to the next episode and schedules it.
 class Summary : public core::Screen
 {
-public:
+  public:
     explicit Summary(core::Switcher& console);
 
     // What a tap on the touch area or the caption does now.
-    enum class Tap
-    {
+    enum class Tap {
         none,
         skip,
         exit,
@@ -136,15 +135,14 @@ public:
     void skip();
     void exit();
 
-private:
+  private:
     friend std::shared_ptr<Summary> newSummary(core::Switcher& console);
     void startBackdrop();
     void buildPage1();
     void buildPage2();
     void buildPage3();
     void buildPage4();
-    void pageChange(const std::shared_ptr<engine::Group>& next, engine::Millis inTime,
-                    std::function<void()> arrived);
+    void pageChange(const std::shared_ptr<engine::Group>& next, engine::Millis inTime, std::function<void()> arrived);
     void newCaption(const std::string& text, bool shown);
     void newTouch(engine::Group& page, float height);
     // Runs skip or exit as the mode held in that member says; lets the tap through while it says none.
@@ -166,8 +164,7 @@ private:
     Tap m_captionTap = Tap::none;
     // page 1
     std::shared_ptr<engine::Group> m_block;
-    enum class Scroll
-    {
+    enum class Scroll {
         slow,
         fast,
         done,
@@ -194,7 +191,7 @@ private:
     std::string m_reading;
     bool m_clockSound = false;
     std::vector<std::shared_ptr<engine::Sprite>> m_glyphs, m_glyphCopies;
-    std::weak_ptr<engine::Group> m_pageOut;      // page 3, leaving upwards until the switch-off
+    std::weak_ptr<engine::Group> m_pageOut;        // page 3, leaving upwards until the switch-off
     std::shared_ptr<engine::Group> m_glitchyLines; // the switch-off's black lines
 };
 

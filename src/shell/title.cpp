@@ -49,7 +49,7 @@ void deleteAllSavedData(core::Data& data)
 std::string highContrastLabel(const Json& settings)
 {
     return core::truthy(core::field(settings, "highContrast")) ? "Disable High Contrast Mode"
-                                                              : "Enable High Contrast Mode";
+                                                               : "Enable High Contrast Mode";
 }
 
 void toggleHighContrast(core::Data& data)
@@ -102,9 +102,7 @@ std::string picturePath(const char* name)
 
 } // namespace
 
-Title::Title(core::Switcher& console) : m_console(console), m_game(console.game())
-{
-}
+Title::Title(core::Switcher& console) : m_console(console), m_game(console.game()) {}
 
 std::shared_ptr<Title> newTitle(core::Switcher& console)
 {
@@ -230,16 +228,15 @@ void Title::title()
     transitions.add(kLogo.name, tweens.to(logo, {.time = kLogo.fadeTime, .delay = kLogo.fadeAt, .alpha = 1}));
 
     std::weak_ptr<Title> weak = std::static_pointer_cast<Title>(shared_from_this());
-    transitions.add("planet", tweens.to(planet, {.time = kPlanetRiseTime,
-                                                 .delay = kPlanetRiseAt,
-                                                 .y = kPlanetRiseTo,
-                                                 .onComplete = [weak] {
-                                                     auto self = weak.lock();
-                                                     if (!self || self->isExiting || self->musicPlaying)
-                                                         return;
-                                                     self->m_game.sound.music("swan");
-                                                     self->musicPlaying = true;
-                                                 }}));
+    transitions.add(
+        "planet",
+        tweens.to(planet, {.time = kPlanetRiseTime, .delay = kPlanetRiseAt, .y = kPlanetRiseTo, .onComplete = [weak] {
+                               auto self = weak.lock();
+                               if (!self || self->isExiting || self->musicPlaying)
+                                   return;
+                               self->m_game.sound.music("swan");
+                               self->musicPlaying = true;
+                           }}));
 }
 
 void Title::settings()

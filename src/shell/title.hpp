@@ -31,8 +31,7 @@ using Json = nlohmann::json;
 // Where the play button leads, by the first rule that holds: a finished season 3 to the waiting room,
 // a completed s3e15 to the finale phone, a playthrough without first contact to the season-1 phone,
 // a scene whose time has passed to that scene (after `next`), anything else to the waiting room.
-enum class PlayRoute
-{
+enum class PlayRoute {
     waitingRoom,
     finaleIntro,
     season1Intro,
@@ -64,16 +63,16 @@ namespace shell {
 // the playthrough stands. Made by the console's `title` switch (through newTitle) and cleared by the next.
 class Title : public core::Screen
 {
-public:
+  public:
     explicit Title(core::Switcher& console);
 
-    bool isExiting = false;    // play was pressed: the music will not start any more
-    bool musicPlaying = false; // "swan" has started
-    std::shared_ptr<engine::Group> screen;       // the title picture or the settings page, whichever shows
-    bool showsSettings = false;                  // `screen` is the settings page
-    std::shared_ptr<story::TextObject> text;     // the greetings: text only, muted
-    std::shared_ptr<engine::Rect> background;    // 700 x 384, light grey
-    std::shared_ptr<engine::Text> version;       // the version label above the console's top right
+    bool isExiting = false;                   // play was pressed: the music will not start any more
+    bool musicPlaying = false;                // "swan" has started
+    std::shared_ptr<engine::Group> screen;    // the title picture or the settings page, whichever shows
+    bool showsSettings = false;               // `screen` is the settings page
+    std::shared_ptr<story::TextObject> text;  // the greetings: text only, muted
+    std::shared_ptr<engine::Rect> background; // 700 x 384, light grey
+    std::shared_ptr<engine::Text> version;    // the version label above the console's top right
 
     // Cancels everything the screen started, destroys the greeting text and removes the screen.
     void clear() override;
@@ -94,11 +93,11 @@ public:
     // One step of the greeting timer: the next greeting, or a fresh shuffle after the last.
     void nextGreeting();
 
-private:
+  private:
     friend std::shared_ptr<Title> newTitle(core::Switcher& console);
 
-// Puts newTitle into the console's `title` switch (start-up does it once).
-void installTitle(core::Switcher& console);
+    // Puts newTitle into the console's `title` switch (start-up does it once).
+    void installTitle(core::Switcher& console);
     void buildSettings();
     void deleteData();
     void attachButtons();

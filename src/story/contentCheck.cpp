@@ -4,10 +4,10 @@
 #include "core/crew.hpp"
 #include "core/hard.hpp"
 #include "core/utility.hpp"
+#include "story/commands/commandList.hpp"
 #include "story/commands/effects.hpp"
 #include "story/commands/flow.hpp"
 #include "story/commands/presentation.hpp"
-#include "story/commands/commandList.hpp"
 #include "story/glyphs.hpp"
 #include "story/markup.hpp"
 #include "story/wrap.hpp"
@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <optional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -30,12 +30,51 @@ namespace {
 
 // The commands a script line may use, by the files that define them: presentation, story flow, choices,
 // the shop, fades and effects, scene effects.
-const std::set<std::string, std::less<>> kCommands = {
-    "character", "color", "delay", "voice", "portrait", "picture", "center", "flip", "transform", "sound", "loop",
-    "music", "mute", "vibrate", "wait", "lock", "flag", "fuel", "hull", "connect", "connectQuietly", "disconnect",
-    "disconnectQuietly", "eject", "end", "credits", "finalPhoneOS", "phoneos2", "notify", "choice", "selection",
-    "shop", "fade", "fade2", "specialFX", "background", "ship", "rumble", "explosion", "alert", "darkness",
-    "brightness", "flicker", "emergency", "static"};
+const std::set<std::string, std::less<>> kCommands = {"character",
+                                                      "color",
+                                                      "delay",
+                                                      "voice",
+                                                      "portrait",
+                                                      "picture",
+                                                      "center",
+                                                      "flip",
+                                                      "transform",
+                                                      "sound",
+                                                      "loop",
+                                                      "music",
+                                                      "mute",
+                                                      "vibrate",
+                                                      "wait",
+                                                      "lock",
+                                                      "flag",
+                                                      "fuel",
+                                                      "hull",
+                                                      "connect",
+                                                      "connectQuietly",
+                                                      "disconnect",
+                                                      "disconnectQuietly",
+                                                      "eject",
+                                                      "end",
+                                                      "credits",
+                                                      "finalPhoneOS",
+                                                      "phoneos2",
+                                                      "notify",
+                                                      "choice",
+                                                      "selection",
+                                                      "shop",
+                                                      "fade",
+                                                      "fade2",
+                                                      "specialFX",
+                                                      "background",
+                                                      "ship",
+                                                      "rumble",
+                                                      "explosion",
+                                                      "alert",
+                                                      "darkness",
+                                                      "brightness",
+                                                      "flicker",
+                                                      "emergency",
+                                                      "static"};
 
 bool isCrewKey(std::string_view key)
 {
@@ -50,9 +89,9 @@ bool skipModeOnly(std::string_view key)
 }
 
 const std::set<std::string, std::less<>> kEffects = {
-    "s3e2a", "s3e2b", "s3e2c", "s3e2d", "s3e10", "kill", "s3e10b", "s3e10c", "s3e13a", "s3e13b", "s3e13c",
-    "s3e13d", "s3e13e", "god", "commandLine", "builders", "sarge", "oldEarth", "skipScene", "epilogueEIN",
-    "epilogueROSIE"};
+    "s3e2a",       "s3e2b",    "s3e2c",  "s3e2d",    "s3e10",     "kill",        "s3e10b",
+    "s3e10c",      "s3e13a",   "s3e13b", "s3e13c",   "s3e13d",    "s3e13e",      "god",
+    "commandLine", "builders", "sarge",  "oldEarth", "skipScene", "epilogueEIN", "epilogueROSIE"};
 
 const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> kArguments = {
     {"alert", {"on", "visualOff", "off"}},
@@ -110,18 +149,23 @@ std::string lower(std::string s)
 }
 
 // What a script tells about how its scene goes on.
-struct ScriptFacts {
+struct ScriptFacts
+{
     bool choice = false, choiceBack = false, endScene = false, leaves = false, phone = false;
 };
 
-class Checker {
-public:
+class Checker
+{
+  public:
     explicit Checker(fs::path root) : m_root(std::move(root)) {}
 
     ContentReport run();
 
-private:
-    void problem(const std::string& where, const std::string& what) { m_report.problems.push_back("CONTENT: " + where + ": " + what); }
+  private:
+    void problem(const std::string& where, const std::string& what)
+    {
+        m_report.problems.push_back("CONTENT: " + where + ": " + what);
+    }
     bool exists(const std::string& rel) const { return fs::is_regular_file(m_root / rel); }
     // A manifest value that must be a file name or stem: the text, or nothing with a problem that says what
     // the manifest holds instead (a hand-edited or half-written manifest never stops the check).
@@ -183,9 +227,9 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
             if (const auto stem = manifestText(row["portrait"], "the portrait of " + c.name))
                 need(where, "images/portraits/" + *stem + arg + ".png",
                      "the tag \"" + c.name + (arg.empty() ? "" : " " + arg) + "\"");
-        }
-        else if (!arg.empty())
-            problem(where, "the tag \"" + c.name + " " + arg + "\" has a variant, but " + c.name + " shows no portrait");
+        } else if (!arg.empty())
+            problem(where,
+                    "the tag \"" + c.name + " " + arg + "\" has a variant, but " + c.name + " shows no portrait");
         return;
     }
     if (!kCommands.count(c.name) && !m_commandList.count(c.name)) {
@@ -464,7 +508,8 @@ void Checker::checkManifest()
     };
     for (const char* kind : {"images", "sounds", "music"})
         for (const auto& e : list(m_manifest[kind], kind)) {
-            const auto path = manifestText(e.is_object() ? e.value("path", json()) : json(), std::string("a path of ") + kind);
+            const auto path =
+                manifestText(e.is_object() ? e.value("path", json()) : json(), std::string("a path of ") + kind);
             if (path && !exists(*path))
                 problem("resources", *path + " is missing");
         }
@@ -480,7 +525,8 @@ void Checker::checkManifest()
     for (auto it = fonts.begin(); it != fonts.end(); ++it)
         if (const auto file = manifestText(it.value(), "the font " + (fonts.is_object() ? it.key() : std::string())))
             if (!exists(*file))
-                problem("resources", "the font " + (fonts.is_object() ? it.key() : *file) + " (" + *file + ") is missing");
+                problem("resources",
+                        "the font " + (fonts.is_object() ? it.key() : *file) + " (" + *file + ") is missing");
 }
 
 ContentReport Checker::run()
@@ -572,7 +618,8 @@ ContentReport Checker::run()
     // Every other data file must at least decode.
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(m_root / "data", ec)) {
-        static const std::regex known(R"(s[0-9]+e[0-9]+[a-d]?\.json|greetings\.json|chatter\.json|unlockables\.json|shop\.json|constants\.json|config\.json)");
+        static const std::regex known(
+            R"(s[0-9]+e[0-9]+[a-d]?\.json|greetings\.json|chatter\.json|unlockables\.json|shop\.json|constants\.json|config\.json)");
         std::string name = f.path().filename().string();
         if (f.path().extension() == ".json" && !std::regex_match(name, known))
             readJson("data/" + name);
@@ -582,7 +629,10 @@ ContentReport Checker::run()
 
 } // namespace
 
-ContentReport checkContent(const fs::path& resources) { return Checker(resources).run(); }
+ContentReport checkContent(const fs::path& resources)
+{
+    return Checker(resources).run();
+}
 
 int runContentCheck(const fs::path& resources, std::FILE* out)
 {

@@ -11,7 +11,8 @@
 
 namespace story {
 
-struct ContentReport {
+struct ContentReport
+{
     std::vector<std::string> problems; // one printable line each: "CONTENT: data/s1e2.json scene 2 ...: ..."
     std::vector<std::string> notes;    // things worth knowing that are not faults (a season not written yet)
     int files = 0;                     // content files read

@@ -49,8 +49,8 @@ std::shared_ptr<const Font> loadFont(core::Game& game, std::string_view name)
     engine::SheetOptions options;
     const float perPixel = 1.0f / static_cast<float>(font->density);
     for (const auto& frame : font->definition.frames)
-        options.frames.push_back({frame.x * perPixel, frame.y * perPixel, frame.width * perPixel,
-                                  frame.height * perPixel});
+        options.frames.push_back(
+            {frame.x * perPixel, frame.y * perPixel, frame.width * perPixel, frame.height * perPixel});
     font->sheet = display.newImageSheet(sheetPath, options);
     return font;
 }

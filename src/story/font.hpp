@@ -16,7 +16,8 @@ namespace story {
 
 /// The loaded bitmap font: the glyph sheet and the definition of the device's density. Shared by every
 /// text object for the whole run.
-struct Font {
+struct Font
+{
     std::shared_ptr<engine::ImageSheet> sheet; ///< "fonts/" + name + ".png" cut by the definition's frames
     FontDefinition definition;                 ///< info, frames, mapping, kernings
     int density = 1;                           ///< 1, 2 or 4: the definition's pixels per 1x sheet unit

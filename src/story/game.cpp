@@ -6,12 +6,12 @@
 #include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "progression/season.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
-#include "core/switcher.hpp"
 #include "story/commands/choice.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/effects.hpp"
@@ -64,7 +64,7 @@ BannerLook bannerLook(core::Game& game, const std::string& crew, const std::stri
             return {row.colour, row.title};
     if (crew == "null") {
         static constexpr std::array<const char*, 4> kNullTitles{"Umm... NULL?", "NULL? Really?", "You chose... NULL?",
-                                                                 "It's... NULL"};
+                                                                "It's... NULL"};
         const int pick = game.engine.random().upTo(static_cast<int>(kNullTitles.size()));
         return {{0.99, 0.69, 0.39}, std::string("{null}") + kNullTitles[static_cast<std::size_t>(pick) - 1]};
     }
@@ -86,8 +86,8 @@ std::string firstCommandName(std::string_view line)
     if (open == std::string_view::npos)
         return {};
     const auto close = line.find_first_of("}]", open + 1);
-    std::string_view group = line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                                   : close - open - 1);
+    std::string_view group =
+        line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
     group = group.substr(0, group.find(','));
     std::string name;
     for (char c : group)
@@ -306,8 +306,8 @@ void Scene::showBanner(const std::string& key)
     if (files.resourceExists(art + ".png"))
         namePlate = display.newImage(*selection, art + ".png");
     else
-        namePlate = display.newText(*selection, {.text = name, .font = "Quicksand Bold", .fontSize = 40,
-                                                 .align = engine::Align::center});
+        namePlate = display.newText(
+            *selection, {.text = name, .font = "Quicksand Bold", .fontSize = 40, .align = engine::Align::center});
     namePlate->x = splashX;
     namePlate->y = splashY - 15;
     std::shared_ptr<engine::DisplayObject> titlePlate;
@@ -320,16 +320,16 @@ void Scene::showBanner(const std::string& key)
     }
 
     m_game.sound.music("stop");
-    timers.add("selectScreen", m_game.engine.timers().after(5, [this] {
-                   sounds.add("selectScreen3", m_game.sound.play("selectScreen3"));
-               }));
+    timers.add("selectScreen", m_game.engine.timers().after(
+                                   5, [this] { sounds.add("selectScreen3", m_game.sound.play("selectScreen3")); }));
     if (text)
         text->isVisible = false;
     if (centeredText)
         centeredText->removeSelf();
     centeredText = m_game.gfx.centeredText(look.title);
 
-    transitions.add("selection", tweens.from(selection, {.time = 280, .y = selection->y - 1.5f * kBannerHeight,
+    transitions.add("selection", tweens.from(selection, {.time = 280,
+                                                         .y = selection->y - 1.5f * kBannerHeight,
                                                          .easing = engine::Easing::outQuad}));
     const float wallWidth = kIconStep * (kIconColumns - 1) + 32;
     transitions.add("iconWall", tweens.to(m_iconWall, {.time = kBannerEnds, .x = -wallWidth / 2}));
@@ -342,18 +342,19 @@ void Scene::showBanner(const std::string& key)
                                                    .easing = engine::Easing::outSine,
                                                    .onStart = [splash] { splash->isVisible = true; }}));
     const float plateHeight = namePlate->contentBounds().height();
-    transitions.add("namePlate", tweens.from(namePlate, {.time = 156,
-                                                         .delay = 1054,
-                                                         .y = namePlate->y - (kBannerHeight / 2 + plateHeight)}));
+    transitions.add(
+        "namePlate",
+        tweens.from(namePlate, {.time = 156, .delay = 1054, .y = namePlate->y - (kBannerHeight / 2 + plateHeight)}));
     if (titlePlate)
-        transitions.add("titlePlate", tweens.from(titlePlate, {.time = 120,
-                                                               .delay = 1500,
-                                                               .x = titlePlate->x + 400,
-                                                               .y = titlePlate->y - 100,
-                                                               .xScale = 8,
-                                                               .yScale = 8,
-                                                               .easing = engine::Easing::outSine,
-                                                               .onStart = [titlePlate] { titlePlate->isVisible = true; }}));
+        transitions.add("titlePlate",
+                        tweens.from(titlePlate, {.time = 120,
+                                                 .delay = 1500,
+                                                 .x = titlePlate->x + 400,
+                                                 .y = titlePlate->y - 100,
+                                                 .xScale = 8,
+                                                 .yScale = 8,
+                                                 .easing = engine::Easing::outSine,
+                                                 .onStart = [titlePlate] { titlePlate->isVisible = true; }}));
 }
 
 void Scene::showChosenLine(const std::optional<std::string>& line)
@@ -379,16 +380,16 @@ void Scene::afterChoice(const core::CrewMember& crew)
         runCommand(*text, "portrait", firstCommandName(*line));
     timers.add("chosenLine", m_game.engine.timers().after(kChosenLineAt, [this, line] { showChosenLine(line); }));
     timers.add("selectionEnd", m_game.engine.timers().after(kBannerEnds, [this] {
-                   if (m_iconWall)
-                       m_iconWall->removeSelf();
-                   m_iconWall.reset();
-                   m_console.staticTransition(1000, [this] {
-                       if (core::flag(m_game.data.state, "endEpisode"))
-                           m_console.summary();
-                       else
-                           m_console.minigame();
-                   });
-               }));
+        if (m_iconWall)
+            m_iconWall->removeSelf();
+        m_iconWall.reset();
+        m_console.staticTransition(1000, [this] {
+            if (core::flag(m_game.data.state, "endEpisode"))
+                m_console.summary();
+            else
+                m_console.minigame();
+        });
+    }));
 }
 
 void Scene::bannerLeaves()
@@ -399,26 +400,26 @@ void Scene::bannerLeaves()
             next = "kaking";
         runCommand(*text, "portrait", next);
     }
-    timers.add("chosenLine",
-               m_game.engine.timers().after(kChosenLineAt, [this] { showChosenLine(std::nullopt); }));
+    timers.add("chosenLine", m_game.engine.timers().after(kChosenLineAt, [this] { showChosenLine(std::nullopt); }));
     auto banner = selection;
-    transitions.add("selectionLeaves",
-                    m_game.engine.transitions().to(
-                        banner, {.time = 500,
-                                 .delay = kBannerLeaves,
-                                 .y = banner->y - 1.5f * kBannerHeight,
-                                 .easing = engine::Easing::inQuad,
-                                 .onStart = [this] { sounds.add("woosh", m_game.sound.play("woosh")); },
-                                 .onComplete = [this, banner] {
-                                     m_game.data.temp.flags.suspended = false;
-                                     if (m_console.buttons)
-                                         m_console.buttons->light({"menu"});
-                                     transitions.cancel("iconWall");
-                                     banner->removeSelf();
-                                     if (selection == banner)
-                                         selection.reset();
-                                     m_iconWall.reset();
-                                 }}));
+    transitions.add(
+        "selectionLeaves",
+        m_game.engine.transitions().to(banner, {.time = 500,
+                                                .delay = kBannerLeaves,
+                                                .y = banner->y - 1.5f * kBannerHeight,
+                                                .easing = engine::Easing::inQuad,
+                                                .onStart = [this] { sounds.add("woosh", m_game.sound.play("woosh")); },
+                                                .onComplete =
+                                                    [this, banner] {
+                                                        m_game.data.temp.flags.suspended = false;
+                                                        if (m_console.buttons)
+                                                            m_console.buttons->light({"menu"});
+                                                        transitions.cancel("iconWall");
+                                                        banner->removeSelf();
+                                                        if (selection == banner)
+                                                            selection.reset();
+                                                        m_iconWall.reset();
+                                                    }}));
 }
 
 // The view lies below the banner, so the speaker moves out of it, in front of the banner.
@@ -459,9 +460,9 @@ std::shared_ptr<Scene> newScene(core::Game& game, core::Switcher& console)
     scene->view->y = kSceneY;
     scene->vars.backgroundSpeed = 0.1;
     scene->timers.add("scroll", game.engine.timers().every(kScrollTick, [weak] {
-                          if (auto self = weak.lock())
-                              self->scroll();
-                      }));
+        if (auto self = weak.lock())
+            self->scroll();
+    }));
     scene->background = display.newGroup(*scene->view);
     scene->changeBackground("stars", true, false);
     scene->ship = display.newImageRect(*scene->view, "images/ships/default.png", 750, 275);
@@ -474,7 +475,8 @@ std::shared_ptr<Scene> newScene(core::Game& game, core::Switcher& console)
 
     scene->text = newText(game, std::static_pointer_cast<core::Screen>(scene));
 
-    scene->hookButtons(console.buttons.get(), core::kCrewKeys, [](core::Game& g, const std::string& key) { choice(g, key); });
+    scene->hookButtons(console.buttons.get(), core::kCrewKeys,
+                       [](core::Game& g, const std::string& key) { choice(g, key); });
 
     game.data.temp.flags.choosing = false;
     game.data.temp.flags.suspended = false;
@@ -493,8 +495,8 @@ void installScene(core::Switcher& console)
     console.constructors.scene = [](core::Switcher& owner, const core::Script& script) {
         core::Game& game = owner.game();
         const auto& state = game.data.state;
-        const std::string where = "data/" + core::rawFlag(state) + ".json scene " +
-                                  std::to_string(core::sceneNumber(state));
+        const std::string where =
+            "data/" + core::rawFlag(state) + ".json scene " + std::to_string(core::sceneNumber(state));
         // Broken or missing content would leave a blank scene no tap can leave: back to the title, the
         // save as it was, so the player can come back once the content is mended.
         if (script.empty()) {

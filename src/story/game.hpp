@@ -11,7 +11,7 @@
 namespace core {
 class Switcher;
 struct CrewMember;
-}
+} // namespace core
 
 namespace story {
 
@@ -21,12 +21,12 @@ namespace story {
 // scene; the console's switches take it down with `clear`.
 class Scene : public StoryScreen
 {
-public:
+  public:
     Scene(core::Game& game, core::Switcher& console);
 
     std::shared_ptr<engine::Group> background; // the bottom layer: the backdrop images
     std::shared_ptr<engine::Image> background1;
-    std::shared_ptr<engine::Image> background2; // absent for a still backdrop
+    std::shared_ptr<engine::Image> background2;   // absent for a still backdrop
     std::shared_ptr<engine::Container> selection; // the selection banner, while shown
 
     // Replaces the backdrop: two scrolling tiles of w x h, or one still image; the speed drops to 0 unless
@@ -55,7 +55,7 @@ public:
 
     core::Switcher& console() const { return m_console; }
 
-private:
+  private:
     // A confirmed choice while skipping: records, the script of the decision, and the scene goes on.
     void confirmSkip(const core::CrewMember& crew);
     // A confirmed choice: records, schedule, achievements, unlocks and the one save, then the banner and

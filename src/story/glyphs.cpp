@@ -1,8 +1,8 @@
 #include "story/glyphs.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 #include <nlohmann/json.hpp>
 
@@ -75,7 +75,8 @@ std::optional<FontDefinition> decodeFontDefinition(const nlohmann::json& json, s
                 auto first = parseCode(std::string_view(key).substr(0, comma));
                 auto second = parseCode(std::string_view(key).substr(comma + 1));
                 if (first && second)
-                    def.kernings[{static_cast<char32_t>(*first), static_cast<char32_t>(*second)}] = engine::jsonInteger<int>(amount);
+                    def.kernings[{static_cast<char32_t>(*first), static_cast<char32_t>(*second)}] =
+                        engine::jsonInteger<int>(amount);
             }
         }
         return def;
@@ -128,8 +129,7 @@ std::optional<PlacedGlyph> GlyphPen::place(char32_t code, double glyphScale, dou
         if (m_previous != 0)
             m_x += m_font->kerning(m_previous, code) * glyphScale;
         placed = PlacedGlyph{static_cast<std::size_t>(frame - m_font->frames.data()), frame->xoffset * glyphScale + m_x,
-                             frame->yoffset * glyphScale + m_y, frame->width * glyphScale,
-                             frame->height * glyphScale};
+                             frame->yoffset * glyphScale + m_y, frame->width * glyphScale, frame->height * glyphScale};
         m_previous = code;
     }
     m_x += frame->xadvance * glyphScale;

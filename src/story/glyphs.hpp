@@ -12,14 +12,16 @@
 namespace story {
 
 /// `info` of a font definition, in font pixels.
-struct FontInfo {
+struct FontInfo
+{
     double lineHeight = 0; ///< distance between baselines
     double base = 0;       ///< baseline below the top of a line; carried, the layout does not use it
     std::string fontface;
 };
 
 /// One glyph record of `frames`: its rectangle on the glyph sheet and its metrics, font pixels.
-struct GlyphFrame {
+struct GlyphFrame
+{
     int id = 0;
     int x = 0, y = 0, width = 0, height = 0;
     int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
@@ -29,10 +31,11 @@ struct GlyphFrame {
 };
 
 /// A bitmap font definition for one density: what fonts/NAME[@2x|@4x].json holds.
-struct FontDefinition {
+struct FontDefinition
+{
     FontInfo info;
-    std::vector<GlyphFrame> frames;           ///< also the frame list of the glyph sheet, in this order
-    std::map<char32_t, std::size_t> mapping;  ///< character code → 1-based index into frames
+    std::vector<GlyphFrame> frames;                        ///< also the frame list of the glyph sheet, in this order
+    std::map<char32_t, std::size_t> mapping;               ///< character code → 1-based index into frames
     std::map<std::pair<char32_t, char32_t>, int> kernings; ///< (first, second) → pen adjustment
 
     /// The frame of a character, or null when it has no mapping or its record is missing.
@@ -49,15 +52,17 @@ std::optional<FontDefinition> decodeFontDefinition(const nlohmann::json& json, s
 double textScaleFactor(int screenWidth, int screenHeight, std::string_view densitySuffix);
 
 /// A glyph the pen put down: the frame index (0-based) and its rectangle in content units, top-left anchored.
-struct PlacedGlyph {
+struct PlacedGlyph
+{
     std::size_t frame = 0;
     double x = 0, y = 0, width = 0, height = 0;
 };
 
 /// The pen that lays glyphs out one character at a time, shared by the measuring block and the typewriter.
 /// Kerning looks back to the last drawn glyph, so it applies across spaces and line feeds.
-class GlyphPen {
-public:
+class GlyphPen
+{
+  public:
     /// `lineScale` multiplies the line height; a glyph's own scale is given per character.
     GlyphPen(const FontDefinition& font, double lineScale) : m_font(&font), m_lineScale(lineScale) {}
 
@@ -71,7 +76,7 @@ public:
     double lowestY() const { return m_lowestY; }
     bool full() const { return m_full; }
 
-private:
+  private:
     const FontDefinition* m_font;
     double m_lineScale;
     double m_x = 0, m_y = 0, m_widestX = 0, m_lowestY = 0;
@@ -81,7 +86,8 @@ private:
 
 /// A bitmap text block as laid out for measuring: the glyphs (already shifted so the block is centred on its
 /// origin), the size of its invisible rectangle, and the width of the union of rectangle and glyphs.
-struct TextBlock {
+struct TextBlock
+{
     std::vector<PlacedGlyph> glyphs;
     double rectWidth = 0, rectHeight = 0;
     double width = 0;

@@ -13,16 +13,24 @@ std::string expandShorthands(std::string_view line)
     out.reserve(line.size() + 32);
     for (char c : line) {
         switch (c) {
-        case '@': out += "{delay verySlow}"; break;
-        case '^': out += "{delay slow}"; break;
-        case '_': out += "{delay normal}"; break;
-        default: out += c;
+        case '@':
+            out += "{delay verySlow}";
+            break;
+        case '^':
+            out += "{delay slow}";
+            break;
+        case '_':
+            out += "{delay normal}";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-struct Span {
+struct Span
+{
     std::size_t open;  // byte index of the opening bracket
     std::size_t close; // byte index of the closing bracket
 };
@@ -52,7 +60,8 @@ MarkedLine parseMarkup(std::string_view line)
     MarkedLine marked;
     std::optional<std::size_t> joinsAt; // where a group closed by "}" was taken out, while "{" may follow
     while (auto group = findGroup(text)) {
-        const int position = static_cast<int>(engine::platform::utf8Length(std::string_view(text).substr(0, group->open))) + 1;
+        const int position =
+            static_cast<int>(engine::platform::utf8Length(std::string_view(text).substr(0, group->open))) + 1;
         std::string commands = text.substr(group->open + 1, group->close - group->open - 1);
         // A group closed by "}" and one opened by "{" right after it run as one ("{a}{b}" is "a, b"). They
         // are joined once both are found, not by joining the text's "}{": a stray "}" beside a group would

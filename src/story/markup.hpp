@@ -9,13 +9,15 @@
 namespace story {
 
 /// A script line taken apart: the visible text and its command groups by character position.
-struct MarkedLine {
+struct MarkedLine
+{
     std::string text;                    ///< what the line shows, UTF-8
     std::map<int, std::string> commands; ///< 1-based character position in `text` → group; length + 1 = the end
 };
 
 /// One command of a group: "sound ping2" has the name "sound" and the argument "ping2".
-struct Command {
+struct Command
+{
     std::string name;
     std::optional<std::string> argument; ///< the second word; further words are ignored
 };

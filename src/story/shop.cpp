@@ -2,8 +2,8 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
-#include "engine/engine.hpp"
 #include "core/switcher.hpp"
+#include "engine/engine.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/text.hpp"
 
@@ -110,7 +110,8 @@ std::shared_ptr<Shop> newScene(core::Game& game, core::Switcher& console, const 
     if (const auto* lines = visitScript(game.data.shop, core::flag(game.data.settings, "metRez"), script))
         shop->text->loadScript(*lines);
 
-    shop->hookButtons(console.buttons.get(), kShopButtons, [](core::Game& g, const std::string& key) { choice(g, key); });
+    shop->hookButtons(console.buttons.get(), kShopButtons,
+                      [](core::Game& g, const std::string& key) { choice(g, key); });
 
     game.data.temp.flags.choosing = false;
     game.data.temp.flags.suspended = false;

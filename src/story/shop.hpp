@@ -19,11 +19,11 @@ namespace story {
 // Lives from the console's shop switch to the next switch.
 class Shop : public StoryScreen
 {
-public:
+  public:
     Shop(core::Game& game, core::Switcher& console) : StoryScreen(game), m_console(console) {}
 
-    std::string calledBy;                          // "title" or "minigame"; empty when not given
-    std::shared_ptr<engine::Image> background;     // the shop, 750 x 275, in the view
+    std::string calledBy;                      // "title" or "minigame"; empty when not given
+    std::shared_ptr<engine::Image> background; // the shop, 750 x 275, in the view
 
     // The `shop choice-open` command: lights the four shop buttons and dims the shop.
     void openChoice();
@@ -34,7 +34,7 @@ public:
 
     core::Switcher& console() const { return m_console; }
 
-private:
+  private:
     core::Switcher& m_console;
 };
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +44,7 @@ struct SceneVars
 // rarer ones, an entry of `layers`), so `clear` removes it with the screen.
 class StoryScreen : public core::Screen
 {
-public:
+  public:
     explicit StoryScreen(core::Game& game) : m_game(game) {}
 
     SceneVars vars;
@@ -107,7 +107,7 @@ public:
 
     core::Game& game() const { return m_game; }
 
-protected:
+  protected:
     core::Game& m_game;
     std::weak_ptr<engine::DisplayObject> m_menuButton; // the button menuListener sits on
 };

@@ -129,9 +129,8 @@ void TextObject::say(std::string_view scriptLine)
     const Story& module = storyModule(m_game);
     const FontDefinition& definition = font->definition;
     const double s = module.textScale;
-    WrappedLine wrapped = wrapLine(parseMarkup(scriptLine), [&](std::string_view word) {
-        return layoutTextBlock(definition, word, s).width;
-    });
+    WrappedLine wrapped = wrapLine(parseMarkup(scriptLine),
+                                   [&](std::string_view word) { return layoutTextBlock(definition, word, s).width; });
     raw_text = std::move(wrapped.raw_text);
     commands = std::move(wrapped.commands);
     remainder = std::move(wrapped.remainder);
@@ -345,8 +344,8 @@ void TextObject::placeGlyph(int position)
     if (!m_pen || position < 1 || position > static_cast<int>(m_chars.size()))
         return;
     const double s = storyModule(m_game).textScale;
-    auto placed = m_pen->place(m_codes[static_cast<std::size_t>(position) - 1], s * textScale,
-                               kTextBoxWidth, kTextBoxHeight);
+    auto placed =
+        m_pen->place(m_codes[static_cast<std::size_t>(position) - 1], s * textScale, kTextBoxWidth, kTextBoxHeight);
     if (!placed || !font->sheet)
         return;
     engine::SequenceData glyph{.name = "glyph", .start = static_cast<int>(placed->frame) + 1, .count = 1};
@@ -370,8 +369,8 @@ std::shared_ptr<TextObject> newText(core::Game& game, std::weak_ptr<core::Screen
 {
     (void)fontName;
     auto object = std::make_shared<TextObject>(game, std::move(target), textOnly, mute);
-    engine::Group* parent = game.gfx.console ? static_cast<engine::Group*>(game.gfx.console.screen())
-                                             : &game.engine.display().stage();
+    engine::Group* parent =
+        game.gfx.console ? static_cast<engine::Group*>(game.gfx.console.screen()) : &game.engine.display().stage();
     parent->insert(object);
     object->x = kTextBoxX;
     object->y = kTextBoxY;

@@ -44,19 +44,21 @@ constexpr float kTextBoxY = 250 + 10 + static_cast<float>(kTextBoxHeight) / 2;
 /// It is a display group in the console group, centred on the text box. The fields carry the names the
 /// story commands use. All of it runs on the main thread; a command run from a line may clear, advance or
 /// destroy the object, which the object survives until the command returns.
-class TextObject : public engine::Group {
-public:
+class TextObject : public engine::Group
+{
+  public:
     TextObject(core::Game& game, std::weak_ptr<core::Screen> target, bool textOnly, bool mute);
     ~TextObject() override;
 
-    std::weak_ptr<core::Screen> target;     ///< the screen that owns it; commands act on it
-    std::shared_ptr<const Font> font;       ///< the shared story font
+    std::weak_ptr<core::Screen> target;       ///< the screen that owns it; commands act on it
+    std::shared_ptr<const Font> font;         ///< the shared story font
     std::shared_ptr<engine::Rect> background; ///< the invisible 455 x 39 text box that fixes the layout
-    std::vector<std::string> script;        ///< the lines being played (a private copy)
-    int line = 0;                           ///< index (from 1) of the line shown last; 0 before the first
-    double myDelay = 0;                     ///< base delay per character, ms
-    double delay = 0;                       ///< current delay per character, ms
-    struct Flags {
+    std::vector<std::string> script;          ///< the lines being played (a private copy)
+    int line = 0;                             ///< index (from 1) of the line shown last; 0 before the first
+    double myDelay = 0;                       ///< base delay per character, ms
+    double delay = 0;                         ///< current delay per character, ms
+    struct Flags
+    {
         bool saying = false; ///< a line is being typed
         bool paused = false; ///< paused by the in-game menu
     } flags;
@@ -111,7 +113,7 @@ public:
     /// Current position of the typewriter in raw_text (from 1); past the end once the line completed.
     int position() const { return m_position; }
 
-private:
+  private:
     enum class Outcome { ran, stopped };
     Outcome runGroupAt(int position, bool obeyLock);
     Outcome runCommands(std::string_view group, bool obeyLock);

@@ -13,10 +13,11 @@ namespace story {
 constexpr double kTextBoxWidth = 455; ///< content units; the console's text window
 
 /// A line as the text window shows it: at most two lines, and what did not fit.
-struct WrappedLine {
-    std::string raw_text;                  ///< line 1, or line 1 + "\n" + line 2
-    std::map<int, std::string> commands;   ///< 1-based position in raw_text; size + 1 runs after the last character
-    std::optional<std::string> remainder;  ///< lines 3 and after, their groups written back in braces
+struct WrappedLine
+{
+    std::string raw_text;                 ///< line 1, or line 1 + "\n" + line 2
+    std::map<int, std::string> commands;  ///< 1-based position in raw_text; size + 1 runs after the last character
+    std::optional<std::string> remainder; ///< lines 3 and after, their groups written back in braces
 };
 
 /// Width of a piece of text in content units.

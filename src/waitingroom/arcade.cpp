@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/platform/files.hpp"
-#include "core/switcher.hpp"
 #include "waitingroom/minigame.hpp"
 #include "waitingroom/selection.hpp"
 
@@ -23,7 +23,8 @@ constexpr engine::Color kShadow{0.16f, 0.17f, 0.13f, 1};
 void ComboDisplay::set(long long value)
 {
     value = std::clamp(value, 0LL, 999LL);
-    const int parts[3] = {static_cast<int>(value / 100), static_cast<int>(value / 10 % 10), static_cast<int>(value % 10)};
+    const int parts[3] = {static_cast<int>(value / 100), static_cast<int>(value / 10 % 10),
+                          static_cast<int>(value % 10)};
     for (std::size_t i = 0; i < digits.size() && i < 3; ++i) {
         digits[i]->setFrame(parts[i] + 1);
         shadows[i]->setFrame(parts[i] + 1);
@@ -117,8 +118,8 @@ void Arcade::makeBonusTexts(const std::vector<std::string>& lines, float size)
     bonusText = std::make_shared<BonusText>();
     insert(bonusText);
     for (const auto& line : lines) {
-        auto text = display.newText(*bonusText, {.text = line, .font = "Coder's Crux", .fontSize = size,
-                                                 .align = engine::Align::center});
+        auto text = display.newText(
+            *bonusText, {.text = line, .font = "Coder's Crux", .fontSize = size, .align = engine::Align::center});
         text->fill = kLit;
         text->isVisible = false;
         bonusText->texts.push_back(text);
@@ -137,14 +138,12 @@ void Arcade::showBonus(int n, float x, float y, float rise, engine::Millis ms)
     bonusText->texts[static_cast<std::size_t>(n - 1)]->isVisible = true;
     transitions.cancel("bonusText");
     std::weak_ptr<Arcade> weak = std::static_pointer_cast<Arcade>(shared_from_this());
-    transitions.add("bonusText", context().engine.transitions().to(bonusText, {.time = ms,
-                                                                               .y = -rise,
-                                                                               .alpha = -1.0f,
-                                                                               .delta = true,
-                                                                               .onComplete = [weak] {
-                                                                                   if (auto game = weak.lock())
-                                                                                       game->transitions.forget("bonusText");
-                                                                               }}));
+    transitions.add("bonusText",
+                    context().engine.transitions().to(
+                        bonusText, {.time = ms, .y = -rise, .alpha = -1.0f, .delta = true, .onComplete = [weak] {
+                                        if (auto game = weak.lock())
+                                            game->transitions.forget("bonusText");
+                                    }}));
 }
 
 void Arcade::makeTouchLayer(engine::TouchListener handler, float floor)

@@ -45,15 +45,15 @@ struct BonusText : engine::Group
 // display, the floating bonus texts, the invisible touch layer in the console's layer, and the tear-down.
 class Arcade : public core::Screen
 {
-public:
+  public:
     explicit Arcade(Minigame& host);
 
     Minigame& host;
-    std::map<std::string, engine::audio::SoundPtr> loaded;          // the game's `sounds`
-    std::vector<std::shared_ptr<engine::Texture>> textures;         // released by clear
+    std::map<std::string, engine::audio::SoundPtr> loaded;  // the game's `sounds`
+    std::vector<std::shared_ptr<engine::Texture>> textures; // released by clear
     std::shared_ptr<ComboDisplay> combo;
     std::shared_ptr<BonusText> bonusText;
-    std::shared_ptr<engine::Group> touchscreen;                     // in the console's layer, opacity 0.01
+    std::shared_ptr<engine::Group> touchscreen; // in the console's layer, opacity 0.01
     std::shared_ptr<engine::Rect> touchRect1, touchRect2, touchRect3;
 
     // The module's name, which is also the key of its record in the state's `minigame`.
@@ -83,7 +83,7 @@ public:
     core::Suspended suspend() override;
     void clear() override;
 
-protected:
+  protected:
     core::Game& context() const;
     // The first step of a start: pixel-art sampling, silence, a running physics world with the given
     // gravity, clock in front.

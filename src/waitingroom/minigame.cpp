@@ -1,15 +1,15 @@
 #include "waitingroom/minigame.hpp"
 
+#include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "core/utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/notifications.hpp"
 #include "engine/platform/platform.hpp"
-#include "core/crew.hpp"
-#include "core/switcher.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
 #include "story/text.hpp"
@@ -76,7 +76,8 @@ void finishedButtons(core::Switcher& console)
         rez->addTapListener([&console](const engine::TapEvent&) {
             if (console.game().gfx.menu)
                 return false;
-            console.staticTransition(1000, [&console] { console.shop("minigame"); }, false, "", true);
+            console.staticTransition(
+                1000, [&console] { console.shop("minigame"); }, false, "", true);
             return true;
         });
     if (auto thanks = console.buttons->button("morvane"))
@@ -185,7 +186,8 @@ void Minigame::buildClock()
     engine::Display& display = engine.display();
     grpClock = std::make_shared<Clock>();
     box->insert(grpClock);
-    auto sheet = display.newImageSheet("images/minigame/clock.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 11});
+    auto sheet =
+        display.newImageSheet("images/minigame/clock.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 11});
     const std::string shape = "00:00:00";
     const float width = 6 * 42 + 2 * 11;
     float cursor = -width / 2;
@@ -239,10 +241,10 @@ void Minigame::zero()
     sounds.add("transmission", m_game.sound.play("transmission"));
     centeredText = m_game.gfx.centeredText(kTransmission);
     centeredText->name = "transmission";
-    transitions.add("blinkText", m_game.engine.transitions().to(centeredText, {.time = 3000,
-                                                                               .alpha = 0.0f,
-                                                                               .easing = engine::Easing::continuousLoop,
-                                                                               .iterations = -1}));
+    transitions.add(
+        "blinkText",
+        m_game.engine.transitions().to(
+            centeredText, {.time = 3000, .alpha = 0.0f, .easing = engine::Easing::continuousLoop, .iterations = -1}));
     centeredText->addTapListener([this](const engine::TapEvent&) {
         auto& flags = m_game.data.temp.flags;
         if (flags.suspended)
@@ -295,8 +297,8 @@ void Minigame::play()
         vars.chattering = false;
         m_game.data.saveState();
         const int k = m_game.engine.random().range(2, 4);
-        timers.add("chatter", m_game.engine.timers().after(300000 + chatterNext(m_game.data.state) * k,
-                                                           [this] { load(); }));
+        timers.add("chatter",
+                   m_game.engine.timers().after(300000 + chatterNext(m_game.data.state) * k, [this] { load(); }));
         return;
     }
     text->advance(true);

@@ -7,10 +7,10 @@
 
 #include "core/screen.hpp"
 #include "engine/audio/mixer.hpp"
+#include "engine/display/geometry.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
-#include "engine/display/geometry.hpp"
 #include "engine/display/text.hpp"
 #include "waitingroom/chatter.hpp"
 #include "waitingroom/selection.hpp"
@@ -34,7 +34,7 @@ class Arcade;
 // over its shadow. Hidden at first; the minigames show it while they run.
 class Clock : public engine::Group
 {
-public:
+  public:
     std::vector<std::shared_ptr<engine::Sprite>> digits;
     std::vector<std::shared_ptr<engine::Sprite>> shadows;
 
@@ -61,7 +61,7 @@ struct ChatterController
 // the console's contents, centred at (256, 128); positions inside are relative to that centre.
 class Minigame : public core::Screen
 {
-public:
+  public:
     Minigame(core::Game& game, core::Switcher& console, bool finished);
 
     // Creation in its order (called once by newDidarudevivaz).
@@ -141,7 +141,7 @@ public:
     // Keeps the eject button and the clock at the visible television's edges.
     void relayout() override;
 
-private:
+  private:
     void bootDone();
     void buildClock();
     void buildSelection();
@@ -172,15 +172,15 @@ private:
     std::shared_ptr<engine::Container> box;     // the television's screen; everything below is in it
     std::shared_ptr<engine::Rect> background;   // the lit screen
     std::shared_ptr<engine::Image> bootup;
-    std::shared_ptr<Clock> grpClock;            // waiting form only
-    std::shared_ptr<SelectScreen> grpSelect;    // the selection screen, once it is built
-    std::shared_ptr<engine::Image> eject;       // the eject button, once it is built
-    std::shared_ptr<engine::Image> screenCap;   // the switch-off's picture of the last frame
+    std::shared_ptr<Clock> grpClock;          // waiting form only
+    std::shared_ptr<SelectScreen> grpSelect;  // the selection screen, once it is built
+    std::shared_ptr<engine::Image> eject;     // the eject button, once it is built
+    std::shared_ptr<engine::Image> screenCap; // the switch-off's picture of the last frame
     std::vector<std::shared_ptr<engine::Rect>> glitchyLines;
-    std::string secretCode;                     // the code pad's last digits, at most six
-    std::vector<std::string> musicList;         // the jukebox's tracks, listed on first use
-    int musicListIndex = 0;                     // from 1: the track playing
-    std::shared_ptr<Arcade> game;               // the minigame running, or none
+    std::string secretCode;             // the code pad's last digits, at most six
+    std::vector<std::string> musicList; // the jukebox's tracks, listed on first use
+    int musicListIndex = 0;             // from 1: the track playing
+    std::shared_ptr<Arcade> game;       // the minigame running, or none
 
     core::Game& m_game;
     core::Switcher& m_console;

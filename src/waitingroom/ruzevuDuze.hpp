@@ -26,7 +26,10 @@ const std::array<Pattern, 10>& patterns();
 // The breakable cans of a stack (values 1 to 4).
 int breakableCans(const Pattern& pattern);
 // The stack that follows `level` cleared stacks: 1 to 10, then 1 again.
-inline int patternFor(int level) { return level % 10 + 1; }
+inline int patternFor(int level)
+{
+    return level % 10 + 1;
+}
 // Where a cell's can stands, in television coordinates.
 engine::physics::Vec2 cellPosition(int cell);
 // "MM:SS" of a number of seconds (the completion bonus).
@@ -58,7 +61,7 @@ struct Can
 // break stacks of cans; every can takes 30 s off the wait and a cleared stack 25 s more per can in it.
 class RuzevuDuze : public Arcade
 {
-public:
+  public:
     explicit RuzevuDuze(Minigame& host);
     const char* module() const override { return "ruzevuDuze"; }
 
@@ -91,7 +94,7 @@ public:
     void onLocalCollision(const engine::physics::Contact& contact);
     bool movePaddle(const engine::TouchEvent& event);
 
-private:
+  private:
     void buildScene();
     void buildWalls();
     void placeClock();

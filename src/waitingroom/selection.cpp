@@ -78,13 +78,16 @@ void Minigame::buildSelection()
     s.xqZerUdav = preview("xqZerUdav", 0, "images/minigame/zerUdav.png");
     s.xqRuzevuDuze = preview("xqRuzevuDuze", 150, "images/minigame/ruzevuDuze.png");
 
-    auto ufoSheet = display.newImageSheet("images/minigame/zizizOzod/ufo.png", {.frameWidth = 32, .frameHeight = 32, .numFrames = 4});
-    s.xqZizizOzodShip = display.newSprite(*s.xqZizizOzod, ufoSheet, {{.name = "ship", .start = 1, .count = 4, .time = 500}});
+    auto ufoSheet = display.newImageSheet("images/minigame/zizizOzod/ufo.png",
+                                          {.frameWidth = 32, .frameHeight = 32, .numFrames = 4});
+    s.xqZizizOzodShip =
+        display.newSprite(*s.xqZizizOzod, ufoSheet, {{.name = "ship", .start = 1, .count = 4, .time = 500}});
     s.xqZizizOzodShip->y = -3;
     s.xqZizizOzodShip->xScale = s.xqZizizOzodShip->yScale = 2;
     s.xqZizizOzodShip->play();
 
-    auto potSheet = display.newImageSheet("images/minigame/zerUdav/pot.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 5});
+    auto potSheet =
+        display.newImageSheet("images/minigame/zerUdav/pot.png", {.frameWidth = 64, .frameHeight = 64, .numFrames = 5});
     s.ycPot = display.newSprite(*s.xqZerUdav, potSheet,
                                 {{.name = "pot", .frames = {1, 2, 3, 4, 5, 1}, .time = 500, .loopCount = 1}});
     s.ycPot->y = -11;
@@ -96,7 +99,8 @@ void Minigame::buildSelection()
     s.ycVeg->play();
     s.ycPotFront = display.newImageRect(*s.xqZerUdav, "images/minigame/zerUdav/potfront.png", 64, 64);
     s.ycPotFront->y = -11;
-    auto flameSheet = display.newImageSheet("images/minigame/zerUdav/flames.png", {.frameWidth = 36, .frameHeight = 8, .numFrames = 2});
+    auto flameSheet = display.newImageSheet("images/minigame/zerUdav/flames.png",
+                                            {.frameWidth = 36, .frameHeight = 8, .numFrames = 2});
     s.ycFlames = display.newSprite(*s.xqZerUdav, flameSheet, {{.name = "flames", .start = 1, .count = 2, .time = 500}});
     s.ycFlames->y = 17;
     s.ycFlames->play();
@@ -104,10 +108,9 @@ void Minigame::buildSelection()
     s.rdPaddle = display.newImageRect(*s.xqRuzevuDuze, "images/minigame/ruzevuDuze/paddle.png", 68, 16);
     s.rdPaddle->y = 16;
     s.rdBall = display.newImageRect(*s.xqRuzevuDuze, "images/minigame/ruzevuDuze/ball.png", 16, 16);
-    transitions.add("ball", engine.transitions().to(s.rdBall, {.time = 2000,
-                                                               .y = -96,
-                                                               .easing = engine::Easing::continuousLoop,
-                                                               .iterations = -1}));
+    transitions.add(
+        "ball", engine.transitions().to(
+                    s.rdBall, {.time = 2000, .y = -96, .easing = engine::Easing::continuousLoop, .iterations = -1}));
 
     std::weak_ptr<Minigame> weak = std::static_pointer_cast<Minigame>(shared_from_this());
     for (auto& [frame, module] : {std::pair{s.xqZizizOzod, "zizizOzod"}, std::pair{s.xqZerUdav, "zerUdav"},
@@ -131,19 +134,19 @@ void Minigame::wiggleLogo()
         s.ycVeg->y = -10;
         s.ycVeg->isVisible = true;
         std::weak_ptr<Minigame> weak = std::static_pointer_cast<Minigame>(shared_from_this());
-        transitions.add("wiggleXQLogo", m_game.engine.transitions().from(s.ycVeg, {.time = 1000,
-                                                                                   .y = -72,
-                                                                                   .easing = engine::Easing::inCubic,
-                                                                                   .onComplete = [weak] {
-                                                                                       auto room = weak.lock();
-                                                                                       if (!room || !room->grpSelect)
-                                                                                           return;
-                                                                                       room->grpSelect->ycPot->setSequence("pot");
-                                                                                       room->grpSelect->ycPot->play();
-                                                                                       if (room->loaded.mgVegetable)
-                                                                                           room->sounds.add("mgVegetable", room->m_game.sound.play(room->loaded.mgVegetable));
-                                                                                       room->grpSelect->ycVeg->isVisible = false;
-                                                                                   }}));
+        transitions.add("wiggleXQLogo",
+                        m_game.engine.transitions().from(
+                            s.ycVeg, {.time = 1000, .y = -72, .easing = engine::Easing::inCubic, .onComplete = [weak] {
+                                          auto room = weak.lock();
+                                          if (!room || !room->grpSelect)
+                                              return;
+                                          room->grpSelect->ycPot->setSequence("pot");
+                                          room->grpSelect->ycPot->play();
+                                          if (room->loaded.mgVegetable)
+                                              room->sounds.add("mgVegetable",
+                                                               room->m_game.sound.play(room->loaded.mgVegetable));
+                                          room->grpSelect->ycVeg->isVisible = false;
+                                      }}));
     };
     if (s.wiggle == 100) {
         s.wiggleStep = -2;
@@ -176,8 +179,8 @@ void Minigame::placeEject()
 {
     const engine::Display& display = m_game.engine.display();
     // The visible screen's right edge, but never outside the television, which clips what it holds.
-    const float right = std::min(display.contentWidth() - display.screenOriginX(),
-                                 display.contentCentreX() + box->width / 2);
+    const float right =
+        std::min(display.contentWidth() - display.screenOriginX(), display.contentCentreX() + box->width / 2);
     const float top = std::max(display.screenOriginY(), 128 - box->height / 2);
     eject->x = right - 8 - 16 - display.contentCentreX();
     eject->y = top + 8 + 16 - 128;
@@ -253,7 +256,8 @@ void Minigame::doEject()
     for (const char* name : {"eject1", "eject2", "eject3", "eject3Jingle", "eject4"})
         timers.cancel(name);
     transitions.cancel("eject");
-    transitions.add("eject", engine.transitions().to(screenCap, {.time = 100, .yScale = 0.002f, .easing = engine::Easing::outExpo}));
+    transitions.add("eject", engine.transitions().to(
+                                 screenCap, {.time = 100, .yScale = 0.002f, .easing = engine::Easing::outExpo}));
     timers.add("eject1", engine.timers().after(100, [this, &display] {
         if (screenCap)
             screenCap->fill = {0, 0, 0, 1};

@@ -6,10 +6,10 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "service/gamecenter.hpp"
-#include "core/switcher.hpp"
 #include "waitingroom/minigame.hpp"
 
 namespace waitingroom::zerUdav {
@@ -25,7 +25,7 @@ constexpr const char* kFont = "Coder's Crux";
 constexpr float kPotY = 31;
 constexpr float kSpawnY = -160;
 constexpr engine::Millis kTick = 17;
-constexpr engine::Millis kRowDelay = 6000;   // a row takes effect this long after it was reached
+constexpr engine::Millis kRowDelay = 6000; // a row takes effect this long after it was reached
 constexpr engine::Millis kMessageDelay = 1500;
 constexpr int kCatchSeconds = 20;
 constexpr int kGoldSeconds = 120;
@@ -35,13 +35,14 @@ Level row(std::optional<std::string> line1, std::optional<std::string> line2, in
           float speed, int lanes, int toNext, std::vector<std::string> rapid = {},
           std::vector<std::string> bombs = {"bomb"})
 {
-    return Level{std::move(line1), std::move(line2), frequency, ratio, speed, lanes, toNext, std::move(rapid),
-                 std::move(bombs)};
+    return Level{std::move(line1), std::move(line2), frequency,       ratio, speed, lanes,
+                 toNext,           std::move(rapid), std::move(bombs)};
 }
 
 int savedInt(core::Json& record, const char* key)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(core::integer(record, key), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(core::integer(record, key), std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -49,13 +50,20 @@ int savedInt(core::Json& record, const char* key)
 std::optional<Level> rankRow(int combo)
 {
     switch (combo) {
-    case 0: return row({}, {}, 90, {25, 30, 25, 10, 10}, 1.2f, 3, 99);
-    case 5: return row({}, {}, 55, {23, 23, 24, 10, 20}, 1.2f, 3, 99);
-    case 10: return row("Rank Up!", "Sous Chef", 40, {20, 20, 20, 15, 25}, 1, 5, 99);
-    case 30: return row("Rank Up!", "Executive Chef", 28, {20, 20, 20, 15, 25}, 1, 7, 99);
-    case 40: return row({}, {}, 20, {10, 10, 10, 20, 50}, 1.2f, 7, 99);
-    case 50: return row("Rank Up!", "Master Chef", 15, {15, 15, 15, 10, 45}, 1, 7, 15);
-    default: return std::nullopt;
+    case 0:
+        return row({}, {}, 90, {25, 30, 25, 10, 10}, 1.2f, 3, 99);
+    case 5:
+        return row({}, {}, 55, {23, 23, 24, 10, 20}, 1.2f, 3, 99);
+    case 10:
+        return row("Rank Up!", "Sous Chef", 40, {20, 20, 20, 15, 25}, 1, 5, 99);
+    case 30:
+        return row("Rank Up!", "Executive Chef", 28, {20, 20, 20, 15, 25}, 1, 7, 99);
+    case 40:
+        return row({}, {}, 20, {10, 10, 10, 20, 50}, 1.2f, 7, 99);
+    case 50:
+        return row("Rank Up!", "Master Chef", 15, {15, 15, 15, 10, 45}, 1, 7, 15);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -178,11 +186,13 @@ void ZerUdav::buildScene()
     }
 
     auto potSheet = sheet(dir + "pot.png", 64, 64, 5);
-    pot = display.newSprite(*this, potSheet, {{.name = "catch", .frames = {1, 2, 3, 4, 5, 1}, .time = 500, .loopCount = 1}});
+    pot = display.newSprite(*this, potSheet,
+                            {{.name = "catch", .frames = {1, 2, 3, 4, 5, 1}, .time = 500, .loopCount = 1}});
     pot->x = laneX(4), pot->y = kPotY;
     pot->name = "pot";
     auto explosionSheet = sheet(dir + "explosion.png", 64, 64, 9);
-    explosion = display.newSprite(*this, explosionSheet, {{.name = "boom", .start = 1, .count = 9, .time = 500, .loopCount = 1}});
+    explosion = display.newSprite(*this, explosionSheet,
+                                  {{.name = "boom", .start = 1, .count = 9, .time = 500, .loopCount = 1}});
     explosion->x = laneX(4), explosion->y = 0;
     explosion->isVisible = false;
 
@@ -307,8 +317,8 @@ void ZerUdav::makeVeggie(int lane, const std::string& kind)
         veggie.object = piece->sprite;
     } else if (kind == "tomato") {
         auto group = display.newGroup(*this);
-        addPiece(*group, m_sparkleSheet, {.name = "sparkle", .start = 1, .count = 8, .time = 500}, "sparkle")->isSparkle =
-            true;
+        addPiece(*group, m_sparkleSheet, {.name = "sparkle", .start = 1, .count = 8, .time = 500}, "sparkle")
+            ->isSparkle = true;
         addPiece(*group, m_vegetableSheet, food, kind)->isGold = true;
         veggie.object = group;
     } else {
@@ -339,7 +349,7 @@ bool ZerUdav::movePot(const engine::TouchEvent& event)
     if (event.phase != engine::Phase::began || m_game.data.temp.flags.suspended)
         return true;
     const int lane = event.x > m_game.engine.display().contentCentreX() ? std::min(vars.potLane + 1, vars.lanes[1])
-                                                                          : std::max(vars.potLane - 1, vars.lanes[0]);
+                                                                        : std::max(vars.potLane - 1, vars.lanes[0]);
     if (lane != vars.potLane) {
         playSound("pot");
         grpArrows->isVisible = false;
@@ -539,23 +549,24 @@ void ZerUdav::gameOver()
     const float top = m_game.engine.display().screenOriginY() - 128;
     transitions.add("sinkPot", tweens.to(pot, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true}));
     transitions.add("sinkFront", tweens.to(potfront, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true}));
-    transitions.add("sinkExplosion", tweens.to(explosion, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true,
-                                                            .onComplete = [this, top] {
-            pot->x = potfront->x = explosion->x = laneX(4);
-            pot->y = potfront->y = top - 32;
-            explosion->isVisible = false;
-            explosion->pause();
-            explosion->setFrame(1);
-            auto& t = m_game.engine.transitions();
-            transitions.add("slideFront", t.to(potfront, {.time = 750, .y = kPotY}));
-            transitions.add("slidePot", t.to(pot, {.time = 750, .y = kPotY, .onComplete = [this] {
-                playSound("pot");
-                flames->isVisible = true;
-                explosion->y = pot->y - 31;
-                record()["combo"] = 0;
-                m_game.data.saveState();
-            }}));
-        }}));
+    transitions.add(
+        "sinkExplosion",
+        tweens.to(explosion, {.time = 1000, .delay = 500, .y = 160.0f, .delta = true, .onComplete = [this, top] {
+                                  pot->x = potfront->x = explosion->x = laneX(4);
+                                  pot->y = potfront->y = top - 32;
+                                  explosion->isVisible = false;
+                                  explosion->pause();
+                                  explosion->setFrame(1);
+                                  auto& t = m_game.engine.transitions();
+                                  transitions.add("slideFront", t.to(potfront, {.time = 750, .y = kPotY}));
+                                  transitions.add("slidePot", t.to(pot, {.time = 750, .y = kPotY, .onComplete = [this] {
+                                                                             playSound("pot");
+                                                                             flames->isVisible = true;
+                                                                             explosion->y = pot->y - 31;
+                                                                             record()["combo"] = 0;
+                                                                             m_game.data.saveState();
+                                                                         }}));
+                              }}));
 }
 
 void ZerUdav::clear()

@@ -67,7 +67,7 @@ struct Veggie
 // (a golden tomato 2 min) off the wait, a hazard in the pot blows the kitchen up and starts over.
 class ZerUdav : public Arcade
 {
-public:
+  public:
     explicit ZerUdav(Minigame& host);
 
     struct Vars
@@ -119,7 +119,7 @@ public:
     // The centre x of a lane, 1 to 7.
     static float laneX(int lane) { return -256 + 64.0f * lane; }
 
-private:
+  private:
     void buildScene();
     void useRow(const Level& row, engine::Millis messageDelay, bool gameOver);
     void applyRow(const Level& row);

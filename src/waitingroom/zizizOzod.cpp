@@ -231,15 +231,13 @@ void ZizizOzod::generateAsteroid()
     const std::string key = target.hash;
     asteroids[key] = std::move(target);
     transitions.add("asteroid" + key,
-                    engine.transitions().to(asteroids[key].sprite, {.time = duration,
-                                                                    .x = toX,
-                                                                    .y = toY,
-                                                                    .onComplete = [weak, key] {
-                                                                        if (auto self = weak.lock()) {
-                                                                            self->transitions.forget("asteroid" + key);
-                                                                            self->removeThing(self->asteroids, key);
-                                                                        }
-                                                                    }}));
+                    engine.transitions().to(asteroids[key].sprite,
+                                            {.time = duration, .x = toX, .y = toY, .onComplete = [weak, key] {
+                                                 if (auto self = weak.lock()) {
+                                                     self->transitions.forget("asteroid" + key);
+                                                     self->removeThing(self->asteroids, key);
+                                                 }
+                                             }}));
 }
 
 void ZizizOzod::removeThing(std::map<std::string, Thing>& things, const std::string& key)

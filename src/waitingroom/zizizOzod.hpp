@@ -17,7 +17,7 @@ namespace waitingroom {
 // screen ends the combo. No end of its own: it runs until ejected or the waiting room is cleared.
 class ZizizOzod : public Arcade
 {
-public:
+  public:
     explicit ZizizOzod(Minigame& host);
 
     // A target or a bullet: its sprite, its body and its marks.
@@ -56,7 +56,7 @@ public:
         std::string powerup = "normal"; // "normal", "meatball", "rapid", "fastball" or "splitter"
         bool resetCombo = false;        // set by a shot, cleared by a hit
         bool sillyMode = false;
-        int ufoChannel = 0;             // the power-up hum's channel, 0 for none
+        int ufoChannel = 0; // the power-up hum's channel, 0 for none
     } vars;
 
     const char* module() const override { return "zizizOzod"; }
@@ -79,7 +79,7 @@ public:
     // Content x of the UFO's place (its recoil returns there).
     static constexpr float kUfoX = 64, kUfoY = 144;
 
-private:
+  private:
     void makeSheet(const std::string& key, const std::string& path, float size, int frames, engine::SequenceData seq);
     Thing* targetOf(const engine::physics::Body& body);
     Thing* bulletOf(const engine::physics::Body& body);

@@ -90,7 +90,8 @@ TEST(Content, malformedEpisodesReportAndNeverThrow)
         {R"({"summary": []})", false},
         {R"({"text": "lines"})", false},
         {R"({"text": [["a"], 7, {"ein": "not a list"}], "summary": "x", "choiceSummary": [3],
-             "chosenText": [{"ein": 4}], "discovery": 5})", true},
+             "chosenText": [{"ein": 4}], "discovery": 5})",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

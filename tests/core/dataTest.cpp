@@ -21,11 +21,10 @@ constexpr std::int64_t kNow = 1704189600; // Tuesday 2024-01-02 10:00 UTC
 // A data store on a fresh documents directory and the fixture content, with the printed lines captured.
 class DataTest : public ::testing::Test
 {
-protected:
+  protected:
     DataTest()
-        : documents(fs::temp_directory_path() /
-                    ("vantorel-data-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        : documents(fs::temp_directory_path() / ("vantorel-data-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         fs::remove_all(documents);
         fs::create_directories(documents);
@@ -280,7 +279,7 @@ TEST_F(DataTest, highContrastOnAndOffRestoresEveryStoryColour)
         }
     }
     EXPECT_EQ(data.state["colors"]["custom"], Json::array({0.1, 0.2, 0.3})); // not a constant colour
-    EXPECT_EQ(data.hard.color("rosie"), (core::Colour{1, 0.35, 0.4}));    // the constants stay
+    EXPECT_EQ(data.hard.color("rosie"), (core::Colour{1, 0.35, 0.4}));       // the constants stay
 
     data.settings.erase("highContrast");
     accessibility::highContrast(data);

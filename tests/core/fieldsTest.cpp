@@ -14,9 +14,13 @@ using core::Json;
 TEST(Fields, wrongTypedSavesNeverThrow)
 {
     const Json saves[] = {
-        Json(), Json(42), Json("text"), Json::array({1, 2}),
+        Json(),
+        Json(42),
+        Json("text"),
+        Json::array({1, 2}),
         Json{{"flags", "metRez"}, {"episode", "s1e1"}, {"choices", Json::array()}},
-        Json{{"flags", Json{{"metRez", "yes"}}}, {"episode", Json{{"flag", 7}, {"sceneNumber", "2"}}},
+        Json{{"flags", Json{{"metRez", "yes"}}},
+             {"episode", Json{{"flag", 7}, {"sceneNumber", "2"}}},
              {"choices", Json{{"s1e2", "sarge"}}}},
         Json{{"episode", Json{{"seasonNumber", -3}, {"episodeNumber", 1e30}, {"sceneNumber", 2.0}}}},
     };
@@ -76,7 +80,8 @@ TEST(Fields, choiceRecordsUseTextSceneKeys)
 TEST(Fields, bonusTimeFoldsOnceNeverBelowZeroWhateverTheNumbers)
 {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    struct Row {
+    struct Row
+    {
         Json episode;
         bool folded;
         std::int64_t time;
@@ -126,7 +131,8 @@ TEST(Numbers, parsedAndConvertedNumbersStayInRange)
     EXPECT_EQ(engine::jsonInteger<int>(Json(1e300)), std::numeric_limits<int>::max());
     EXPECT_EQ(engine::jsonInteger<int>(Json(-1e300)), std::numeric_limits<int>::min());
     EXPECT_EQ(engine::jsonInteger<int>(Json(18446744073709551615ull)), std::numeric_limits<int>::max());
-    EXPECT_EQ(engine::jsonInteger<std::int64_t>(Json(9223372036854775808ull)), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(engine::jsonInteger<std::int64_t>(Json(9223372036854775808ull)),
+              std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(engine::jsonInteger<int>(Json("7"), 3), 3);
     EXPECT_EQ(engine::jsonFloat(Json(1e300)), std::numeric_limits<float>::max());
     EXPECT_EQ(engine::jsonFloat(Json(0.5)), 0.5f);

@@ -16,7 +16,7 @@ using core::Json;
 // A screen of its own kind for the registry's mechanics.
 class TestScreen : public core::Screen
 {
-public:
+  public:
     bool paused = false;
     std::shared_ptr<TestScreen> self; // a field that refers back to the screen
     bool pausesGame() const override { return paused; }
@@ -24,7 +24,7 @@ public:
 
 class GfxTest : public ::testing::Test
 {
-protected:
+  protected:
     GfxTest()
     {
         engine.log().setSink([this](std::string_view line) { lines.emplace_back(line); });
@@ -35,7 +35,8 @@ protected:
     ~GfxTest() override { fs::remove_all(engine.documentsDir()); }
     engine::Group& stage() { return engine.display().stage(); }
 
-    engine::Engine engine{engine::EngineConfig{.headless = true, .resourceDir = VANTOREL_FIXTURES,
+    engine::Engine engine{engine::EngineConfig{.headless = true,
+                                               .resourceDir = VANTOREL_FIXTURES,
                                                .documentsDir = fs::temp_directory_path() /
                                                                ("vantorel-gfx-" + std::to_string(::getpid()))}};
     core::Game game{engine};

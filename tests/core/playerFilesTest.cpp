@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
+#include "app/startup.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
-#include "app/startup.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 
@@ -50,7 +50,8 @@ std::string bytesOf(const fs::path& file)
     return out.str();
 }
 
-struct Damage {
+struct Damage
+{
     const char* name;
     std::function<void(const fs::path& file, const std::string& good)> write;
     bool kept; // moved aside as NAME.corrupt-<moment>.json; otherwise read and mended in place
@@ -63,7 +64,8 @@ void put(const fs::path& file, const std::string& bytes)
 
 std::string nested(int depth)
 {
-    return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') + "}";
+    return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
 }
 
 const Damage kDamages[] = {
@@ -79,10 +81,11 @@ const Damage kDamages[] = {
      false},
     {"hugeNumbers",
      [](const fs::path& f, const std::string&) {
-         put(f, R"({"episode": {"time": 1e300, "bonusTime": 1e308, "sceneNumber": 1e300, "episodeNumber": -1e300,)"
-                R"( "seasonNumber": 18446744073709551615}, "badge": 1e300, "nextId": 1e300,)"
-                R"( "pending": [{"id": 1e300, "at": 1e300, "badge": 1e300}], "achievements": {"a": {"percent": 1e300}},)"
-                R"( "leaderboards": {"b": 1e300}, "stats": {"hull": 1e300}, "flags": {}})");
+         put(f,
+             R"({"episode": {"time": 1e300, "bonusTime": 1e308, "sceneNumber": 1e300, "episodeNumber": -1e300,)"
+             R"( "seasonNumber": 18446744073709551615}, "badge": 1e300, "nextId": 1e300,)"
+             R"( "pending": [{"id": 1e300, "at": 1e300, "badge": 1e300}], "achievements": {"a": {"percent": 1e300}},)"
+             R"( "leaderboards": {"b": 1e300}, "stats": {"hull": 1e300}, "flags": {}})");
      },
      false},
     {"numberBeyondDouble", [](const fs::path& f, const std::string&) { put(f, R"({"badge": 1e999})"); }, true},
@@ -101,11 +104,13 @@ const Damage kDamages[] = {
          fs::create_symlink(f.parent_path().parent_path() / "elsewhere.txt", f);
      },
      true},
-    {"danglingSymlink", [](const fs::path& f, const std::string&) { fs::create_symlink("/nonexistent/x.json", f); }, true},
+    {"danglingSymlink", [](const fs::path& f, const std::string&) { fs::create_symlink("/nonexistent/x.json", f); },
+     true},
 };
 
-class PlayerFilesTest : public ::testing::Test {
-protected:
+class PlayerFilesTest : public ::testing::Test
+{
+  protected:
     PlayerFilesTest()
         : root(fs::temp_directory_path() / ("vantorel-playerfiles-" + std::to_string(::getpid()))),
           documents(root / "documents")
@@ -133,8 +138,8 @@ protected:
             lines.push_back(line);
         engine->log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game = std::make_unique<core::Game>(*engine);
-        app::startup(*game, {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"},
-                              .seed = 7});
+        app::startup(*game,
+                     {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"}, .seed = 7});
     }
     void stop()
     {
@@ -213,8 +218,8 @@ TEST_F(PlayerFilesTest, everyDamageOfEveryFileIsKeptAsideOrMendedAndPlayGoesOn)
 
 TEST_F(PlayerFilesTest, aSaveNestedTooDeepIsKeptAsideBeforeAnythingWritesIt)
 {
-    put(documents / "save.json", "{\"episode\": {\"flag\": \"s1e1\"}, \"x\": " + std::string(100000, '[') +
-                                     std::string(100000, ']') + "}");
+    put(documents / "save.json",
+        "{\"episode\": {\"flag\": \"s1e1\"}, \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
     start();
     EXPECT_TRUE(fs::exists(documents / ("save.corrupt-" + std::to_string(kNow) + ".json")));
     EXPECT_TRUE(game->data.saveState());

@@ -15,7 +15,7 @@ using core::Json;
 // The sound player on the silent mixer, the fixture resources and a virtual clock.
 class SoundTest : public ::testing::Test
 {
-protected:
+  protected:
     SoundTest()
     {
         log.setSink([this](std::string_view line) { lines.emplace_back(line); });

@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
+#include "app/startup.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
-#include "app/startup.hpp"
 #include "core/startup.hpp"
 #include "engine/engine.hpp"
 
@@ -32,7 +32,7 @@ fs::path freshDirectory(const std::string& name)
 // documents the test wrote first.
 class StartupTest : public ::testing::Test
 {
-protected:
+  protected:
     StartupTest() : documents(freshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
     ~StartupTest() override { fs::remove_all(documents); }
 
@@ -49,8 +49,8 @@ protected:
         });
         engine->log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game = std::make_unique<core::Game>(*engine);
-        app::startup(*game, {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"},
-                              .seed = 7});
+        app::startup(*game,
+                     {.system = {.platformName = "Linux", .platformVersion = "6", .targetStore = "apple"}, .seed = 7});
     }
     void writeDocument(const std::string& file, const Json& value) const
     {
@@ -82,8 +82,8 @@ TEST_F(StartupTest, firstLaunchWritesDefaultsAndAFreshSave)
     EXPECT_FALSE(game->data.copy);
     EXPECT_FALSE(fs::exists(documents / "copy.json"));
     for (const char* file : {"settings", "save", "copy"})
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "DATA: DATA.LOAD() Failed to load file \"" +
-                                                            std::string(file) + "\"."),
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "DATA: DATA.LOAD() Failed to load file \"" + std::string(file) + "\"."),
                   lines.end())
             << file;
 }
@@ -119,9 +119,9 @@ TEST_F(StartupTest, bonusSecondsAreGrantedAndASceneSkipForgotten)
 
 TEST_F(StartupTest, theCopyKeepsOnlyItsChoicesAndFlags)
 {
-    writeDocument("copy.json", Json{{"choices", {{"s1e1", {{"1", "ein"}}}}},
-                                    {"flags", {{"nano", true}}},
-                                    {"episode", {{"flag", "s1e10"}}}});
+    writeDocument(
+        "copy.json",
+        Json{{"choices", {{"s1e1", {{"1", "ein"}}}}}, {"flags", {{"nano", true}}}, {"episode", {{"flag", "s1e10"}}}});
     start();
     ASSERT_TRUE(game->data.copy);
     EXPECT_EQ(*game->data.copy, (Json{{"choices", {{"s1e1", {{"1", "ein"}}}}}, {"flags", {{"nano", true}}}}));
@@ -166,9 +166,8 @@ TEST(Startup, androidSystemBars)
 {
     // version string, visibility
     const std::pair<const char*, const char*> rows[] = {
-        {"4.3.1", "lowProfile"},       {"4.4", "immersiveSticky"}, {"4.4.2", "immersiveSticky"},
-        {"10.0", "immersiveSticky"},   {"2.3.7", "lowProfile"},    {"", "immersiveSticky"},
-        {"Q", "immersiveSticky"},
+        {"4.3.1", "lowProfile"}, {"4.4", "immersiveSticky"}, {"4.4.2", "immersiveSticky"}, {"10.0", "immersiveSticky"},
+        {"2.3.7", "lowProfile"}, {"", "immersiveSticky"},    {"Q", "immersiveSticky"},
     };
     for (auto [version, visibility] : rows)
         EXPECT_EQ(core::systemUiVisibility(version), visibility) << version;

@@ -13,7 +13,8 @@ using engine::Phase;
 namespace {
 
 // A small display tree of the kinds of things the screens show, each named.
-struct FinderTree : enginetest::HeadlessEngine {
+struct FinderTree : enginetest::HeadlessEngine
+{
     FinderTree()
     {
         auto& d = display();
@@ -64,15 +65,16 @@ TEST(AutoplayFinder, findsWhatAPlayerCouldTap)
 {
     FinderTree tree;
     const debug::Finder finder(tree.display(), tree.engine->input());
-    struct Row {
+    struct Row
+    {
         const char* name;
         bool found;
     };
     // name -> reachable by a tap?
     const Row rows[] = {
-        {"plain", true},        {"hidden", false},       {"inHiddenGroup", false}, {"transparent", false},
-        {"tapArea", true},      {"covered", false},      {"underPassive", true},   {"halfCovered", true},
-        {"clipped", false},     {"ein_bw", true},        {"noSuchName", false},
+        {"plain", true},    {"hidden", false},  {"inHiddenGroup", false}, {"transparent", false},
+        {"tapArea", true},  {"covered", false}, {"underPassive", true},   {"halfCovered", true},
+        {"clipped", false}, {"ein_bw", true},   {"noSuchName", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -109,7 +111,8 @@ TEST(AutoplayFinder, aTapGoesThroughTheRealDispatchAndAnAlertHidesTheStage)
 TEST(AutoplayOptions, choiceFilesAndOptions)
 {
     enginetest::TempDir dir;
-    struct Row {
+    struct Row
+    {
         const char* content;
         bool ok;
     };
@@ -153,8 +156,9 @@ TEST(AutoplayOptions, choiceFilesAndOptions)
 namespace {
 
 // The bot on a game with no screens at all: what it does when it reaches, or never reaches, its target.
-class AutoplayRun : public roomtest::GameFixture {
-protected:
+class AutoplayRun : public roomtest::GameFixture
+{
+  protected:
     debug::AutoplayOptions options{.until = "s1e1", .stillLimit = 5000, .saveLimit = 60'000};
     bool printed(std::string_view start)
     {
@@ -175,7 +179,8 @@ TEST_F(AutoplayRun, theWatchdogGivesUpWhenNothingChanges)
 
 TEST_F(AutoplayRun, reachingTheTargetEndsTheRunAndAnErrorLineMakesItFail)
 {
-    struct Row {
+    struct Row
+    {
         const char* until;
         bool error;
         int status;

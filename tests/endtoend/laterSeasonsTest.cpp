@@ -29,7 +29,8 @@ json readJson(const fs::path& file)
     return json::parse(in, nullptr, false);
 }
 
-struct Playthrough {
+struct Playthrough
+{
     fs::path dir;
     int status = -1;
     std::string output;
@@ -87,13 +88,16 @@ std::string flagOf(const std::string& rawFlag)
     return std::regex_replace(rawFlag, std::regex("[a-z]$"), "");
 }
 
-struct Route {
+struct Route
+{
     const char* name;
     unsigned seed;
     const char* shop; // Rez's answer after the season-1 credits
 };
 
-class LaterSeasons : public ::testing::TestWithParam<Route> {};
+class LaterSeasons : public ::testing::TestWithParam<Route>
+{
+};
 
 } // namespace
 
@@ -149,9 +153,9 @@ namespace {
 
 bool seasonThreeWritten()
 {
-    for (const char* file : {"s3e1", "s3e2", "s3e3", "s3e4", "s3e5", "s3e6", "s3e7", "s3e8", "s3e9", "s3e10", "s3e11",
-                             "s3e12", "s3e13", "s3e14a", "s3e14b", "s3e14c", "s3e14d", "s3e15a", "s3e15b", "s3e15c",
-                             "s3e15d"})
+    for (const char* file :
+         {"s3e1",  "s3e2",  "s3e3",   "s3e4",   "s3e5",   "s3e6",   "s3e7",   "s3e8",   "s3e9",   "s3e10", "s3e11",
+          "s3e12", "s3e13", "s3e14a", "s3e14b", "s3e14c", "s3e14d", "s3e15a", "s3e15b", "s3e15c", "s3e15d"})
         if (!fs::exists(fs::path(VANTOREL_RESOURCES) / "data" / (std::string(file) + ".json")))
             return false;
     return true;
@@ -238,7 +242,8 @@ namespace {
 
 // A run of the bot from an episode with some decisions fixed, and the files the order must then play in
 // that order.
-struct VariantRoute {
+struct VariantRoute
+{
     const char* name;
     const char* jump;
     json choices;
@@ -270,8 +275,11 @@ TEST(LaterSeasonsRoutes, everyVariantIsReachedByTheDecisionsTheOrderReads)
         {"swarmLacie", "s1e2", {{"s1e2/2", "lacie"}}, "s2e4", {"s1e2", "s2e1", "s2e4d"}},
         {"graveyardFirst", "s2e7", {{"s2e7/3", "ein"}}, "s2e9", {"s2e7", "s2e8a", "s2e9b"}},
         {"countdownFirst", "s2e7", {{"s2e7/3", "rosie"}}, "s2e8", {"s2e7", "s2e9a", "s2e8b"}},
-        {"allHands", "s2e7", {{"s2e7/2", "rosie"}, {"s2e7/3", "ein"}, {"s2e8/2", "ein"}, {"s2e9/2", "lacie"}},
-         "s2e12", {"s2e7", "s2e8a", "s2e9b", "s2e10", "s2e11", "s2e12b"}},
+        {"allHands",
+         "s2e7",
+         {{"s2e7/2", "rosie"}, {"s2e7/3", "ein"}, {"s2e8/2", "ein"}, {"s2e9/2", "lacie"}},
+         "s2e12",
+         {"s2e7", "s2e8a", "s2e9b", "s2e10", "s2e11", "s2e12b"}},
         {"theHand", "s2e7", {{"s2e7/2", "ein"}}, "s2e12", {"s2e7", "s2e10", "s2e11", "s2e12a"}},
         // the selector leaves the s2e12 variant to chance; SARGE at its fifth decision leads to s2e13
         {"green", "s2e12", {{"s2e12/5", "sarge"}}, "s2e13", {"s2e13"}},
@@ -283,17 +291,15 @@ TEST(LaterSeasonsRoutes, everyVariantIsReachedByTheDecisionsTheOrderReads)
         players.emplace_back([&, i] {
             Playthrough& run = runs[i];
             const VariantRoute& route = routes[i];
-            run.dir = fs::temp_directory_path() /
-                      ("vantorel-route-" + std::to_string(::getpid()) + "-" + route.name);
+            run.dir = fs::temp_directory_path() / ("vantorel-route-" + std::to_string(::getpid()) + "-" + route.name);
             fs::remove_all(run.dir);
             fs::create_directories(run.dir);
             std::ofstream(run.dir / "choices.json") << route.choices.dump();
             const fs::path log = run.dir / "autoplay.log";
-            const std::string command =
-                std::string(VANTOREL_BINARY) + " --headless --autoplay --seed 5 --jump " + route.jump +
-                " --choices " + (run.dir / "choices.json").string() + " --until " + route.until + " --documents " +
-                (run.dir / "documents").string() + " --resources " + VANTOREL_RESOURCES + " > " + log.string() +
-                " 2>&1";
+            const std::string command = std::string(VANTOREL_BINARY) + " --headless --autoplay --seed 5 --jump " +
+                                        route.jump + " --choices " + (run.dir / "choices.json").string() + " --until " +
+                                        route.until + " --documents " + (run.dir / "documents").string() +
+                                        " --resources " + VANTOREL_RESOURCES + " > " + log.string() + " 2>&1";
             run.status = WEXITSTATUS(std::system(command.c_str()));
             std::ifstream in(log);
             run.output.assign(std::istreambuf_iterator<char>(in), {});

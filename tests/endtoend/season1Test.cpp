@@ -15,11 +15,10 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
-
 
 namespace {
 
@@ -75,8 +74,8 @@ std::set<int> expectedEntries(const std::set<std::string>& completed, const std:
                                 : json(0);
         return value.is_number() ? value.get<double>() : 0.0;
     };
-    for (auto [entry, flag] : {std::pair{1, "s1e1"}, std::pair{2, "s1e4"}, std::pair{3, "s1e5"},
-                               std::pair{4, "s1e6"}, std::pair{5, "s1e7"}, std::pair{6, "s1e8"}})
+    for (auto [entry, flag] : {std::pair{1, "s1e1"}, std::pair{2, "s1e4"}, std::pair{3, "s1e5"}, std::pair{4, "s1e6"},
+                               std::pair{5, "s1e7"}, std::pair{6, "s1e8"}})
         if (done(flag))
             entries.insert(entry);
     for (auto [entry, crew] : {std::pair{7, "rosie"}, std::pair{8, "sarge"}, std::pair{9, "lacie"}})
@@ -92,12 +91,13 @@ std::set<int> expectedEntries(const std::set<std::string>& completed, const std:
     // choice has been made.
     const double combo = record("zizizOzod", "maxCombo");
     const double asteroids = record("zizizOzod", "asteroids");
-    for (auto [entry, need, late] : {std::tuple{10, 5.0, false}, std::tuple{11, 10.0, false}, std::tuple{12, 20.0, true}})
+    for (auto [entry, need, late] :
+         {std::tuple{10, 5.0, false}, std::tuple{11, 10.0, false}, std::tuple{12, 20.0, true}})
         if (combo >= need && (!late || s1e3Scene2))
             entries.insert(entry);
-    for (auto [entry, need, late] : {std::tuple{13, 25.0, false}, std::tuple{14, 50.0, false},
-                                     std::tuple{15, 100.0, false}, std::tuple{16, 200.0, false},
-                                     std::tuple{17, 300.0, true}, std::tuple{18, 400.0, true}})
+    for (auto [entry, need, late] :
+         {std::tuple{13, 25.0, false}, std::tuple{14, 50.0, false}, std::tuple{15, 100.0, false},
+          std::tuple{16, 200.0, false}, std::tuple{17, 300.0, true}, std::tuple{18, 400.0, true}})
         if (asteroids >= need && (!late || s1e3Scene2))
             entries.insert(entry);
     for (auto [entry, need] : {std::pair{34, 25.0}, std::pair{35, 50.0}, std::pair{36, 100.0}})
@@ -109,7 +109,8 @@ std::set<int> expectedEntries(const std::set<std::string>& completed, const std:
     return entries;
 }
 
-struct Playthrough {
+struct Playthrough
+{
     fs::path dir;
     int status = -1;
     std::string output;
@@ -119,7 +120,8 @@ struct Playthrough {
 Playthrough play(unsigned seed)
 {
     Playthrough run;
-    run.dir = fs::temp_directory_path() / ("vantorel-endtoend-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+    run.dir =
+        fs::temp_directory_path() / ("vantorel-endtoend-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     fs::remove_all(run.dir);
     fs::create_directories(run.dir);
     const fs::path log = run.dir / "autoplay.log";
@@ -135,7 +137,9 @@ Playthrough play(unsigned seed)
     return run;
 }
 
-class EndToEnd : public ::testing::TestWithParam<unsigned> {};
+class EndToEnd : public ::testing::TestWithParam<unsigned>
+{
+};
 
 } // namespace
 
@@ -162,9 +166,9 @@ TEST_P(EndToEnd, theBotPlaysTheSeasonAndTheSaveHoldsItsDecisions)
     ASSERT_FALSE(made.empty());
 
     // The crew statistics count the decisions; the game service holds the choose-a-crew-member progress.
-    const std::map<std::string, std::string> achievementOf{
-        {"ein", "vnChooseEIN"},   {"rosie", "vnChooseROSIE"}, {"sarge", "vnChooseSARGE"},
-        {"lacie", "vnChooseLACIE"}, {"null", "vnChooseNULL"},  {"kaking", "vnChooseKaking"}};
+    const std::map<std::string, std::string> achievementOf{{"ein", "vnChooseEIN"},     {"rosie", "vnChooseROSIE"},
+                                                           {"sarge", "vnChooseSARGE"}, {"lacie", "vnChooseLACIE"},
+                                                           {"null", "vnChooseNULL"},   {"kaking", "vnChooseKaking"}};
     for (const auto& [crew, achievement] : achievementOf) {
         SCOPED_TRACE(crew);
         const int count = made.count(crew) ? made.at(crew) : 0;

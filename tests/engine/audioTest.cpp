@@ -14,7 +14,8 @@ namespace {
 
 const std::string kAudio = VANTOREL_FIXTURES "/audio/";
 
-struct AudioTest : ::testing::Test {
+struct AudioTest : ::testing::Test
+{
     engine::FrameClock clock;
     engine::Log log;
     std::vector<std::string> lines;
@@ -36,7 +37,10 @@ TEST(SoundFile, lengthsComeFromTheFilesHeadersAndFrames)
 {
     // file, length in ms (as SDL_mixer decodes it)
     const std::pair<const char*, double> rows[] = {
-        {"tone500ms.wav", 500}, {"tone500ms.mp3", 500}, {"tone2sVbr.mp3", 2000}, {"tone1250ms22k.mp3", 1306.1},
+        {"tone500ms.wav", 500},
+        {"tone500ms.mp3", 500},
+        {"tone2sVbr.mp3", 2000},
+        {"tone1250ms22k.mp3", 1306.1},
     };
     for (auto [file, ms] : rows) {
         SCOPED_TRACE(file);

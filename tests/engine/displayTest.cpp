@@ -17,7 +17,8 @@ namespace {
 constexpr Uint32 kBrown = 0xffc86432; // 200, 100, 50
 
 // A 512 x 384 screen: one pixel per content unit.
-struct Scene : HeadlessEngine {
+struct Scene : HeadlessEngine
+{
     Scene() : HeadlessEngine(512, 384) {}
 };
 
@@ -131,8 +132,8 @@ TEST(Display, tintAlphaGradientAndRotation)
 TEST(Display, imagesPickTheDensityOfTheScreen)
 {
     // pixel size -> which file is drawn (red 1x, green @2x, blue @4x), always 10 x 10 units
-    for (auto [width, height, colour] : {std::tuple{512, 384, 0xff0000u}, std::tuple{1024, 768, 0x00ff00u},
-                                        std::tuple{1536, 1152, 0x0000ffu}}) {
+    for (auto [width, height, colour] :
+         {std::tuple{512, 384, 0xff0000u}, std::tuple{1024, 768, 0x00ff00u}, std::tuple{1536, 1152, 0x0000ffu}}) {
         SCOPED_TRACE(width);
         HeadlessEngine h(width, height);
         h.writeImage("images/pic.png", 10, 10, [](int, int) { return 0xffff0000u; });
@@ -216,7 +217,8 @@ TEST(Display, unusedPicturesStayDecodedWithinTheBudgetTheOldestGoFirst)
 
 TEST(Filter, colourFiltersChangeThePixels)
 {
-    struct Row {
+    struct Row
+    {
         const char* what;
         Filter filter;
         Uint32 expected; // at the image's centre
@@ -384,8 +386,8 @@ TEST(Text, drawsInANamedFontWithAlignmentWrapAndGradient)
 {
     Scene s;
     s.display().fonts().registerFont("Quicksand Bold", kFontFile);
-    auto text = s.display().newText(s.stage(), {.text = "MMMM", .x = 256, .y = 100, .font = "Quicksand Bold",
-                                                .fontSize = 40});
+    auto text =
+        s.display().newText(s.stage(), {.text = "MMMM", .x = 256, .y = 100, .font = "Quicksand Bold", .fontSize = 40});
     text->setFillGradient({1, 0, 0, 1}, {0, 0, 1, 1});
     EXPECT_GT(text->width(), 80);
     EXPECT_GT(text->height(), 30);

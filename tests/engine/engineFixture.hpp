@@ -13,7 +13,8 @@
 namespace enginetest {
 
 /// A fresh directory under the system's temporary one, removed with the object.
-struct TempDir {
+struct TempDir
+{
     std::filesystem::path path;
     TempDir()
     {
@@ -31,7 +32,8 @@ struct TempDir {
 
 /// A headless engine on a screen of the given pixel size, with a temporary resource and documents
 /// directory and the log captured.
-struct HeadlessEngine {
+struct HeadlessEngine
+{
     TempDir dir;
     std::vector<std::string> lines;
     std::unique_ptr<engine::Engine> engine;
@@ -50,8 +52,7 @@ struct HeadlessEngine {
     engine::Group& stage() { return engine->display().stage(); }
 
     /// Writes a w x h PNG under resources/ whose pixel (x, y) has the colour paint(x, y) (0xAARRGGBB).
-    template <class Paint>
-    void writeImage(const std::string& name, int w, int h, Paint paint)
+    template <class Paint> void writeImage(const std::string& name, int w, int h, Paint paint)
     {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < h; ++y)
@@ -87,8 +88,17 @@ struct HeadlessEngine {
     engine::SurfacePtr frame;
 };
 
-inline int red(Uint32 c) { return int((c >> 16) & 255); }
-inline int green(Uint32 c) { return int((c >> 8) & 255); }
-inline int blue(Uint32 c) { return int(c & 255); }
+inline int red(Uint32 c)
+{
+    return int((c >> 16) & 255);
+}
+inline int green(Uint32 c)
+{
+    return int((c >> 8) & 255);
+}
+inline int blue(Uint32 c)
+{
+    return int(c & 255);
+}
 
 } // namespace enginetest

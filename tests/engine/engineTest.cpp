@@ -117,7 +117,8 @@ TEST(Alerts, modalOverlayTakesTouchesAndReportsTheButton)
 
 TEST(CommandLine, parsesOptionsAndRejectsBadOnes)
 {
-    struct Row {
+    struct Row
+    {
         std::vector<std::string> arguments;
         bool ok;
     };
@@ -131,7 +132,7 @@ TEST(CommandLine, parsesOptionsAndRejectsBadOnes)
         {{"--autoplay", "--choices", "first", "--seed", "7", "--until", "finishedSeason1"}, true},
         {{"--autoplay", "--screenshot-every", "500", "--screenshot-dir", "shots"}, true},
         {{"--screenshot-every", "500", "--screenshot-dir", "shots"}, false}, // the bot takes them
-        {{"--choices", "first"}, false},                                       // without --autoplay
+        {{"--choices", "first"}, false},                                     // without --autoplay
         {{"--until", "s1e2"}, false},
         {{"--check-content"}, true},
         {{"--help"}, true},
@@ -190,7 +191,10 @@ TEST(Engine, aDocumentsDirectoryThatIsAFileIsNamedInOneLine)
     std::ofstream(dir.path / "plain") << "x";
     testing::internal::CaptureStdout();
     {
-        Engine e(EngineConfig{.headless = true, .width = 320, .height = 240, .resourceDir = dir.path,
+        Engine e(EngineConfig{.headless = true,
+                              .width = 320,
+                              .height = 240,
+                              .resourceDir = dir.path,
                               .documentsDir = dir.path / "plain"});
     }
     const std::string out = testing::internal::GetCapturedStdout();
@@ -205,7 +209,10 @@ TEST(Engine, windowKeysAndMouseGoThroughTheTouchPath)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     enginetest::TempDir dir;
-    Engine e(EngineConfig{.headless = false, .width = 1024, .height = 768, .resourceDir = dir.path,
+    Engine e(EngineConfig{.headless = false,
+                          .width = 1024,
+                          .height = 768,
+                          .resourceDir = dir.path,
                           .documentsDir = dir.path / "documents"});
     ASSERT_FALSE(e.isHeadless());
     EXPECT_EQ(e.video().rendererName(), "software");

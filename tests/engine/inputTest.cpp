@@ -8,7 +8,8 @@ using enginetest::HeadlessEngine;
 namespace {
 
 // Two overlapping buttons on a 4:3 screen; every listener call is written down as "name:phase".
-struct TouchScene : HeadlessEngine {
+struct TouchScene : HeadlessEngine
+{
     std::vector<std::string> calls;
     std::shared_ptr<Rect> back, front;
 

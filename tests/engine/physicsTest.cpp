@@ -14,7 +14,8 @@ using engine::Property;
 
 namespace {
 
-struct PhysicsTest : ::testing::Test {
+struct PhysicsTest : ::testing::Test
+{
     engine::Log log;
     std::vector<std::string> lines;
     World world{log};
@@ -41,12 +42,17 @@ struct PhysicsTest : ::testing::Test {
 TEST_F(PhysicsTest, sensorAndFallingBodyMeetOnceWithBothPhasesAfterTheStep)
 {
     world.setGravity(0, 9.8f);
-    BodyPtr zone = world.createBody({.type = BodyType::kinematicBody, .x = 0, .y = 100,
-                                     .shapes = {Shape::box(200, 16)}, .isSensor = true, .name = "deadzone"});
+    BodyPtr zone = world.createBody({.type = BodyType::kinematicBody,
+                                     .x = 0,
+                                     .y = 100,
+                                     .shapes = {Shape::box(200, 16)},
+                                     .isSensor = true,
+                                     .name = "deadzone"});
     BodyPtr ball = world.createBody({.x = 0, .y = 0, .shapes = {Shape::circle(8)}, .name = "ball"});
     ASSERT_TRUE(zone && ball);
     ball->setContactHandler([this](const Contact& c) {
-        events.push_back(c.self->name() + ">" + c.other->name() + (c.phase == ContactPhase::began ? ":began" : ":ended"));
+        events.push_back(c.self->name() + ">" + c.other->name() +
+                         (c.phase == ContactPhase::began ? ":began" : ":ended"));
         c.self->setLinearVelocity(0, c.self->linearVelocity().y); // changing a body here is allowed
     });
     zone->setContactHandler(recorder());
@@ -70,8 +76,8 @@ TEST_F(PhysicsTest, anOutlineSplitIntoPiecesStillTouchesOnce)
     // An L shape: concave, so it needs more than one convex piece.
     const std::vector<Vec2> l = {{-20, -20}, {0, -20}, {0, 0}, {20, 0}, {20, 20}, {-20, 20}};
     BodyPtr rock = world.createBody({.x = 0, .y = 0, .shapes = {Shape::polygon(l)}, .isSensor = true, .name = "rock"});
-    BodyPtr shot = world.createBody({.x = -100, .y = 10, .shapes = {Shape::circle(4)}, .isSensor = true,
-                                     .isBullet = true, .name = "shot"});
+    BodyPtr shot = world.createBody(
+        {.x = -100, .y = 10, .shapes = {Shape::circle(4)}, .isSensor = true, .isBullet = true, .name = "shot"});
     ASSERT_GT(convexPieces(l).size(), 1u);
     shot->setContactHandler(recorder());
     shot->setLinearVelocity(600, 0);
@@ -89,8 +95,13 @@ TEST_F(PhysicsTest, categoriesAndMasksDecideWhoCollides)
     ball.x = 40;
     ball.name = "b";
     BodyPtr b = world.createBody(ball);
-    BodyPtr wall = world.createBody({.type = BodyType::staticBody, .x = 100, .y = 0, .shapes = {Shape::box(16, 400)},
-                                     .friction = 0, .bounce = 0, .name = "wall"});
+    BodyPtr wall = world.createBody({.type = BodyType::staticBody,
+                                     .x = 100,
+                                     .y = 0,
+                                     .shapes = {Shape::box(16, 400)},
+                                     .friction = 0,
+                                     .bounce = 0,
+                                     .name = "wall"});
     a->setContactHandler(recorder());
     a->setLinearVelocity(300, 0);
     frames(30);
@@ -103,8 +114,8 @@ TEST_F(PhysicsTest, categoriesAndMasksDecideWhoCollides)
 TEST_F(PhysicsTest, gravityInMetresAndGravityScale)
 {
     world.setGravity(0, 2); // 60 units per second squared
-    BodyPtr falling = world.createBody({.shapes = {Shape::circle(16)}, .density = 0.1f, .isSensor = true,
-                                        .isFixedRotation = true});
+    BodyPtr falling =
+        world.createBody({.shapes = {Shape::circle(16)}, .density = 0.1f, .isSensor = true, .isFixedRotation = true});
     BodyPtr floating = world.createBody({.x = 100, .shapes = {Shape::circle(16)}, .gravityScale = 0});
     frames(60);
     EXPECT_NEAR(falling->linearVelocity().y, 60, 0.5);
@@ -156,8 +167,8 @@ TEST_F(PhysicsTest, attachedObjectFollowsItsBodyAndCarriesItWhenMovedElsewhere)
 TEST_F(PhysicsTest, bodiesAreRaiiAndMayBeRemovedFromAHandler)
 {
     world.setGravity(0, 9.8f);
-    BodyPtr floor = world.createBody({.type = BodyType::staticBody, .y = 50, .shapes = {Shape::box(400, 10)},
-                                      .isSensor = true, .name = "floor"});
+    BodyPtr floor = world.createBody(
+        {.type = BodyType::staticBody, .y = 50, .shapes = {Shape::box(400, 10)}, .isSensor = true, .name = "floor"});
     std::vector<BodyPtr> balls;
     for (int i = 0; i < 3; ++i)
         balls.push_back(world.createBody({.x = i * 20.0f, .shapes = {Shape::circle(4)}, .name = "ball"}));

@@ -21,7 +21,8 @@ using namespace engine::platform;
 namespace {
 
 /// A fresh temporary folder per test, and a log whose lines the test can read.
-struct PlatformTest : ::testing::Test {
+struct PlatformTest : ::testing::Test
+{
     fs::path dir;
     engine::Log log;
     std::vector<std::string> lines;
@@ -87,10 +88,10 @@ TEST_F(PlatformTest, pathsStayInsideTheirDirectoriesAndFoldersListSorted)
 TEST(Utf8, multibyteTextSplitsIntoCharactersAndCodePoints)
 {
     const std::string text = "Zo\u00eb \u2014 \u65e5\u672c \U0001F680!";
-    EXPECT_EQ(utf8Characters(text),
-              (std::vector<std::string>{"Z", "o", "\u00eb", " ", "\u2014", " ", "\u65e5", "\u672c", " ", "\U0001F680", "!"}));
-    EXPECT_EQ(utf8CodePoints(text), (std::vector<char32_t>{'Z', 'o', 0xEB, ' ', 0x2014, ' ', 0x65E5, 0x672C, ' ',
-                                                           0x1F680, '!'}));
+    EXPECT_EQ(utf8Characters(text), (std::vector<std::string>{"Z", "o", "\u00eb", " ", "\u2014", " ", "\u65e5",
+                                                              "\u672c", " ", "\U0001F680", "!"}));
+    EXPECT_EQ(utf8CodePoints(text),
+              (std::vector<char32_t>{'Z', 'o', 0xEB, ' ', 0x2014, ' ', 0x65E5, 0x672C, ' ', 0x1F680, '!'}));
     EXPECT_EQ(utf8Length(text), 11u);
     std::string back;
     for (char32_t c : utf8CodePoints(text))
@@ -102,11 +103,15 @@ TEST(Utf8, malformedBytesComeOutOneAtATimeAsReplacements)
 {
     // input, code points
     const std::pair<std::string, std::vector<char32_t>> rows[] = {
-        {"a\x80" "b", {'a', 0xFFFD, 'b'}},           // stray continuation byte
-        {"\xC3", {0xFFFD}},                          // cut off at the end
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong "/"
+        {"a\x80"
+         "b",
+         {'a', 0xFFFD, 'b'}},                       // stray continuation byte
+        {"\xC3", {0xFFFD}},                         // cut off at the end
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},             // overlong "/"
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // a surrogate
-        {"\xE2\x82" "x", {0xFFFD, 0xFFFD, 'x'}},     // three-byte form broken off
+        {"\xE2\x82"
+         "x",
+         {0xFFFD, 0xFFFD, 'x'}}, // three-byte form broken off
     };
     for (const auto& [input, codes] : rows) {
         SCOPED_TRACE(input);

@@ -15,17 +15,18 @@ using enginetest::red;
 
 TEST(DisplayMetrics, scaleModeAndScreenOriginFollowTheScreenShape)
 {
-    struct Row {
+    struct Row
+    {
         int width, height;
         ScaleMode mode;
         float scale, originX, originY;
     };
     // pixel size -> scale mode, pixels per unit, content x and y of the screen's top-left corner
     const Row rows[] = {
-        {1280, 720, ScaleMode::letterBox, 1.875f, -85.333f, 0},  // 16:9: the visible area is 682.7 wide
-        {1024, 768, ScaleMode::zoomEven, 2, 0, 0},               // 4:3: the content area's own shape
-        {1152, 768, ScaleMode::zoomEven, 2.25f, 0, 21.333f},     // 3:2 is exactly 1.5: zoomed, top cropped
-        {1510, 1000, ScaleMode::letterBox, 2.6042f, -33.92f, 0}, // 1.51: letterBox
+        {1280, 720, ScaleMode::letterBox, 1.875f, -85.333f, 0},   // 16:9: the visible area is 682.7 wide
+        {1024, 768, ScaleMode::zoomEven, 2, 0, 0},                // 4:3: the content area's own shape
+        {1152, 768, ScaleMode::zoomEven, 2.25f, 0, 21.333f},      // 3:2 is exactly 1.5: zoomed, top cropped
+        {1510, 1000, ScaleMode::letterBox, 2.6042f, -33.92f, 0},  // 1.51: letterBox
         {720, 1280, ScaleMode::letterBox, 1.40625f, 0, -263.11f}, // held upright: the long side still counts
     };
     for (const Row& row : rows) {
@@ -88,11 +89,13 @@ Uint32 pngPixel(SDL_Surface* png, int x, int y)
 
 TEST(Render, headlessFrameSavedAsPngHasTheSceneInPlace)
 {
-    struct Probe {
+    struct Probe
+    {
         int x, y;
         Uint32 colour;
     };
-    struct Case {
+    struct Case
+    {
         int width, height;
         std::vector<Probe> probes;
     };
@@ -113,8 +116,16 @@ TEST(Render, headlessFrameSavedAsPngHasTheSceneInPlace)
           {1125, 360, 0x000000}}},
         // 4:3 zoomEven: the content fills the screen at 2 pixels a unit; the screen's edge is content 0,
         // so the strip covers pixels 0..19
-        {1024, 768, {{0, 0, 0x00ff00}, {19, 0, 0x00ff00}, {20, 0, 0xff0000}, {199, 199, 0xff0000}, {201, 201, 0x0000ff}, {279, 279, 0x0000ff},
-                     {281, 281, 0xff0000}, {1023, 767, 0xff0000}}},
+        {1024,
+         768,
+         {{0, 0, 0x00ff00},
+          {19, 0, 0x00ff00},
+          {20, 0, 0xff0000},
+          {199, 199, 0xff0000},
+          {201, 201, 0x0000ff},
+          {279, 279, 0x0000ff},
+          {281, 281, 0xff0000},
+          {1023, 767, 0xff0000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -139,13 +150,14 @@ TEST(Render, headlessFrameSavedAsPngHasTheSceneInPlace)
 TEST(Render, tapAreasTakeTouchesWithoutBeingDrawn)
 {
     // alpha -> whether a white area over black shows; every one of them takes the tap
-    struct Row {
+    struct Row
+    {
         float alpha;
         bool hitOnly;
         bool drawn;
     };
-    for (const Row row : {Row{0.01f, false, false}, Row{0.005f, false, false}, Row{1, true, false},
-                          Row{0.02f, false, true}}) {
+    for (const Row row :
+         {Row{0.01f, false, false}, Row{0.005f, false, false}, Row{1, true, false}, Row{0.02f, false, true}}) {
         SCOPED_TRACE(std::to_string(row.alpha) + (row.hitOnly ? " hit-only" : ""));
         HeadlessEngine h(512, 384);
         auto area = h.display().newRect(h.stage(), 256, 192, 200, 200);
@@ -236,7 +248,8 @@ TEST(Render, aFrameRedrawnInPartsEqualsTheFrameDrawnWhole)
     h.writeImage("images/stripes@2x.png", 600, 300, [](int x, int y) {
         return 0xff000000u | Uint32((x * 7) & 255) << 16 | Uint32((y * 5) & 255) << 8 | Uint32((x ^ y) & 255);
     });
-    h.writeImage("images/glass@2x.png", 100, 100, [](int x, int y) { return Uint32(x * 2) << 24 | Uint32(y * 9) << 8 | 0xff; });
+    h.writeImage("images/glass@2x.png", 100, 100,
+                 [](int x, int y) { return Uint32(x * 2) << 24 | Uint32(y * 9) << 8 | 0xff; });
     auto back = d.newImage(d.stage(), "images/stripes.png");
     back->x = 256;
     back->y = 192;
@@ -269,7 +282,8 @@ TEST(Render, aFrameRedrawnInPartsEqualsTheFrameDrawnWhole)
         {"to the back again", [&] { back->toBack(); }},
         {"hidden", [&] { glass->isVisible = false; }},
         {"removed", [&] { dot->removeSelf(); }},
-        {"added", [&] {
+        {"added",
+         [&] {
              auto extra = d.newRect(d.stage(), 200, 200, 30, 30);
              extra->setFillColor(1, 1, 1, 0.5f);
          }},

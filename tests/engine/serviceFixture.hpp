@@ -11,7 +11,8 @@
 namespace enginetest {
 
 /// A display object stand-in with every property as a plain value.
-struct Box final : engine::Animatable {
+struct Box final : engine::Animatable
+{
     std::array<float, engine::kPropertyCount> values{};
     float property(engine::Property p) const override { return values[static_cast<int>(p)]; }
     void setProperty(engine::Property p, float v) override { values[static_cast<int>(p)] = v; }
@@ -19,7 +20,8 @@ struct Box final : engine::Animatable {
 };
 
 /// The frame loop's timer and transition steps on a virtual clock, 60 frames a second.
-struct Services {
+struct Services
+{
     engine::FrameClock clock;
     engine::Timers timers{clock};
     engine::Transitions transitions{clock};

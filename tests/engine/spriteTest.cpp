@@ -8,7 +8,8 @@ using enginetest::HeadlessEngine;
 namespace {
 
 // A sheet of eight 10 x 10 frames, four to a row; frame n is filled with grey level 20 n.
-struct SpriteScene : HeadlessEngine {
+struct SpriteScene : HeadlessEngine
+{
     std::shared_ptr<ImageSheet> sheet;
     SpriteScene() : HeadlessEngine(512, 384)
     {
@@ -43,7 +44,8 @@ struct SpriteScene : HeadlessEngine {
 
 TEST(Sprite, sequencesStepThroughTheirFramesOnFrameTime)
 {
-    struct Row {
+    struct Row
+    {
         const char* what;
         SequenceData sequence;
         float timeScale;
@@ -52,14 +54,26 @@ TEST(Sprite, sequencesStepThroughTheirFramesOnFrameTime)
     };
     // 60 fps frames land on multiples of 16.67 ms, so the moments sit inside frames, not on their edges
     const Row rows[] = {
-        {"forward, forever", {.name = "run", .start = 2, .count = 4, .time = 400}, 1,
-         {50, 110, 250, 370, 410, 850}, {2, 3, 4, 5, 2, 2}},
-        {"bounce", {.name = "b", .start = 1, .count = 3, .time = 300, .loopDirection = LoopDirection::bounce}, 1,
-         {50, 150, 250, 350, 450, 550}, {1, 2, 3, 2, 1, 2}},
+        {"forward, forever",
+         {.name = "run", .start = 2, .count = 4, .time = 400},
+         1,
+         {50, 110, 250, 370, 410, 850},
+         {2, 3, 4, 5, 2, 2}},
+        {"bounce",
+         {.name = "b", .start = 1, .count = 3, .time = 300, .loopDirection = LoopDirection::bounce},
+         1,
+         {50, 150, 250, 350, 450, 550},
+         {1, 2, 3, 2, 1, 2}},
         {"frame list", {.name = "list", .frames = {8, 1, 5}, .time = 300}, 1, {50, 150, 250, 350}, {8, 1, 5, 8}},
-        {"once, then stays on the last", {.name = "once", .start = 1, .count = 4, .time = 200, .loopCount = 1}, 1,
-         {20, 120, 210, 1000}, {1, 3, 4, 4}},
-        {"twice as fast", {.name = "fast", .start = 1, .count = 4, .time = 400}, 2, {30, 80, 130, 180, 230},
+        {"once, then stays on the last",
+         {.name = "once", .start = 1, .count = 4, .time = 200, .loopCount = 1},
+         1,
+         {20, 120, 210, 1000},
+         {1, 3, 4, 4}},
+        {"twice as fast",
+         {.name = "fast", .start = 1, .count = 4, .time = 400},
+         2,
+         {30, 80, 130, 180, 230},
          {1, 2, 3, 4, 1}},
     };
     for (const Row& row : rows) {

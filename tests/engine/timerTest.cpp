@@ -11,7 +11,8 @@ using engine::Timer;
 
 namespace {
 
-struct TimerTest : ::testing::Test {
+struct TimerTest : ::testing::Test
+{
     enginetest::Services s;
     std::vector<Millis> fired; ///< clock moments the callbacks saw
     engine::Timers::Callback record()

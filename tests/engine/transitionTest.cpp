@@ -15,7 +15,8 @@ using enginetest::Box;
 
 namespace {
 
-struct TransitionTest : ::testing::Test {
+struct TransitionTest : ::testing::Test
+{
     enginetest::Services s;
     std::shared_ptr<Box> box = std::make_shared<Box>();
     std::vector<std::string> events;
@@ -47,7 +48,7 @@ TEST(Easing, curvesHaveTheirShape)
 {
     // easing, value at t = 0.5
     const std::pair<Easing, float> rows[] = {
-        {Easing::linear, 0.5f},    {Easing::inQuad, 0.25f},  {Easing::outQuad, 0.75f},    {Easing::inOutQuad, 0.5f},
+        {Easing::linear, 0.5f},    {Easing::inQuad, 0.25f},    {Easing::outQuad, 0.75f},  {Easing::inOutQuad, 0.5f},
         {Easing::inCubic, 0.125f}, {Easing::outCubic, 0.875f}, {Easing::inOutSine, 0.5f}, {Easing::inOutExpo, 0.5f},
     };
     for (auto [easing, half] : rows) {
@@ -68,8 +69,8 @@ TEST_F(TransitionTest, everyEasingPutsTheObjectAtItsEndValues)
         (*box)[Property::x] = 10;
         (*box)[Property::alpha] = 1;
         bool done = false;
-        s.transitions.to(box, {.time = 300, .x = 50.0f, .alpha = 0.25f, .easing = easing,
-                               .onComplete = [&] { done = true; }});
+        s.transitions.to(
+            box, {.time = 300, .x = 50.0f, .alpha = 0.25f, .easing = easing, .onComplete = [&] { done = true; }});
         s.advance(400);
         EXPECT_TRUE(done);
         const bool loop = easing == Easing::continuousLoop;
@@ -94,8 +95,8 @@ TEST_F(TransitionTest, delayReadsTheStartValuesWhenItEnds)
 
 TEST_F(TransitionTest, cancellingRunsOnCancelAndNotOnComplete)
 {
-    Transition t = s.transitions.to(box, {.time = 1000, .x = 100.0f, .onComplete = note("complete"),
-                                          .onCancel = note("cancel")});
+    Transition t =
+        s.transitions.to(box, {.time = 1000, .x = 100.0f, .onComplete = note("complete"), .onCancel = note("cancel")});
     s.advance(500);
     t.cancel();
     t.cancel(); // a second cancel does nothing
@@ -115,8 +116,10 @@ TEST_F(TransitionTest, relativeValuesAddToTheStartAndIterationsRestartFromIt)
     (*box)[Property::alpha] = 1;
     int repeats = 0;
     s.transitions.to(box, {.time = 2000, .y = -32.0f, .alpha = -1.0f, .delta = true});
-    s.transitions.to(box, {.time = 100, .rotation = 90.0f, .iterations = 3, .onComplete = note("complete"),
-                           .onRepeat = [&] { ++repeats; }});
+    s.transitions.to(box,
+                     {.time = 100, .rotation = 90.0f, .iterations = 3, .onComplete = note("complete"), .onRepeat = [&] {
+                          ++repeats;
+                      }});
     s.advance(150);
     EXPECT_NEAR((*box)[Property::rotation], 45, 0.01) << "the second iteration starts from 0 again";
     s.advance(200);
@@ -159,8 +162,8 @@ TEST_F(TransitionTest, fromStartsAtTheGivenValuesAndEndsWhereTheObjectWas)
 
 TEST_F(TransitionTest, skipToEndJumpsAndEndsWithoutCallbacks)
 {
-    Transition recoil = s.transitions.to(box, {.time = 240, .x = 64.0f, .onComplete = note("complete"),
-                                               .onCancel = note("cancel")});
+    Transition recoil =
+        s.transitions.to(box, {.time = 240, .x = 64.0f, .onComplete = note("complete"), .onCancel = note("cancel")});
     s.advance(60);
     recoil.skipToEnd();
     EXPECT_FLOAT_EQ((*box)[Property::x], 64);
@@ -172,8 +175,8 @@ TEST_F(TransitionTest, skipToEndJumpsAndEndsWithoutCallbacks)
 
 TEST_F(TransitionTest, tweenOfAnObjectThatIsGoneEndsQuietly)
 {
-    Transition t = s.transitions.to(box, {.time = 100, .x = 1.0f, .onComplete = note("complete"),
-                                          .onCancel = note("cancel")});
+    Transition t =
+        s.transitions.to(box, {.time = 100, .x = 1.0f, .onComplete = note("complete"), .onCancel = note("cancel")});
     s.advance(50);
     box.reset();
     s.advance(100);
@@ -213,7 +216,8 @@ TEST_F(TransitionTest, proxyTweensAValueThatIsNoDisplayObject)
 {
     float volume = 1;
     auto proxy = std::make_shared<engine::AnimatableProxy>();
-    proxy->bind(Property::alpha, [&] { return volume; }, [&](float v) { volume = v; });
+    proxy->bind(
+        Property::alpha, [&] { return volume; }, [&](float v) { volume = v; });
     s.transitions.to(proxy, {.time = 100, .alpha = 0.0f});
     s.advance(50);
     EXPECT_NEAR(volume, 0.5f, 0.01f);

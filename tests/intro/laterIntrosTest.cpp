@@ -15,8 +15,9 @@ using core::Json;
 
 // The season cards, the twisted phone and the finale phone on a console whose scene and waiting-room
 // switches only record that they ran.
-class LaterIntrosTest : public roomtest::GameFixture {
-protected:
+class LaterIntrosTest : public roomtest::GameFixture
+{
+  protected:
     LaterIntrosTest()
     {
         game.gfx.console = shell::newConsole(game);

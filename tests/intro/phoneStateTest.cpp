@@ -48,7 +48,7 @@ TEST(PhoneState, midnightNeedsTheThirdConversationAndFourFlags)
         {{"messages", "tovi", "photos", "clock"}, 1, true},
         {{"messages", "photos", "clock", "music"}, 1, false}, // four flags but no tovi
         {{"messages", "tovi", "music", "rozazidir"}, 1, true},
-        {{"messages", "tovi", "photos", "clock"}, 2, false},  // already past midnight
+        {{"messages", "tovi", "photos", "clock"}, 2, false}, // already past midnight
     };
     for (const auto& c : cases) {
         json phone = {{"time", c.time}, {"progress", json::object()}};

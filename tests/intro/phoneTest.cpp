@@ -14,8 +14,9 @@ namespace {
 
 using core::Json;
 
-class PhoneTest : public roomtest::GameFixture {
-protected:
+class PhoneTest : public roomtest::GameFixture
+{
+  protected:
     PhoneTest()
     {
         game.gfx.console = shell::newConsole(game);

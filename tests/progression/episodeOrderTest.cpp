@@ -37,7 +37,8 @@ const std::string kSeason1 = "s1e1 s1e2 s1e3 s1e4 s1e5 s1e6 s1e7 s1e8 s1e9 s1e10
 
 TEST(EpisodeOrder, variantsFollowTheDecisions)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         json decisions;
         json flags;
@@ -50,21 +51,30 @@ TEST(EpisodeOrder, variantsFollowTheDecisions)
          "s2e1 s2e3 s2e2 s2e4a s2e5 s2e6 s2e7 s2e8a s2e9b s2e10 s2e11 s2e12a "
          "s3e1 s3e2 s3e3 s3e4 s3e5 s3e6 s3e7 s3e8 s3e9 s3e10 s3e11 s3e12 s3e13"},
         {"s1e2/2 rosie plays s2e4b; s2e1/3 rosie plays s2e2 first; s2e7/3 lacie plays s2e9a then s2e8b",
-         {{"s1e2", {{"2", "rosie"}}}, {"s2e1", {{"3", "rosie"}}}, {"s2e7", {{"3", "lacie"}}},
+         {{"s1e2", {{"2", "rosie"}}},
+          {"s2e1", {{"3", "rosie"}}},
+          {"s2e7", {{"3", "lacie"}}},
           {"s3e13", {{"2", "rosie"}}}},
          json::object(),
          "s2e1 s2e2 s2e3 s2e4b s2e5 s2e6 s2e7 s2e9a s2e8b s2e10 s2e11 s2e12a "
          "s3e1 s3e2 s3e3 s3e4 s3e5 s3e7 s3e8 s3e9 s3e10 s3e11 s3e12 s3e13 s3e14b s3e15b"},
         {"s1e2/2 sarge plays s2e4c; any other s2e1/3 passes s2e2 and s2e3 over; s2e12b; s2e13 after sarge",
-         {{"s1e2", {{"2", "sarge"}}}, {"s2e1", {{"3", "ein"}}}, {"s2e7", {{"2", "rosie"}, {"3", "null"}}},
-          {"s2e8", {{"2", "ein"}}}, {"s2e9", {{"2", "lacie"}}}, {"s2e12", {{"5", "sarge"}}},
+         {{"s1e2", {{"2", "sarge"}}},
+          {"s2e1", {{"3", "ein"}}},
+          {"s2e7", {{"2", "rosie"}, {"3", "null"}}},
+          {"s2e8", {{"2", "ein"}}},
+          {"s2e9", {{"2", "lacie"}}},
+          {"s2e12", {{"5", "sarge"}}},
           {"s3e13", {{"2", "sarge"}}}},
          {{"nano", false}},
          "s2e1 s2e4c s2e5 s2e6 s2e7 s2e8a s2e9b s2e10 s2e11 s2e12b s2e13 "
          "s3e1 s3e2 s3e3 s3e4 s3e5 s3e7 s3e8 s3e9 s3e10 s3e11 s3e12 s3e13 s3e14c s3e15c"},
         {"s1e2/2 lacie plays s2e4d; s2e12b needs all three decisions; nano must be exactly true",
-         {{"s1e2", {{"2", "lacie"}}}, {"s2e7", {{"2", "rosie"}, {"3", "rosie"}}}, {"s2e8", {{"2", "ein"}}},
-          {"s2e9", {{"2", "sarge"}}}, {"s3e13", {{"2", "lacie"}}}},
+         {{"s1e2", {{"2", "lacie"}}},
+          {"s2e7", {{"2", "rosie"}, {"3", "rosie"}}},
+          {"s2e8", {{"2", "ein"}}},
+          {"s2e9", {{"2", "sarge"}}},
+          {"s3e13", {{"2", "lacie"}}}},
          {{"nano", 1}},
          "s2e1 s2e4d s2e5 s2e6 s2e7 s2e9a s2e8b s2e10 s2e11 s2e12a "
          "s3e1 s3e2 s3e3 s3e4 s3e5 s3e7 s3e8 s3e9 s3e10 s3e11 s3e12 s3e13 s3e14d s3e15d"},
@@ -82,7 +92,8 @@ TEST(EpisodeOrder, variantsFollowTheDecisions)
 
 TEST(EpisodeOrder, rulesNameTheirExtraEffects)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         json choices;
         std::string rawFlag;
@@ -133,7 +144,8 @@ TEST(EpisodeOrder, nothingFollowsTheFinaleOrAFinaleWithoutCrew)
 
 TEST(EpisodeOrder, splitRawFlagReadsSeasonEpisodeAndVariant)
 {
-    struct Row {
+    struct Row
+    {
         const char* text;
         bool valid;
         int season, episode;
@@ -157,11 +169,17 @@ TEST(EpisodeOrder, splitRawFlagReadsSeasonEpisodeAndVariant)
 
 TEST(EpisodeOrder, loadEpisodeTakesTheContentAndStartsAtSceneOne)
 {
-    json state = {{"episode", {{"flag", "s2e3"}, {"rawFlag", "s2e3"}, {"sceneNumber", 4}, {"summary", "So far."},
-                               {"choice", "rosie"}, {"seasonNumber", 2}, {"episodeNumber", 3}}},
+    json state = {{"episode",
+                   {{"flag", "s2e3"},
+                    {"rawFlag", "s2e3"},
+                    {"sceneNumber", 4},
+                    {"summary", "So far."},
+                    {"choice", "rosie"},
+                    {"seasonNumber", 2},
+                    {"episodeNumber", 3}}},
                   {"flags", {{"endEpisode", true}, {"nano", true}}}};
-    const json content = {{"text", json::array()}, {"discovery", "A cold signal."},
-                          {"summary", {{{"ein", "You followed EIN."}}}}};
+    const json content = {
+        {"text", json::array()}, {"discovery", "A cold signal."}, {"summary", {{{"ein", "You followed EIN."}}}}};
     progression::season::loadEpisode(state, "s2e4a", content);
     const json& episode = state["episode"];
     EXPECT_EQ(episode["rawFlag"], "s2e4a");

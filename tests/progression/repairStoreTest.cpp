@@ -28,11 +28,19 @@ json oldSave()
     choices["s2e1"] = json::array({"null", "null", "null", "rosie"});
     return {
         {"version", "1.4.2"},
-        {"episode", {{"flag", "s2e4"}, {"sceneNumber", 1}, {"episodesToday", 1}, {"today", 3}, {"time", 0},
-                     {"seasonNumber", 2}, {"episodeNumber", 4}, {"content", {{"text", json::array()}}}}},
+        {"episode",
+         {{"flag", "s2e4"},
+          {"sceneNumber", 1},
+          {"episodesToday", 1},
+          {"today", 3},
+          {"time", 0},
+          {"seasonNumber", 2},
+          {"episodeNumber", 4},
+          {"content", {{"text", json::array()}}}}},
         {"flags", flags},
         {"choices", choices},
-        {"stats", {{"ein", 4}, {"rosie", 3}, {"sarge", 1}, {"lacie", 2}, {"asteroids", 60}, {"combo", 1}, {"maxCombo", 12}}},
+        {"stats",
+         {{"ein", 4}, {"rosie", 3}, {"sarge", 1}, {"lacie", 2}, {"asteroids", 60}, {"combo", 1}, {"maxCombo", 12}}},
         {"chatter", {{"played", {{"c1", true}}}, {"line", 2}}},
         {"unlocked", {{"1", true}, {"19", true}}},
         {"readData", {{"1", true}}},
@@ -41,7 +49,9 @@ json oldSave()
     };
 }
 
-class RepairStoreTest : public progressiontest::StoreTest {};
+class RepairStoreTest : public progressiontest::StoreTest
+{
+};
 
 } // namespace
 
@@ -77,8 +87,8 @@ TEST_F(RepairStoreTest, anOldSaveWithACopyIsRepairedOnDiskAndPlaysOn)
     // ... and the rules read it without stumbling
     lines.clear();
     progression::unlock(data);
-    EXPECT_EQ(data.state["unlocked"]["7"], true); // rosie 3
-    EXPECT_EQ(data.state["unlocked"]["2"], true); // s1e4 done by the player
+    EXPECT_EQ(data.state["unlocked"]["7"], true);  // rosie 3
+    EXPECT_EQ(data.state["unlocked"]["2"], true);  // s1e4 done by the player
     EXPECT_EQ(data.state["unlocked"]["11"], true); // ZizizOzod best combo 12, moved from the statistics
     progression::season::next(data, lowest);
     EXPECT_EQ(data.state["episode"]["rawFlag"], "s2e4b");

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SeasonStoreTest : public progressiontest::StoreTest {
-protected:
+class SeasonStoreTest : public progressiontest::StoreTest
+{
+  protected:
     SeasonStoreTest()
     {
         data.init();
@@ -87,12 +88,13 @@ TEST_F(SeasonStoreTest, movingToTheNextEpisodeLoadsItsContentAndStartsIt)
 
 TEST_F(SeasonStoreTest, theFirstWaitOfAnEpisodeFollowsTheRulesThatLedThere)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         int seasonDone, lastDone; // episodes finished before
         int today;                // weekday the count was last taken
         int episodesToday;
-        std::int64_t wait;        // first wait of the new episode (lowest draws)
+        std::int64_t wait; // first wait of the new episode (lowest draws)
     };
     const Row rows[] = {
         {"s1e3 always waits the 5400 s base", 1, 2, kTuesday, 3, 5400 - 600},

@@ -23,7 +23,8 @@ progression::Draw last()
 
 TEST(Simulate, seasonTablesDrawFromTheirListsAndKeepFixedValues)
 {
-    struct Row {
+    struct Row
+    {
         int season;
         const char* episode;
         const char* scene;
@@ -31,12 +32,18 @@ TEST(Simulate, seasonTablesDrawFromTheirListsAndKeepFixedValues)
         json byLast;  // ... and the last
     };
     const Row rows[] = {
-        {1, "s1e1", "1", "ein", "lacie"},        {1, "s1e2", "2", "rosie", "rosie"},
-        {1, "s1e3", "2", 0, 0},                  {1, "s1e7", "2", 0, 0},
-        {1, "s1e10", "3", "sarge", "sarge"},     {2, "s2e1", "3", "rosie", "rosie"},
-        {2, "s2e3", "2", "rosie", "laciefake"},  {2, "s2e4", "1", "ein", "laciefake"},
-        {2, "s2e6", "1", "laciefake", "laciefake"}, {2, "s2e6", "2", "ein", "kaking"},
-        {2, "s2e10", "3", "ein", "lacie"},       {2, "s2e12", "4", "ein", "lacie"},
+        {1, "s1e1", "1", "ein", "lacie"},
+        {1, "s1e2", "2", "rosie", "rosie"},
+        {1, "s1e3", "2", 0, 0},
+        {1, "s1e7", "2", 0, 0},
+        {1, "s1e10", "3", "sarge", "sarge"},
+        {2, "s2e1", "3", "rosie", "rosie"},
+        {2, "s2e3", "2", "rosie", "laciefake"},
+        {2, "s2e4", "1", "ein", "laciefake"},
+        {2, "s2e6", "1", "laciefake", "laciefake"},
+        {2, "s2e6", "2", "ein", "kaking"},
+        {2, "s2e10", "3", "ein", "lacie"},
+        {2, "s2e12", "4", "ein", "lacie"},
         {2, "s2e12", "5", "lacie", "lacie"},
     };
     for (const Row& row : rows) {
@@ -69,8 +76,7 @@ TEST(Simulate, fillingKeepsThePlayersChoicesAndCompletesEveryRecord)
 
 TEST(Simulate, takeFromCopyFillsOnlyMissingOrUnfinishedRecords)
 {
-    json state = {{"choices",
-                   {{"s2e1", {{"1", "rosie"}, {"completed", true}}}, {"s2e2", {{"1", "null"}}}}}};
+    json state = {{"choices", {{"s2e1", {{"1", "rosie"}, {"completed", true}}}, {"s2e2", {{"1", "null"}}}}}};
     const json copy = {{"s2e1", {{"1", "null"}, {"completed", true}}},
                        {"s2e2", {{"1", "rosie"}, {"2", "rosie"}, {"completed", true}}},
                        {"s2e13", {{"1", "sarge"}, {"completed", true}}},
@@ -84,7 +90,8 @@ TEST(Simulate, takeFromCopyFillsOnlyMissingOrUnfinishedRecords)
 
 TEST(Simulate, theSeasonResetsFlagsShipAndDay)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         int season;
         json stateNano; // null: absent
@@ -102,8 +109,14 @@ TEST(Simulate, theSeasonResetsFlagsShipAndDay)
         SCOPED_TRACE(row.name);
         json state = {
             {"flags",
-             {{"ein", true}, {"null", true}, {"kaking", true}, {"skipToScene", true}, {"endEpisode", true},
-              {"fasterTravel", true}, {"slowerTravel", true}, {"finishedSeason2", true}}},
+             {{"ein", true},
+              {"null", true},
+              {"kaking", true},
+              {"skipToScene", true},
+              {"endEpisode", true},
+              {"fasterTravel", true},
+              {"slowerTravel", true},
+              {"finishedSeason2", true}}},
             {"stats", {{"hull", 40}, {"fuel", 12}, {"changeHull", -5}, {"changeFuel", 3}}},
             {"episode", {{"episodesToday", 3}, {"today", 2}}},
             {"phoneos2", {{"apexA", true}}},

@@ -24,8 +24,9 @@ constexpr int kTuesday = 3;
 
 // A data store on a fresh documents directory, with a resource tree of its own so each test can add the
 // episode files it needs. Printed lines are captured; the wall clock stands at 10:00 on a Tuesday.
-class StoreTest : public testing::Test {
-protected:
+class StoreTest : public testing::Test
+{
+  protected:
     StoreTest()
     {
         // pid and suite keep parallel runs (and suites sharing a test name) out of each other's folders

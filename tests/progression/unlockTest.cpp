@@ -51,7 +51,8 @@ TEST(Unlock, theTableHas66RulesAndNoneForThePageArrows)
 
 TEST(Unlock, entriesOpenOnTheirConditions)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         std::function<void(json&)> setup;
         std::set<int> expected;
@@ -61,7 +62,8 @@ TEST(Unlock, entriesOpenOnTheirConditions)
         {"rosie chosen three times opens 7", [](json& s) { s["stats"]["rosie"] = 3; }, {7}},
         {"rosie twice is not enough", [](json& s) { s["stats"]["rosie"] = 2; }, {}},
         {"a combo of 25 alone opens 10 and 11 but not 12",
-         [](json& s) { s["minigame"]["zizizOzod"]["maxCombo"] = 25; }, {10, 11}},
+         [](json& s) { s["minigame"]["zizizOzod"]["maxCombo"] = 25; },
+         {10, 11}},
         {"with the s1e3 scene-2 choice 12 opens too",
          [](json& s) {
              s["minigame"]["zizizOzod"]["maxCombo"] = 25;
@@ -69,10 +71,20 @@ TEST(Unlock, entriesOpenOnTheirConditions)
          },
          {10, 11, 12}},
         {"the player's own s2e4 opens 26",
-         [](json& s) { s["choices_strict"]["s2e4"] = {{"1", "ein"}, {"completed", true}}; }, {26}},
+         [](json& s) {
+             s["choices_strict"]["s2e4"] = {{"1", "ein"}, {"completed", true}};
+         },
+         {26}},
         {"a simulated or copied s2e4 does not",
-         [](json& s) { s["choices"]["s2e4"] = {{"1", "ein"}, {"completed", true}}; }, {}},
-        {"an unfinished s2e4 does not", [](json& s) { s["choices_strict"]["s2e4"] = {{"1", "ein"}}; }, {}},
+         [](json& s) {
+             s["choices"]["s2e4"] = {{"1", "ein"}, {"completed", true}};
+         },
+         {}},
+        {"an unfinished s2e4 does not",
+         [](json& s) {
+             s["choices_strict"]["s2e4"] = {{"1", "ein"}};
+         },
+         {}},
         {"ein three times and s1e10 open 20 and 23",
          [](json& s) {
              s["stats"]["ein"] = 3;
@@ -80,9 +92,11 @@ TEST(Unlock, entriesOpenOnTheirConditions)
          },
          {20, 23}},
         {"s2e12 opens its five entries",
-         [](json& s) { s["choices_strict"]["s2e12"]["completed"] = true; }, {30, 42, 44, 45, 46, 47}},
+         [](json& s) { s["choices_strict"]["s2e12"]["completed"] = true; },
+         {30, 42, 44, 45, 46, 47}},
         {"asteroids 400 without the s1e3 choice",
-         [](json& s) { s["minigame"]["zizizOzod"]["asteroids"] = 400; }, {13, 14, 15, 16}},
+         [](json& s) { s["minigame"]["zizizOzod"]["asteroids"] = 400; },
+         {13, 14, 15, 16}},
         {"cola level 3 and kitchen combo 100",
          [](json& s) {
              s["minigame"]["ruzevuDuze"]["maxLevel"] = 3;
@@ -95,8 +109,7 @@ TEST(Unlock, entriesOpenOnTheirConditions)
              s["minigame"]["zizizOzod"]["maxCombo"] = "40";
          },
          {}},
-        {"s3e6 opens 64, 66 and 70",
-         [](json& s) { s["choices_strict"]["s3e6"]["completed"] = true; }, {64, 66, 70}},
+        {"s3e6 opens 64, 66 and 70", [](json& s) { s["choices_strict"]["s3e6"]["completed"] = true; }, {64, 66, 70}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -12,7 +12,8 @@ using progression::compare;
 namespace {
 
 // The documents directory in memory.
-struct MemoryFiles final : progression::SaveFiles {
+struct MemoryFiles final : progression::SaveFiles
+{
     std::map<std::string, json> files;
     std::vector<std::string> printed;
     int writes = 0;
@@ -41,8 +42,16 @@ json oldSave(const char* version)
         {"version", version},
         {"episode", {{"flag", "s1e6"}, {"sceneNumber", 2}, {"episodesToday", 2}, {"content", {{"text", "..."}}}}},
         {"flags",
-         {{"s1e1", true}, {"s1e2", true}, {"s1e3", true}, {"s1e4", true}, {"s1e5", true}, {"firstContact", true},
-          {"ein", true}, {"menu", true}, {"suspended", true}, {"chattering", false}}},
+         {{"s1e1", true},
+          {"s1e2", true},
+          {"s1e3", true},
+          {"s1e4", true},
+          {"s1e5", true},
+          {"firstContact", true},
+          {"ein", true},
+          {"menu", true},
+          {"suspended", true},
+          {"chattering", false}}},
         {"choices",
          {{"s1e1", {"sarge"}},
           {"s1e2", {"x", "ein", "rosie"}},
@@ -65,15 +74,16 @@ json oldSave(const char* version)
 
 TEST(Update, compareOrdersVersionsNumberByNumber)
 {
-    struct Row {
+    struct Row
+    {
         std::optional<std::string_view> a, b;
         bool older;
     };
     const Row rows[] = {
-        {"1.4.2", "2.0.0", true},   {"2.5.0", "2.9.0", true},   {"2.10.0", "2.9.0", false},
-        {"2.9.0", "2.9.0", false},  {"2.9.1", "2.9.0", false},  {"2.8.9", "2.9.0", true},
-        {"3.0.0", "2.9.0", false},  {"2.9.0", "2.9.10", true},  {std::nullopt, "2.0.0", false},
-        {"2.0.0", std::nullopt, false}, {"", "2.0.0", false},  {"1-4-2", "2.0.0", true},
+        {"1.4.2", "2.0.0", true},       {"2.5.0", "2.9.0", true},  {"2.10.0", "2.9.0", false},
+        {"2.9.0", "2.9.0", false},      {"2.9.1", "2.9.0", false}, {"2.8.9", "2.9.0", true},
+        {"3.0.0", "2.9.0", false},      {"2.9.0", "2.9.10", true}, {std::nullopt, "2.0.0", false},
+        {"2.0.0", std::nullopt, false}, {"", "2.0.0", false},      {"1-4-2", "2.0.0", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.a.value_or("(none)")) + " vs " + std::string(row.b.value_or("(none)")));
@@ -120,7 +130,8 @@ TEST(Update, theStepTo200RebuildsTheOldLayout)
 
 TEST(Update, oldUnlockMovesNeverClearAnEntry)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         json before;
         json after;
@@ -128,7 +139,8 @@ TEST(Update, oldUnlockMovesNeverClearAnEntry)
     const Row rows[] = {
         {"19 and 21 become 20 and 22", {{"19", true}, {"21", true}}, {{"20", true}, {"21", true}, {"22", true}}},
         {"22 also sets 23", {{"22", true}}, {{"22", true}, {"23", true}}},
-        {"19 to 22 all set", {{"19", true}, {"20", true}, {"21", true}, {"22", true}},
+        {"19 to 22 all set",
+         {{"19", true}, {"20", true}, {"21", true}, {"22", true}},
          {{"20", true}, {"21", true}, {"22", true}, {"23", true}}},
         {"a list of old entries", json::array({true, nullptr, true}), {{"1", true}, {"3", true}}},
         {"24 disappears", {{"24", true}, {"25", true}}, {{"25", true}}},
@@ -185,7 +197,8 @@ TEST(Update, theBackupOfTheFirstStepDropsOnlyTheLeftoverContent)
     files.files["save"] = state;
     json settings;
     // stop after the first step's backup to see it as written
-    struct FirstBackup final : progression::SaveFiles {
+    struct FirstBackup final : progression::SaveFiles
+    {
         MemoryFiles& inner;
         std::optional<json> backup;
         explicit FirstBackup(MemoryFiles& files) : inner(files) {}
@@ -211,7 +224,8 @@ TEST(Update, theBackupOfTheFirstStepDropsOnlyTheLeftoverContent)
 
 TEST(Update, onlyTheStepsTheVersionAsksForRun)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         json version; // null: no version at all
         std::vector<std::string> printed;

@@ -16,8 +16,9 @@ using service::LocalGameService;
 namespace {
 
 // The game service module over the desktop's local service, on a virtual frame clock.
-class GamecenterTest : public progressiontest::StoreTest {
-protected:
+class GamecenterTest : public progressiontest::StoreTest
+{
+  protected:
     GamecenterTest()
     {
         data.init();
@@ -100,7 +101,8 @@ TEST_F(GamecenterTest, anAchievementRecordedCompleteIsNotReportedAgain)
 
 TEST_F(GamecenterTest, nothingIsReportedWithoutASignInOrAStoreList)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         const char* store;
         bool initialize;
@@ -128,7 +130,8 @@ TEST_F(GamecenterTest, nothingIsReportedWithoutASignInOrAStoreList)
 
 TEST_F(GamecenterTest, scoresGoUnderTheirNameOrTheirGoogleIdentifier)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         const char* store;
         const char* platform;

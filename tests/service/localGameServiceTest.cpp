@@ -19,8 +19,9 @@ using service::LocalGameService;
 
 namespace {
 
-class LocalGameServiceTest : public testing::Test {
-protected:
+class LocalGameServiceTest : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /

@@ -21,15 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // The game's service on a headless engine over the built resources, as start-up makes it.
-class ServiceScreensTest : public testing::Test {
-protected:
+class ServiceScreensTest : public testing::Test
+{
+  protected:
     ServiceScreensTest()
     {
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         documents = fs::temp_directory_path() / ("vantorel-screens-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(documents);
-        engine = std::make_unique<engine::Engine>(engine::EngineConfig{
-            .headless = true, .resourceDir = VANTOREL_RESOURCES, .documentsDir = documents});
+        engine = std::make_unique<engine::Engine>(
+            engine::EngineConfig{.headless = true, .resourceDir = VANTOREL_RESOURCES, .documentsDir = documents});
         engine->log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game.reset(new core::Game{*engine});
         game->data.log = &engine->log();

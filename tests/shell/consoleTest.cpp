@@ -11,14 +11,16 @@ namespace fs = std::filesystem;
 using engine::Phase;
 
 // The console on the built art: buttons, console image, static, clicks; the fixture episode s1e1.
-class ConsoleTest : public storytest::StoryFixture {
-protected:
+class ConsoleTest : public storytest::StoryFixture
+{
+  protected:
     ConsoleTest()
     {
         const fs::path built = VANTOREL_RESOURCES;
         fs::copy(built / "images" / "buttons", resources() / "images" / "buttons", fs::copy_options::recursive);
-        for (const char* file : {"images/Console.png", "images/Console@2x.png", "images/static.png",
-                                 "images/static@2x.png", "audio/clickOn.mp3", "audio/clickOff.mp3", "audio/static.mp3"}) {
+        for (const char* file :
+             {"images/Console.png", "images/Console@2x.png", "images/static.png", "images/static@2x.png",
+              "audio/clickOn.mp3", "audio/clickOff.mp3", "audio/static.mp3"}) {
             fs::create_directories((resources() / file).parent_path());
             fs::copy_file(built / file, resources() / file);
         }
@@ -53,7 +55,8 @@ protected:
         return count;
     }
 
-    std::shared_ptr<engine::platform::HeadlessPlatform> platform = std::make_shared<engine::platform::HeadlessPlatform>();
+    std::shared_ptr<engine::platform::HeadlessPlatform> platform =
+        std::make_shared<engine::platform::HeadlessPlatform>();
     std::shared_ptr<shell::Console> console;
 };
 
@@ -62,16 +65,17 @@ TEST_F(ConsoleTest, rowWithOnlyEinAndSargeConnected)
     setFlags({"ein", "sarge"});
     console->makeButtons({"ein", "rosie", "sarge", "lacie", "menu"});
     advance(200);
-    struct Row {
+    struct Row
+    {
         const char* name;
         bool visible;
         float alpha;
     };
     // name → shown, opacity after the dim
     const Row rows[] = {
-        {"ein_bw", true, 1},    {"ein_cr", true, 0},   {"sarge_bw", true, 1}, {"sarge_cr", true, 0},
+        {"ein_bw", true, 1},    {"ein_cr", true, 0},    {"sarge_bw", true, 1}, {"sarge_cr", true, 0},
         {"rosie_bw", false, 1}, {"lacie_bw", false, 1}, {"menu_bw", true, 1},  {"menu_cr", true, 0},
-        {"blank1", true, 1},    {"blank2", true, 1},   {"blank3", true, 1},   {"blank4", true, 1},
+        {"blank1", true, 1},    {"blank2", true, 1},    {"blank3", true, 1},   {"blank4", true, 1},
         {"blank5", true, 1},
     };
     for (const auto& row : rows) {
@@ -153,7 +157,8 @@ TEST_F(ConsoleTest, staticCoversTheSwitchAndKeepsTheMusicWhenAsked)
     mixer.play(1, music, {.loops = -1});
     console->makeButtons({"ein"});
     int done = 0;
-    console->staticTransition(1000, [&] { ++done; }, true);
+    console->staticTransition(
+        1000, [&] { ++done; }, true);
     EXPECT_TRUE(console->grpStatic->isVisible);
     EXPECT_TRUE(game.gfx.isPaused());
     EXPECT_TRUE(mixer.isPlaying(1)); // kept under the noise
@@ -214,7 +219,8 @@ TEST_F(ConsoleTest, menuTogglesButRefusesWhileSuspended)
 
 TEST_F(ConsoleTest, titleRowShowsTheGameServiceExceptOnAndroid)
 {
-    struct Row {
+    struct Row
+    {
         const char* platformName;
         bool gamecenter, twitter;
     };
@@ -282,7 +288,8 @@ TEST_F(ConsoleTest, finishedWaitingRoomOffersRezTheMakersAndNewGamePlus)
 
 TEST_F(ConsoleTest, sceneReadsTheEpisodeAndHandsOverTheScriptOfTheScene)
 {
-    struct Row {
+    struct Row
+    {
         int scene;
         const char* previous; // choice of the scene before
         const char* firstLine;

@@ -12,8 +12,9 @@
 
 namespace {
 
-class CreditsTest : public scenetest::SceneFixture {
-protected:
+class CreditsTest : public scenetest::SceneFixture
+{
+  protected:
     CreditsTest()
     {
         game.platform = &engine.platform();
@@ -41,8 +42,8 @@ protected:
     bool keepsAwake() { return engine.platform().keepAwake(); }
 };
 
-const core::Json kShortList = {"`credits/logoLight.png", "^Made by", "Us", " ", "^Thank you for playing!@",
-                               "and goodbye"};
+const core::Json kShortList = {"`credits/logoLight.png",   "^Made by",   "Us", " ",
+                               "^Thank you for playing!@", "and goodbye"};
 
 TEST_F(CreditsTest, theOrdinaryRollScrollsOnTheNextFrameAndPausesTheGameWhileItExists)
 {

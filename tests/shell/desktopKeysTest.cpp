@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The game in a window on SDL's dummy driver, with the real title and the desktop keys.
-class DesktopKeysTest : public shelltest::ScreenFixture {
-protected:
+class DesktopKeysTest : public shelltest::ScreenFixture
+{
+  protected:
     DesktopKeysTest() : ScreenFixture(1280, 720, true)
     {
         app::installScreens(*console);

@@ -13,8 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The menu over the fixture episode's scene on the real content: 71 log entries, the built icons.
-class MenuTest : public scenetest::SceneFixture {
-protected:
+class MenuTest : public scenetest::SceneFixture
+{
+  protected:
     MenuTest()
     {
         game.platform = &platform;
@@ -60,8 +61,8 @@ protected:
 TEST_F(MenuTest, overTheSceneItFreezesExactlyWhatRanAndThawsIt)
 {
     openScene("s1e2");
-    nextLine();               // the first line only sets the scene up
-    nextLine();               // "EIN: Hello, Commander." starts typing
+    nextLine(); // the first line only sets the scene up
+    nextLine(); // "EIN: Hello, Commander." starts typing
     advance(3);
     ASSERT_TRUE(text().flags.saying);
     int probe = 0;
@@ -125,7 +126,8 @@ TEST_F(MenuTest, theMenuSwitchRefusesWhileSuspendedAndTheMenuRefusesShopRestartA
 
 TEST_F(MenuTest, mainPageIconsPerPlatform)
 {
-    struct Row {
+    struct Row
+    {
         const char* platform;
         float log, gameCenter, settings, back; // content x of each icon; 0 = hidden
     };
@@ -162,7 +164,8 @@ TEST_F(MenuTest, logPagesHaveTheirArrowsOnTheNineteenthAndTwentyFourthCells)
     ASSERT_EQ(game.data.unlockables.size(), 71u);
     openLog();
     EXPECT_EQ(label(), "Ship Log");
-    struct Row {
+    struct Row
+    {
         int page;
         int firstShown, lastShown; // entry numbers of the page
         bool left, right;
@@ -285,7 +288,8 @@ TEST_F(MenuTest, audioSwitchesAndSpeechless)
     tap("Settings");
     advance(300 + 250);
     EXPECT_EQ(label(), "Audio Settings");
-    struct Row {
+    struct Row
+    {
         const char* icon;
         const char* key;
         const char* muted;

@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
+#include "app/startup.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
-#include "app/startup.hpp"
 #include "core/startup.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/engine.hpp"
@@ -31,12 +31,11 @@ constexpr engine::Seconds kNow = 1704189600; // Tuesday 2024-01-02 10:00 UTC
 // console made and the switches the title and summary lead to recorded instead of built.
 class ScreenFixture : public ::testing::Test
 {
-protected:
+  protected:
     // `window`: a real window on SDL's dummy video driver, fed with SDL events as a desktop would.
     explicit ScreenFixture(int width = 640, int height = 360, bool window = false)
-        : documents(fs::temp_directory_path() /
-                    ("vantorel-shell-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        : documents(fs::temp_directory_path() / ("vantorel-shell-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         fs::remove_all(documents);
         fs::create_directories(documents);

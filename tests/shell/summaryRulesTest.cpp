@@ -31,7 +31,8 @@ const Json kOverrides = Json::parse(R"({
 
 TEST(CustomizeTest, everyKindOfOverrideRow)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         Json state;
         const char* summary;
@@ -132,7 +133,8 @@ TEST(SummaryWrapTest, wordsKeepTheirBlanksAndLineBreaks)
 
 TEST(SummaryWrapTest, greedyLinesWithinTheWidth)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         const char* text;
         float width;
@@ -143,7 +145,9 @@ TEST(SummaryWrapTest, greedyLinesWithinTheWidth)
         {"everything fits", "a bb ccc", 496, {"a bb ccc"}},
         // "aaa bbb " is 80 units, exactly the width: it still fits
         {"a line may be exactly as wide", "aaa bbb ccc", 80, {"aaa bbb ", "ccc"}},
-        {"a first word wider than the line leaves an empty first line", "aaaaaaaaaaaa b", 80,
+        {"a first word wider than the line leaves an empty first line",
+         "aaaaaaaaaaaa b",
+         80,
          {"", "aaaaaaaaaaaa ", "b"}},
         {"a later wide word gets a line of its own", "a aaaaaaaaaaaa b", 80, {"a ", "aaaaaaaaaaaa ", "b"}},
     };
@@ -155,19 +159,18 @@ TEST(SummaryWrapTest, greedyLinesWithinTheWidth)
 
 TEST(SummaryBarTest, movementsClampAndTakeAtLeastHalfASecond)
 {
-    struct Row {
+    struct Row
+    {
         double stat, change;
         int from, to;
         double duration;
     };
     const Row rows[] = {
         // stat, change: from, to, duration
-        {95, 20, 95, 100, 500},   // |95 - 100| x 20 = 100, raised to 500
-        {60, 0, 60, 60, 500},     // unchanged: the minimum, silently
-        {50, -30, 50, 20, 600},
-        {10, -40, 10, 0, 500},    // never below 0
-        {100, -100, 100, 0, 2000},
-        {140, 0, 100, 100, 500},  // a stat out of range is shown in range
+        {95, 20, 95, 100, 500},                             // |95 - 100| x 20 = 100, raised to 500
+        {60, 0, 60, 60, 500},                               // unchanged: the minimum, silently
+        {50, -30, 50, 20, 600},    {10, -40, 10, 0, 500},   // never below 0
+        {100, -100, 100, 0, 2000}, {140, 0, 100, 100, 500}, // a stat out of range is shown in range
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.stat << " + " << row.change);
@@ -189,20 +192,18 @@ int lowest(int m, int /*n*/)
 
 class DiscoveryTest : public ::testing::Test
 {
-protected:
+  protected:
     DiscoveryTest()
     {
         state = Json{{"flags", {{"ein", true}, {"rosie", true}, {"laciefake", true}, {"null", false}}},
-                     {"colors", {{"ein", {0.77, 0.8, 0.8}},
-                                 {"rosie", {1, 0.35, 0.4}},
-                                 {"lacie", {0.62, 0.8, 0.84}},
-                                 {"yellow", {1, 1, 0}},
-                                 {"gold", {0.75, 0.75, 0.2}}}}};
-        groups = {{"ein", {"e1", "e2"}},
-                  {"rosie", {"r1", "r2"}},
-                  {"lacie", {"l1"}},
-                  {"null", {"n1"}},
-                  {"sarge", {"s1"}}};
+                     {"colors",
+                      {{"ein", {0.77, 0.8, 0.8}},
+                       {"rosie", {1, 0.35, 0.4}},
+                       {"lacie", {0.62, 0.8, 0.84}},
+                       {"yellow", {1, 1, 0}},
+                       {"gold", {0.75, 0.75, 0.2}}}}};
+        groups = {
+            {"ein", {"e1", "e2"}}, {"rosie", {"r1", "r2"}}, {"lacie", {"l1"}}, {"null", {"n1"}}, {"sarge", {"s1"}}};
     }
     std::vector<summary::DiscoveryLine> gather(const std::string& own = "own")
     {

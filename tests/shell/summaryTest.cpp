@@ -11,7 +11,7 @@ using shelltest::kNow;
 // The summary of a finished s1e1, on the built resources.
 class SummaryTest : public shelltest::ScreenFixture
 {
-protected:
+  protected:
     explicit SummaryTest(int width = 640, int height = 360) : ScreenFixture(width, height)
     {
         shell::installSummary(*console);
@@ -78,10 +78,10 @@ TEST_F(SummaryTest, pageOneMovesTheSaveOnAndScrollsFastOnATap)
     EXPECT_TRUE(summary->window->mask);
 
     advance(1000);
-    tapTouch();                 // fast: 2 ms a unit left
+    tapTouch(); // fast: 2 ms a unit left
     EXPECT_EQ(effectsPlaying("click.mp3"), 1);
     advance(100);
-    tapTouch();                 // ignored while the fast scroll runs
+    tapTouch(); // ignored while the fast scroll runs
     EXPECT_EQ(summary->page, 1);
     advance(600);
     EXPECT_EQ(caption(), "Tap to continue.");
@@ -249,7 +249,7 @@ TEST_F(SummaryTest, withoutATapStandbySwitchesOffAfterFiveSeconds)
 
 class SummaryScreenshotTest : public SummaryTest
 {
-protected:
+  protected:
     SummaryScreenshotTest() : SummaryTest(1280, 720) {}
 };
 

@@ -22,7 +22,8 @@ constexpr std::int64_t kNow = 1704189600;
 
 TEST(PlayRouteTest, theFirstRuleThatHoldsDecides)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         Json state;
         PlayRoute route;
@@ -57,11 +58,10 @@ TEST(PlayRouteTest, theFirstRuleThatHoldsDecides)
 // A data store on a fresh documents directory and the real content.
 class SettingsActionsTest : public ::testing::Test
 {
-protected:
+  protected:
     SettingsActionsTest()
-        : documents(fs::temp_directory_path() /
-                    ("vantorel-title-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        : documents(fs::temp_directory_path() / ("vantorel-title-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         fs::remove_all(documents);
         fs::create_directories(documents);

@@ -13,7 +13,7 @@ using shelltest::kNow;
 
 class TitleTest : public shelltest::ScreenFixture
 {
-protected:
+  protected:
     explicit TitleTest(int width = 640, int height = 360) : ScreenFixture(width, height)
     {
         shell::installTitle(*console);
@@ -104,7 +104,8 @@ TEST_F(TitleTest, playBeforeThePlanetHasRisenMeansNoMusic)
 
 TEST_F(TitleTest, playLeadsWhereThePlaythroughStands)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         Json patch;
         std::vector<std::string> switched;
@@ -113,7 +114,8 @@ TEST_F(TitleTest, playLeadsWhereThePlaythroughStands)
         {"first launch", Json::object(), {"intro season1"}},
         {"a scene is due", {{"flags", {{"firstContact", true}}}, {"episode", {{"time", kNow - 60}}}}, {"scene"}},
         {"still waiting", {{"flags", {{"firstContact", true}}}, {"episode", {{"time", kNow + 600}}}}, {"minigame"}},
-        {"finale", {{"flags", {{"firstContact", true}}}, {"choices", {{"s3e15", {{"completed", true}}}}}},
+        {"finale",
+         {{"flags", {{"firstContact", true}}}, {"choices", {{"s3e15", {{"completed", true}}}}}},
          {"intro finale"}},
         {"season 3 finished", {{"flags", {{"finishedSeason3", true}}}, {"episode", {{"time", 0}}}}, {"minigame"}},
     };
@@ -215,7 +217,7 @@ TEST_F(TitleTest, theOtherButtons)
 // At the size the game opens its window.
 class TitleScreenshotTest : public TitleTest
 {
-protected:
+  protected:
     TitleScreenshotTest() : TitleTest(1280, 720) {}
 };
 

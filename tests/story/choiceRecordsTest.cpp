@@ -42,7 +42,7 @@ TEST(ChoiceRecordsTest, aNormalChoiceWritesEveryRecord)
     EXPECT_EQ(state["choices_strict"]["s1e3"]["1"], "laciefake");
     EXPECT_EQ(state["episode"]["sceneNumber"], 2);
     EXPECT_EQ(state["episode"]["choice"], "laciefake");
-    EXPECT_EQ(state["stats"]["lacie"], 3); // laciefake counts for lacie
+    EXPECT_EQ(state["stats"]["lacie"], 3);          // laciefake counts for lacie
     EXPECT_EQ(state["stats"]["lacie"].dump(), "3"); // a counter stays a whole number in save.json
     EXPECT_FALSE(state["stats"].contains("laciefake"));
     EXPECT_EQ(state["flags"]["skipToScene"], false);

@@ -19,29 +19,29 @@ using nlohmann::json;
 
 namespace {
 
-class ContentCheckTest : public ::testing::Test {
-protected:
+class ContentCheckTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() /
-               ("vantorel-check-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("vantorel-check-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        json manifest = {
-            {"images", json::array({{{"path", "images/Console.png"}, {"size", {700, 136}}}})},
-            {"sounds", json::array({{{"path", "audio/clickOn.mp3"}}})},
-            {"music", json::array()},
-            {"voices", {{"count", 8}, {"sets", {"ein"}}}},
-            {"fonts", json::object()},
-            {"characters", {{"ein", {{"portrait", "ein"}, {"voice", "ein"}, {"color", "ein"}}},
-                            {"rosie", {{"portrait", "rosie"}, {"voice", "ein"}}},
-                            {"radio", {{"voice", "ein"}, {"picture", "transmission"}}}}},
-            {"ships", {{"1", "default"}}}};
+        json manifest = {{"images", json::array({{{"path", "images/Console.png"}, {"size", {700, 136}}}})},
+                         {"sounds", json::array({{{"path", "audio/clickOn.mp3"}}})},
+                         {"music", json::array()},
+                         {"voices", {{"count", 8}, {"sets", {"ein"}}}},
+                         {"fonts", json::object()},
+                         {"characters",
+                          {{"ein", {{"portrait", "ein"}, {"voice", "ein"}, {"color", "ein"}}},
+                           {"rosie", {{"portrait", "rosie"}, {"voice", "ein"}}},
+                           {"radio", {{"voice", "ein"}, {"picture", "transmission"}}}}},
+                         {"ships", {{"1", "default"}}}};
         write("manifest.json", manifest.dump());
-        for (const char* f : {"images/Console.png", "audio/clickOn.mp3", "images/portraits/ein.png",
-                              "images/portraits/ein2.png", "images/portraits/rosie.png", "images/pictures/transmission.png",
-                              "images/backgrounds/stars.jpg", "images/ships/default.png", "audio/ping.mp3",
-                              "images/logStar.png"})
+        for (const char* f :
+             {"images/Console.png", "audio/clickOn.mp3", "images/portraits/ein.png", "images/portraits/ein2.png",
+              "images/portraits/rosie.png", "images/pictures/transmission.png", "images/backgrounds/stars.jpg",
+              "images/ships/default.png", "audio/ping.mp3", "images/logStar.png"})
             write(f, "x");
         for (int i = 1; i <= 8; ++i)
             write("audio/voices/ein" + std::to_string(i) + ".wav", "x");
@@ -50,8 +50,11 @@ protected:
         json log = json::array();
         for (int i = 1; i <= 24; ++i)
             log.push_back(i == 19 || i == 24 ? json::object()
-                                             : json{{"icon", "Star"}, {"color", "ein"}, {"unlocked", "Entry"},
-                                                    {"toUnlock", "Play on."}, {"text", {"{ein}EIN: A log line."}}});
+                                             : json{{"icon", "Star"},
+                                                    {"color", "ein"},
+                                                    {"unlocked", "Entry"},
+                                                    {"toUnlock", "Play on."},
+                                                    {"text", {"{ein}EIN: A log line."}}});
         write("data/unlockables.json", log.dump());
         write("data/shop.json", R"({"text": {"intro": ["{shop choice-open}"], "banter": [["{shop choice-open}"]]},
                                     "choiceSummary": {"season2": "a", "season3": "b", "merch": "c", "exit": "d"}})");
@@ -73,8 +76,9 @@ protected:
     // Scene 1 offers ein and rosie; scene 2 is keyed by that decision and ends the episode.
     static json cleanEpisode()
     {
-        return {{"text", {json::array({"{ein}EIN: Choose.{choice}"}),
-                          {{"ein", {"{ein 2}EIN: Me!{end}"}}, {"rosie", {"{rosie}ROSIE: Right.{end}"}}}}},
+        return {{"text",
+                 {json::array({"{ein}EIN: Choose.{choice}"}),
+                  {{"ein", {"{ein 2}EIN: Me!{end}"}}, {"rosie", {"{rosie}ROSIE: Right.{end}"}}}}},
                 {"choiceSummary", {{{"ein", "{ein}Me."}, {"rosie", "{rosie}Me."}}, nullptr}},
                 {"chosenText", {{{"ein", "{ein}EIN: Yes."}, {"rosie", "{rosie}ROSIE: Yes."}}, nullptr}}};
     }
@@ -94,15 +98,17 @@ TEST_F(ContentCheckTest, cleanContentPassesAndLaterSeasonsAreOnlyNotes)
 
 TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(json&)> spoil; // turns the clean s1e3 into the faulty one
-        const char* expected;              // a part of the problem line
+        const char* expected;             // a part of the problem line
     };
     const Case cases[] = {
         {"unknown command", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{sond ping}{choice}"; },
          "s1e3.json scene 1 line 1: unknown command or character key \"sond\""},
-        {"unclosed group", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{choice} {wait"; }, "a group is not closed"},
+        {"unclosed group", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{choice} {wait"; },
+         "a group is not closed"},
         {"stray closing", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.} {choice}"; }, "closes no group"},
         {"missing picture", [](json& e) { e["text"][0][0] = "{picture nowhere}{ein}EIN: Choose.{choice}"; },
          "needs images/pictures/nowhere.png"},
@@ -119,7 +125,10 @@ TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
         {"keyed scene missing a decision", [](json& e) { e["text"][1].erase("rosie"); },
          "scene 2: has no script for the decision \"rosie\""},
         {"end scene reaches a keyed scene with all",
-         [](json& e) { e["text"][0][0] = "{ein}EIN: Later.{end scene}"; e["choiceSummary"] = nullptr; },
+         [](json& e) {
+             e["text"][0][0] = "{ein}EIN: Later.{end scene}";
+             e["choiceSummary"] = nullptr;
+         },
          "has no script for the decision \"all\""},
         {"lock after the speaker prefix", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{lock metRez}{choice}"; },
          "stands after the speaker prefix"},
@@ -133,8 +142,8 @@ TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
         {"a hundred thousand digits",
          [](json& e) { e["text"][0][0] = "{lock 1-2-" + std::string(100000, '3') + "}{ein}EIN: Choose.{choice}"; },
          "\"lock\" cannot take the number 33333333333333333333... (100000 digits)"},
-        {"variant on a speaker without portrait",
-         [](json& e) { e["text"][0][0] = "{radio 2}RADIO: Choose.{choice}"; }, "shows no portrait"},
+        {"variant on a speaker without portrait", [](json& e) { e["text"][0][0] = "{radio 2}RADIO: Choose.{choice}"; },
+         "shows no portrait"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +163,8 @@ TEST_F(ContentCheckTest, aLineLongerThanTheTextWindowsTwoLinesIsAProblem)
     fs::copy_file(fs::path(VANTOREL_RESOURCES) / "fonts/quicksandBold.json", root / "fonts/quicksandBold.json");
     json episode = cleanEpisode();
     // Two lines' worth passes; a third line's worth names the words left over.
-    episode["text"][0][0] = "{ein}EIN: The jar hums at a new pitch now, Commander. I think it is a happier one.{choice}";
+    episode["text"][0][0] =
+        "{ein}EIN: The jar hums at a new pitch now, Commander. I think it is a happier one.{choice}";
     writeEpisode("s1e3", episode);
     EXPECT_TRUE(problems().empty());
     episode["text"][0][0] = "{ein}EIN: The jar hums at a new pitch now, Commander. I think it is a happier one than "
@@ -216,7 +226,8 @@ TEST_F(ContentCheckTest, aManifestWithValuesOfTheWrongKindIsAProblemNotACrash)
     std::vector<std::string> found;
     ASSERT_NO_THROW(found = problems());
     auto has = [&](const std::string& text) {
-        return std::any_of(found.begin(), found.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("manifest.json: a path of images is number, not a file name"));
     EXPECT_TRUE(has("manifest.json: a path of images is null, not a file name")); // the loose "loose"

@@ -14,8 +14,9 @@ namespace {
 
 using scenetest::SceneFixture;
 
-class FadesTest : public SceneFixture {
-protected:
+class FadesTest : public SceneFixture
+{
+  protected:
     void SetUp() override
     {
         openScene("s1e2");
@@ -96,9 +97,7 @@ TEST_F(FadesTest, theGreyCopyShowsTheSceneInGreyBehindAColourPortrait)
     const auto portraitBox = scene()->portrait->contentBounds();
     const float px = portraitBox.centre().x;
     const float py = portraitBox.yMin + portraitBox.height() * 0.4f;
-    auto grey = [](const std::array<int, 3>& c) {
-        return std::abs(c[0] - c[1]) <= 2 && std::abs(c[1] - c[2]) <= 2;
-    };
+    auto grey = [](const std::array<int, 3>& c) { return std::abs(c[0] - c[1]) <= 2 && std::abs(c[1] - c[2]) <= 2; };
     const auto before = colourAt(20, 40);
     ASSERT_FALSE(grey(before)) << "the desert backdrop is coloured";
     const auto speaker = colourAt(px, py);

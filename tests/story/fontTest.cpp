@@ -4,7 +4,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FontTest : public storytest::StoryFixture {};
+class FontTest : public storytest::StoryFixture
+{
+};
 
 TEST_F(FontTest, theDenseScreenGetsTheDenseDefinitionAndSheet)
 {
@@ -33,8 +35,9 @@ TEST_F(FontTest, aSheetWithoutItsDefinitionDrawsNothingRatherThanWrongGlyphs)
 {
     fs::remove(resources() / "fonts" / "quicksandBold@2x.json");
     EXPECT_FALSE(module().font->sheet);
-    EXPECT_EQ(errors(), (std::vector<std::string>{
-                            "STORY: Could not read the font definition fonts/quicksandBold@2x.json; text stays invisible."}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{
+                  "STORY: Could not read the font definition fonts/quicksandBold@2x.json; text stays invisible."}));
 }
 
 TEST_F(FontTest, withoutAnyFontTextIsTypedInvisiblyAndTheGameGoesOn)

@@ -24,7 +24,8 @@ const story::GlyphFrame& frameOf(const story::FontDefinition& font, char c)
 
 TEST(Glyphs, bakedDefinitionsCarryTheFaceMetrics)
 {
-    struct Row {
+    struct Row
+    {
         const char* suffix;
         double lineHeight, base;
         int space, kerning;
@@ -51,15 +52,20 @@ TEST(Glyphs, bakedDefinitionsCarryTheFaceMetrics)
 
 TEST(Glyphs, textScaleFactorForEveryScreenShape)
 {
-    struct Row {
+    struct Row
+    {
         int width, height;
         const char* suffix;
         double s;
     };
     // device pixels (either orientation) and density suffix → font pixels to content units
     const Row rows[] = {
-        {1920, 1080, "@2x", 0.45},     {3840, 2160, "@4x", 0.225},  {2048, 1536, "@2x", 0.43125},
-        {960, 640, "@2x", 0.38333333}, {480, 320, "", 0.76666667}, {1080, 1920, "@2x", 0.45},
+        {1920, 1080, "@2x", 0.45},
+        {3840, 2160, "@4x", 0.225},
+        {2048, 1536, "@2x", 0.43125},
+        {960, 640, "@2x", 0.38333333},
+        {480, 320, "", 0.76666667},
+        {1080, 1920, "@2x", 0.45},
         {2340, 1080, "@2x", 1.6 * 1080 / 2340 / 2},
     };
     for (const auto& row : rows) {
@@ -75,7 +81,8 @@ TEST(Glyphs, kerningAppliesAcrossSpacesAndLineFeeds)
     const auto& T = frameOf(font, 'T');
     const auto& o = frameOf(font, 'o');
     const auto& space = frameOf(font, ' ');
-    struct Row {
+    struct Row
+    {
         const char* text;
         double penBeforeO, lineOfO;
     };
@@ -111,7 +118,10 @@ TEST(Glyphs, spacesAndUnmappedCharacters)
 
     // é (no mapping) and DEL (outside 32-126) neither draw nor advance
     auto plain = story::layoutTextBlock(font, "ab", s);
-    auto mixed = story::layoutTextBlock(font, "a\xC3\xA9\x7F" "b", s);
+    auto mixed = story::layoutTextBlock(font,
+                                        "a\xC3\xA9\x7F"
+                                        "b",
+                                        s);
     EXPECT_EQ(mixed.glyphs.size(), 2u);
     EXPECT_DOUBLE_EQ(mixed.width, plain.width);
 }
@@ -140,7 +150,8 @@ TEST(Glyphs, boxWrapsAtItsWidthAndStopsAtItsHeight)
 TEST(Glyphs, sameTextMeasuresTheSameOnOneTwoAndFourTimesDevicesOfOneShape)
 {
     const std::string text = "EIN: Hello there, To you. 1,000 Ty/J!";
-    struct Row {
+    struct Row
+    {
         const char* suffix;
         int width, height;
     };
@@ -158,7 +169,7 @@ TEST(Glyphs, sameTextMeasuresTheSameOnOneTwoAndFourTimesDevicesOfOneShape)
             advance1x = pen.widestX();
             width1x = width;
         }
-        EXPECT_NEAR(pen.widestX(), advance1x, 1e-9);           // the advances are the same design
+        EXPECT_NEAR(pen.widestX(), advance1x, 1e-9);                        // the advances are the same design
         EXPECT_NEAR(width, width1x, story::textScaleFactor(1024, 576, "")); // the ink differs by < 1 px at 1x
     }
 }

@@ -17,7 +17,8 @@ TEST(Markup, workedExampleFilesGroupsAtOneElevenAndSeventeen)
 
 TEST(Markup, tableOfLines)
 {
-    struct Row {
+    struct Row
+    {
         const char* line;
         const char* text;
         Groups commands;

@@ -3,16 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "storyFixture.hpp"
 #include "story/characters.hpp"
 #include "story/storyScreen.hpp"
+#include "storyFixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PresentationTest : public storytest::StoryFixture {
-protected:
+class PresentationTest : public storytest::StoryFixture
+{
+  protected:
     PresentationTest()
     {
         auto& display = engine().display();
@@ -23,12 +24,13 @@ protected:
         screen->view->y = story::kSceneY;
         screen->overlay = display.newContainer(*screen, 700, 256);
         screen->text = story::newText(game, std::static_pointer_cast<core::Screen>(screen));
-        for (const char* image : {"images/portraits/ein2.png", "images/portraits/junker.png",
-                                  "images/pictures/san.png", "images/pictures/explosion.png"})
+        for (const char* image : {"images/portraits/ein2.png", "images/portraits/junker.png", "images/pictures/san.png",
+                                  "images/pictures/explosion.png"})
             he.writeImage(image, 4, 4, [](int, int) { return 0xff808080u; });
         fs::create_directories(resources() / "audio");
         for (const char* sound : {"alarm", "bigscreen", "bigscreenOff", "beep1"})
-            fs::copy_file(fs::path(VANTOREL_FIXTURES) / "audio" / "tone500ms.mp3", resources() / "audio" / (std::string(sound) + ".mp3"));
+            fs::copy_file(fs::path(VANTOREL_FIXTURES) / "audio" / "tone500ms.mp3",
+                          resources() / "audio" / (std::string(sound) + ".mp3"));
         game.data.hard.portraitOffsets["ein"] = {10, -5, 0.5};
     }
     ~PresentationTest() override { screen->clear(); }
@@ -101,7 +103,7 @@ TEST_F(PresentationTest, transformHugeAtOnceAndShrinkBackWhileTapsWait)
     EXPECT_FLOAT_EQ(screen->portrait->y, y - 150);
     EXPECT_FALSE(game.data.temp.flags.suspended);
 
-    run("ein 2"); // a fresh portrait at its place
+    run("ein 2");            // a fresh portrait at its place
     run("transform shrink"); // from huge back to its place
     EXPECT_TRUE(game.data.temp.flags.suspended);
     advance(20);

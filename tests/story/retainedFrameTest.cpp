@@ -5,8 +5,9 @@
 
 namespace {
 
-class RetainedFrameTest : public scenetest::SceneFixture {
-protected:
+class RetainedFrameTest : public scenetest::SceneFixture
+{
+  protected:
     RetainedFrameTest() : SceneFixture(false) {}
 
     int differingPixels(SDL_Surface* a, SDL_Surface* b)

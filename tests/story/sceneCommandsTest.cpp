@@ -9,8 +9,9 @@
 
 namespace {
 
-class SceneCommandsTest : public scenetest::SceneFixture {
-protected:
+class SceneCommandsTest : public scenetest::SceneFixture
+{
+  protected:
     SceneCommandsTest()
     {
         auto& hooks = game.gfx.console->constructors;

@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 // content) with the fixture episodes of tests/fixtures/scene in place of the real ones of those names
 // (unless asked for the real content only), a fresh save in a temporary documents
 // directory, the console with the scene's constructor, and the frame clock moved by hand.
-class SceneFixture : public ::testing::Test {
-protected:
-    explicit SceneFixture(bool fixtureEpisodes = true) : root(makeRoot(fixtureEpisodes)), engine(config(root)), game{engine}
+class SceneFixture : public ::testing::Test
+{
+  protected:
+    explicit SceneFixture(bool fixtureEpisodes = true)
+        : root(makeRoot(fixtureEpisodes)), engine(config(root)), game{engine}
     {
         engine.log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game.data.log = &engine.log();
@@ -51,8 +53,8 @@ protected:
     static fs::path makeRoot(bool fixtureEpisodes)
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        const fs::path dir = fs::temp_directory_path() /
-                             ("vantorel-scene-" + std::to_string(::getpid()) + "-" + info->name());
+        const fs::path dir =
+            fs::temp_directory_path() / ("vantorel-scene-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "resources" / "data");
         const fs::path built(VANTOREL_RESOURCES);

@@ -16,8 +16,9 @@ namespace {
 
 using scenetest::SceneFixture;
 
-class SceneTest : public SceneFixture {
-protected:
+class SceneTest : public SceneFixture
+{
+  protected:
     std::string preview() const
     {
         auto* current = game.gfx.game.get().get();
@@ -101,7 +102,8 @@ TEST_F(SceneTest, theFixtureEpisodePlaysFromItsFirstLineToTheSummary)
 
     const auto saved = game.data.load("save");
     ASSERT_TRUE(saved);
-    EXPECT_EQ((*saved)["choices"]["s1e2"], (core::Json{{"1", "sarge"}, {"2", "rosie"}, {"3", "ein"}, {"completed", true}}));
+    EXPECT_EQ((*saved)["choices"]["s1e2"],
+              (core::Json{{"1", "sarge"}, {"2", "rosie"}, {"3", "ein"}, {"completed", true}}));
     EXPECT_EQ((*saved)["choices_strict"]["s1e2"], (*saved)["choices"]["s1e2"]);
     EXPECT_EQ((*saved)["stats"]["ein"], 1);
     EXPECT_EQ((*saved)["stats"]["sarge"], 1);
@@ -126,7 +128,8 @@ namespace fs = std::filesystem;
 // Content that cannot be played: one line, back to the title, the save as it was.
 TEST_F(SceneFixture, brokenEpisodeContentReturnsToTheTitleWithTheSaveUntouched)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* flag;
         int scene;
@@ -139,8 +142,8 @@ TEST_F(SceneFixture, brokenEpisodeContentReturnsToTheTitleWithTheSaveUntouched)
         {"text not a list", "s1e4", 1, R"({"text": "EIN: Hi."})", false},
         {"empty script", "s1e4", 1, R"({"text": [[]]})", false},
         {"no such scene", "s1e4", 3, R"({"text": [["{end}"]]})", false},
-        {"keyed scene missing the decision", "s1e4", 2,
-         R"({"text": [["{choice}"], {"rosie": ["ROSIE: Me.{end}"]}]})", false},
+        {"keyed scene missing the decision", "s1e4", 2, R"({"text": [["{choice}"], {"rosie": ["ROSIE: Me.{end}"]}]})",
+         false},
         {"an old save at s2e4 with no variant letter", "s2e4", 1, std::nullopt, false},
         {"a scene with no ending", "s1e4", 1, R"({"text": [["EIN: Hello.", "EIN: And then?"]]})", true},
     };

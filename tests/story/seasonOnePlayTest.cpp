@@ -7,8 +7,9 @@
 
 namespace {
 
-class SeasonOnePlayTest : public scenetest::SceneFixture {
-protected:
+class SeasonOnePlayTest : public scenetest::SceneFixture
+{
+  protected:
     SeasonOnePlayTest() : SceneFixture(false)
     {
         auto& hooks = game.gfx.console->constructors;

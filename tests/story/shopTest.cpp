@@ -14,8 +14,9 @@
 
 namespace {
 
-class ShopTest : public scenetest::SceneFixture {
-protected:
+class ShopTest : public scenetest::SceneFixture
+{
+  protected:
     ShopTest()
     {
         game.platform = &engine.platform();
@@ -125,7 +126,8 @@ TEST_F(ShopTest, afterTheFirstSeasonsCreditsTheShopOpensWithItsOwnScriptWhatever
 
 TEST_F(ShopTest, leavingReturnsToTheScreenThatOpenedTheShop)
 {
-    struct Case {
+    struct Case
+    {
         const char* calledBy;
         const char* buttonOfThatScreen;
     };
@@ -201,7 +203,7 @@ TEST_F(ShopTest, simulatingOnlyChangesTheScriptAndTheStartOfTheSeasonOpensItsInt
 
     command("special-startseason3");
     EXPECT_FALSE(game.data.temp.flags.suspended);
-    EXPECT_FALSE(shop()); // the intro switch took the shop down
+    EXPECT_FALSE(shop());        // the intro switch took the shop down
     EXPECT_TRUE(game.gfx.intro); // the season-three cards
     EXPECT_EQ(core::episode(state())["flag"].get<std::string>().substr(0, 2), "s3");
     EXPECT_TRUE(state()["choices"].contains("s2e13") || state()["choices"].contains("s2e12"));

@@ -13,8 +13,9 @@ namespace {
 using engine::FilterKind;
 using scenetest::SceneFixture;
 
-class SpecialFXTest : public SceneFixture {
-protected:
+class SpecialFXTest : public SceneFixture
+{
+  protected:
     void SetUp() override
     {
         openScene("s3e13");
@@ -218,7 +219,8 @@ TEST_F(SpecialFXTest, skipSceneShowsTintedStaticAndStartsTheNextSceneAtOnce)
 TEST_F(SpecialFXTest, oneColourJumpsGoBackToSceneTwoAfterThreeSecondsOfStatic)
 {
     // effect, crew colour of the static
-    const std::pair<const char*, const char*> rows[] = {{"builders", "rosie"}, {"sarge", "sarge"}, {"oldEarth", "lacie"}};
+    const std::pair<const char*, const char*> rows[] = {
+        {"builders", "rosie"}, {"sarge", "sarge"}, {"oldEarth", "lacie"}};
     for (const auto& [effect, crew] : rows) {
         SCOPED_TRACE(effect);
         openScene("s3e13", 3);

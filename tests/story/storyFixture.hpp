@@ -45,11 +45,12 @@ inline void writeWav(const std::filesystem::path& file, int ms)
 
 /// A Game on a headless 1280 x 720 engine (16:9, the @2x font) with the baked font in its resources, a
 /// fresh-looking state with the four first crew flags, the log captured and time moved by hand.
-class StoryFixture : public ::testing::Test {
-public:
+class StoryFixture : public ::testing::Test
+{
+  public:
     static constexpr int kDelay = 30; // ms per character in these tests
 
-protected:
+  protected:
     explicit StoryFixture(int width = 1280, int height = 720) : he(width, height), game{*he.engine}
     {
         std::filesystem::copy(std::filesystem::path(VANTOREL_RESOURCES) / "fonts", resources() / "fonts",

@@ -155,9 +155,12 @@ TEST(SoundCommandTest, argumentsOfTheSoundCommand)
         double ms;
     };
     const Row rows[] = {
-        {"fadeOut", Kind::fadeOut, 8000},   {"fadeOut2000", Kind::fadeOut, 2000},
-        {"fadeSound 500", Kind::fadeSound, 500}, {"fadeVoice300", Kind::fadeVoice, 300},
-        {"reset", Kind::reset, 8000},       {"beep1", Kind::play, 8000},
+        {"fadeOut", Kind::fadeOut, 8000},
+        {"fadeOut2000", Kind::fadeOut, 2000},
+        {"fadeSound 500", Kind::fadeSound, 500},
+        {"fadeVoice300", Kind::fadeVoice, 300},
+        {"reset", Kind::reset, 8000},
+        {"beep1", Kind::play, 8000},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.argument);

@@ -6,11 +6,12 @@
 
 namespace {
 
-using storytest::StoryFixture;
 using story::TextObject;
+using storytest::StoryFixture;
 
-class TextTest : public StoryFixture {
-protected:
+class TextTest : public StoryFixture
+{
+  protected:
     TextTest()
     {
         text = story::newText(game, {});
@@ -71,21 +72,22 @@ TEST_F(TextTest, workedExampleTypesAtTheRightCharacters)
 
 TEST_F(TextTest, punctuationAndSpeedTimings)
 {
-    struct Row {
+    struct Row
+    {
         const char* line;
         double completes;      // ms after the line starts
         std::size_t glyphsAt0; // placed at once
         std::size_t glyphsAtD; // placed one delay later
     };
     const Row rows[] = {
-        {"Hi!?", 2 * d + 200, 1, 4},        // the marks come with the i
-        {"So...", 4 * d + 200, 1, 3},       // the first stop with the o, then one delay apart, then the pause
-        {"3.5", 2 * d, 2, 3},               // no pause inside a number
+        {"Hi!?", 2 * d + 200, 1, 4},  // the marks come with the i
+        {"So...", 4 * d + 200, 1, 3}, // the first stop with the o, then one delay apart, then the pause
+        {"3.5", 2 * d, 2, 3},         // no pause inside a number
         {"1,000", 4 * d, 2, 3},
         {"Why?", 3 * d + 200, 1, 2},
-        {"a@bc", d + 160 * d, 1, 2},        // very slow from the b on
-        {"a^bc", d + 14 * d, 1, 2},         // slow
-        {"{delay slow}a_bc", 9 * d, 1, 1},  // back to normal from the b on
+        {"a@bc", d + 160 * d, 1, 2},       // very slow from the b on
+        {"a^bc", d + 14 * d, 1, 2},        // slow
+        {"{delay slow}a_bc", 9 * d, 1, 1}, // back to normal from the b on
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
@@ -105,7 +107,8 @@ TEST_F(TextTest, punctuationAndSpeedTimings)
 TEST_F(TextTest, onlyAReleasedTapWithNothingGoingOnAdvances)
 {
     text->loadScript(std::vector<std::string>{"First line.", "Second line."});
-    struct Row {
+    struct Row
+    {
         engine::Phase phase;
         bool choosing, suspended;
         bool returns;
@@ -113,10 +116,10 @@ TEST_F(TextTest, onlyAReleasedTapWithNothingGoingOnAdvances)
     };
     using engine::Phase;
     const Row rows[] = {
-        {Phase::began, false, false, true, 0},   {Phase::moved, false, false, true, 0},
-        {Phase::ended, true, false, true, 0},    {Phase::ended, false, true, true, 0},
-        {Phase::ended, false, false, true, 1},   // shows the first line
-        {Phase::ended, false, false, false, 1},  // while typing: neither skipped nor hurried
+        {Phase::began, false, false, true, 0},  {Phase::moved, false, false, true, 0},
+        {Phase::ended, true, false, true, 0},   {Phase::ended, false, true, true, 0},
+        {Phase::ended, false, false, true, 1},  // shows the first line
+        {Phase::ended, false, false, false, 1}, // while typing: neither skipped nor hurried
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(&row - rows));
@@ -183,8 +186,8 @@ TEST_F(TextTest, aFirstColonInTheSecondLineShowsEverythingUpToItAtOnce)
     const auto feed = shown.find('\n'), colon = shown.find(':');
     ASSERT_NE(feed, std::string::npos);
     ASSERT_GT(colon, feed);
-    const auto drawn = static_cast<std::size_t>(
-        std::count_if(shown.begin(), shown.begin() + static_cast<long>(colon) + 1, [](char c) { return c != ' ' && c != '\n'; }));
+    const auto drawn = static_cast<std::size_t>(std::count_if(
+        shown.begin(), shown.begin() + static_cast<long>(colon) + 1, [](char c) { return c != ' ' && c != '\n'; }));
     EXPECT_EQ(text->text.size(), drawn);
     // the second line starts at the left edge, one line further down
     EXPECT_GT(text->text.back()->y, text->text.front()->y + 10);
@@ -271,7 +274,7 @@ TEST_F(TextTest, voiceBlipsOnEverySecondLetterOnTheVoiceChannel)
     EXPECT_FALSE(mixer.isPlaying(2)); // a: position 1
     advance(d);                       // b: position 2
     EXPECT_TRUE(mixer.isPlaying(2));
-    advance(d);                       // the space at 3, then c at 4 one delay later
+    advance(d); // the space at 3, then c at 4 one delay later
     EXPECT_FALSE(mixer.isPlaying(2));
     advance(d);
     EXPECT_TRUE(mixer.isPlaying(2));

@@ -47,7 +47,8 @@ TEST(Wrap, hyphensEndWords)
 TEST(Wrap, longLineShowsTwoLinesAndWritesItsGroupsBackIntoTheRemainder)
 {
     // groups: in line 1, at the start of line 2, in line 2, at the start of the remainder, inside it, at the end
-    const std::string line = "{ein}" + words(1, 9) + " {a}" + words(10, 12) + "{b} " + words(13, 18) + " {c}w19 w{d}20{e}";
+    const std::string line =
+        "{ein}" + words(1, 9) + " {a}" + words(10, 12) + "{b} " + words(13, 18) + " {c}w19 w{d}20{e}";
     auto wrapped = story::wrapLine(story::parseMarkup(line), tenPerCharacter);
     EXPECT_EQ(wrapped.raw_text, words(1, 9) + " \n" + words(10, 18) + " ");
     const int line1 = 36, shown = 73; // characters of line 1, of both lines with the line feed

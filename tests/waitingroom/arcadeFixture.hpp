@@ -16,8 +16,9 @@ namespace roomtest {
 
 /// The waiting room on the console, booted, with the selection screen up; frames run in full (physics and
 /// drawing included) so that bullets fly and contacts arrive.
-class ArcadeFixture : public GameFixture {
-protected:
+class ArcadeFixture : public GameFixture
+{
+  protected:
     ArcadeFixture()
     {
         game.gfx.console = shell::newConsole(game);

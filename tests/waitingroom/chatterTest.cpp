@@ -49,8 +49,7 @@ TEST(Chatter, keyAndCommonItemsByTheirRanges)
         item("key", "1", "3", "1-5"),      // single episode: key
         item("common", "1", "2-4", "1-9"), // two ranges: common
         item("sceneKey", "1", "1-9", "2"), // single scene: key
-        item("otherSeason", "2", "3", "2"),
-        item("laterEpisode", "1", "4-5", "1-9"),
+        item("otherSeason", "2", "3", "2"),  item("laterEpisode", "1", "4-5", "1-9"),
         item("laterScene", "1", "3", "3-4"),
     };
     auto database = waitingroom::populate(items, state, firstPick);
@@ -78,16 +77,16 @@ TEST(Chatter, conditions)
         bool plays;
     };
     const Case cases[] = {
-        {std::nullopt, {}, "", true},           // no flags: no condition
-        {"", {}, "", false},                    // the empty flag is never set
+        {std::nullopt, {}, "", true}, // no flags: no condition
+        {"", {}, "", false},          // the empty flag is never set
         {"metRez", {"metRez"}, "", true},
         {"metRez", {}, "", false},
         {"!noChatter", {}, "", true},
         {"!noChatter", {"noChatter"}, "", false},
         {"1-2-3-ein", {}, "ein", true},
         {"1-2-3-ein", {}, "rosie", false},
-        {"!1-2-3-ein", {}, "rosie", true},      // anything but ein
-        {"!1-2-3-ein", {}, "", true},           // no choice saved there
+        {"!1-2-3-ein", {}, "rosie", true}, // anything but ein
+        {"!1-2-3-ein", {}, "", true},      // no choice saved there
         {"!1-2-3-ein", {}, "ein", false},
         {"metRez, !1-2-3-ein", {"metRez"}, "ein", false}, // dropped at the first condition that fails
         {"metRez, !1-2-3-ein", {"metRez"}, "sarge", true},
@@ -128,9 +127,8 @@ TEST(Chatter, listsAreShuffled)
 {
     Json state = stateAt(1, 1, 1);
     // Fisher-Yates from the end with r = 1 each time moves the first item to the back, and so on.
-    auto database = waitingroom::populate({item("a", "1", "1-2", "1-2"), item("b", "1", "1-2", "1-2"),
-                                           item("c", "1", "1-2", "1-2")},
-                                          state, firstPick);
+    auto database = waitingroom::populate(
+        {item("a", "1", "1-2", "1-2"), item("b", "1", "1-2", "1-2"), item("c", "1", "1-2", "1-2")}, state, firstPick);
     EXPECT_EQ(ids(database.common), (std::vector<std::string>{"b", "c", "a"}));
 }
 

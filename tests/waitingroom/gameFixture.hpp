@@ -21,17 +21,17 @@ namespace roomtest {
 /// A Game on a headless 1280 x 720 engine that reads the built resource tree, with its own documents
 /// directory, a fake wall clock at Tuesday 2024-01-02 10:00 UTC (local = UTC) and the log captured.
 /// The state is a fresh one at s1e1.
-class GameFixture : public ::testing::Test {
-protected:
+class GameFixture : public ::testing::Test
+{
+  protected:
     GameFixture()
-        : clock(new engine::FakeWallClock()),
-          engineHandle(std::make_unique<engine::Engine>(
-              engine::EngineConfig{.headless = true,
-                                   .width = 1280,
-                                   .height = 720,
-                                   .resourceDir = VANTOREL_RESOURCES,
-                                   .documentsDir = dir.path / "documents",
-                                   .wallClock = std::unique_ptr<engine::WallClock>(clock)})),
+        : clock(new engine::FakeWallClock()), engineHandle(std::make_unique<engine::Engine>(engine::EngineConfig{
+                                                  .headless = true,
+                                                  .width = 1280,
+                                                  .height = 720,
+                                                  .resourceDir = VANTOREL_RESOURCES,
+                                                  .documentsDir = dir.path / "documents",
+                                                  .wallClock = std::unique_ptr<engine::WallClock>(clock)})),
           game{*engineHandle}
     {
         engineHandle->log().setSink([this](std::string_view line) { lines.emplace_back(line); });

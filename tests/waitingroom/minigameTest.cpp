@@ -10,8 +10,9 @@ namespace {
 
 using core::Json;
 
-class MinigameTest : public roomtest::GameFixture {
-protected:
+class MinigameTest : public roomtest::GameFixture
+{
+  protected:
     MinigameTest()
     {
         game.gfx.console = shell::newConsole(game);
@@ -76,7 +77,8 @@ TEST_F(MinigameTest, bonusSecondsRunOffTheClockAndTheEndStaysPut)
 
 TEST_F(MinigameTest, aKeyItemTypesTenSecondsAfterTheBootAndIsHeardOnlyAfterItsLastLine)
 {
-    game.data.chatter = {item("common", "1-9", {"{ein}EIN: Common."}), item("key", "1", {"{ein}EIN: One.", "{ein}EIN: Two."})};
+    game.data.chatter = {item("common", "1-9", {"{ein}EIN: Common."}),
+                         item("key", "1", {"{ein}EIN: One.", "{ein}EIN: Two."})};
     state()["chatter"]["next"] = 10000; // a fresh schedule
     open(3600);
     advance(2500 + 9900);

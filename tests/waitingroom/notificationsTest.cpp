@@ -54,7 +54,8 @@ TEST(Notifications, firingTimesAndTheSoundByLocalHour)
 
 TEST(Notifications, oneRandomTextPerSetFlagElseTheAutomatedOne)
 {
-    std::map<std::string, std::vector<std::string>> table = {{"ein", {"e1", "e2"}}, {"rosie", {"r1"}}, {"null", {"n1"}}};
+    std::map<std::string, std::vector<std::string>> table = {
+        {"ein", {"e1", "e2"}}, {"rosie", {"r1"}}, {"null", {"n1"}}};
     Json state = {{"flags", {{"ein", true}, {"rosie", true}}}};
     auto last = [](int, int n) { return n; };
     EXPECT_EQ(waitingroom::notificationMessages(table, state, last), (std::vector<std::string>{"e2", "r1"}));
@@ -62,7 +63,9 @@ TEST(Notifications, oneRandomTextPerSetFlagElseTheAutomatedOne)
               (std::vector<std::string>{waitingroom::kAutomatedNotification}));
 }
 
-class CreateNotification : public roomtest::GameFixture {};
+class CreateNotification : public roomtest::GameFixture
+{
+};
 
 TEST_F(CreateNotification, schedulesThreeInUtcWithBadgeAndCustomData)
 {

@@ -16,8 +16,9 @@ namespace rd = waitingroom::ruzevuDuze;
 namespace physics = engine::physics;
 
 // A signed-in game service that keeps the achievements it was told about.
-class AchievementLog : public service::GameService {
-public:
+class AchievementLog : public service::GameService
+{
+  public:
     explicit AchievementLog(std::vector<std::pair<std::string, double>>& log) : m_log(log) {}
     void initialize(SignedIn done) override { done(true); }
     void show(service::ServiceScreen) override {}
@@ -29,7 +30,7 @@ public:
     void loadAchievements(Answers) override {}
     void resetAchievements() override {}
 
-private:
+  private:
     std::vector<std::pair<std::string, double>>& m_log;
 };
 
@@ -65,12 +66,13 @@ TEST(RuzevuDuzeRules, slowVerticalSpeedsAreRaisedToAHundredAndThePaddleSteersByT
     EXPECT_FLOAT_EQ(v.y, 130);
 }
 
-class RuzevuDuzeTest : public roomtest::ArcadeFixture {
-protected:
+class RuzevuDuzeTest : public roomtest::ArcadeFixture
+{
+  protected:
     RuzevuDuzeTest()
     {
-        game.gamecenter = std::make_shared<service::Gamecenter>(
-            game.data, std::make_unique<AchievementLog>(reports), service::Gamecenter::Setup{"apple", "Linux", {}});
+        game.gamecenter = std::make_shared<service::Gamecenter>(game.data, std::make_unique<AchievementLog>(reports),
+                                                                service::Gamecenter::Setup{"apple", "Linux", {}});
         game.gamecenter->initialize();
         record().erase("maxLevel"); // an old save without it
         openRoom();
@@ -167,7 +169,8 @@ TEST_F(RuzevuDuzeTest, wallsTurnTheBallAndKeepItsVerticalSpeedUp)
 {
     play(700);
     rd::Ball& ball = onlyBall();
-    struct Case {
+    struct Case
+    {
         const char* wall;
         physics::Vec2 in, out;
     };

@@ -11,8 +11,9 @@ namespace {
 
 using waitingroom::ZizizOzod;
 
-class SelectionTest : public roomtest::ArcadeFixture {
-protected:
+class SelectionTest : public roomtest::ArcadeFixture
+{
+  protected:
     void enter(const std::string& digits)
     {
         for (char c : digits)

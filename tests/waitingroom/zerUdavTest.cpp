@@ -14,9 +14,11 @@ using core::Json;
 using waitingroom::zerUdav::ZerUdav;
 
 // A signed-in game service that keeps what it was told.
-class RecordingService : public service::GameService {
-public:
-    struct Log {
+class RecordingService : public service::GameService
+{
+  public:
+    struct Log
+    {
         std::vector<std::pair<std::string, double>> scores;
         std::vector<std::pair<std::string, double>> achievements;
     };
@@ -31,16 +33,17 @@ public:
     void loadAchievements(Answers) override {}
     void resetAchievements() override {}
 
-private:
+  private:
     Log& m_log;
 };
 
-class ZerUdavTest : public roomtest::ArcadeFixture {
-protected:
+class ZerUdavTest : public roomtest::ArcadeFixture
+{
+  protected:
     ZerUdavTest()
     {
-        game.gamecenter = std::make_shared<service::Gamecenter>(
-            game.data, std::make_unique<RecordingService>(service), service::Gamecenter::Setup{"apple", "Linux", {}});
+        game.gamecenter = std::make_shared<service::Gamecenter>(game.data, std::make_unique<RecordingService>(service),
+                                                                service::Gamecenter::Setup{"apple", "Linux", {}});
         game.gamecenter->initialize();
         openRoom();
         tapOn("xqZerUdav");
@@ -205,7 +208,8 @@ TEST_F(ZerUdavTest, afterMasterChefTheFifteenthCatchBringsASpecialAndBonAppetitC
 
 TEST_F(ZerUdavTest, specialsDecideWhatIsAHazard)
 {
-    struct Case {
+    struct Case
+    {
         std::string special;
         std::string kind;
         bool blows;

@@ -10,8 +10,9 @@ namespace {
 
 using waitingroom::ZizizOzod;
 
-class ZizizOzodTest : public roomtest::ArcadeFixture {
-protected:
+class ZizizOzodTest : public roomtest::ArcadeFixture
+{
+  protected:
     // Takes every target off the screen, as if each had flown out.
     void clearTargets(ZizizOzod& shooter)
     {
@@ -63,7 +64,8 @@ TEST_F(ZizizOzodTest, thePreviewStartsTheGameWithTheClockLitAndTheSelectionHidde
 
 TEST_F(ZizizOzodTest, hitsEarnSecondsByComboAndEveryHitCountsAndUnlocks)
 {
-    struct Row {
+    struct Row
+    {
         const char* what;
         int comboBefore;
         bool bonus;

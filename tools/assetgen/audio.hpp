@@ -12,7 +12,8 @@ namespace assetgen {
 constexpr int kRate = 44100;
 
 // Mono or stereo float samples in [-1, 1].
-struct Audio {
+struct Audio
+{
     int channels = 1;
     std::vector<float> samples; // interleaved
     size_t frames() const { return samples.size() / channels; }

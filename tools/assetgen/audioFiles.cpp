@@ -15,14 +15,18 @@ namespace assetgen {
 
 namespace {
 
-void put16(std::ofstream& o, uint16_t v) { o.put(static_cast<char>(v & 255)).put(static_cast<char>(v >> 8)); }
+void put16(std::ofstream& o, uint16_t v)
+{
+    o.put(static_cast<char>(v & 255)).put(static_cast<char>(v >> 8));
+}
 void put32(std::ofstream& o, uint32_t v)
 {
     put16(o, static_cast<uint16_t>(v & 0xffff));
     put16(o, static_cast<uint16_t>(v >> 16));
 }
 
-struct LameDeleter {
+struct LameDeleter
+{
     void operator()(lame_global_flags* l) const { lame_close(l); }
 };
 
@@ -39,7 +43,8 @@ bool writeWav(const std::string& path, const Audio& a, int rate)
         resampled.resize(frames * a.channels);
         for (size_t f = 0; f < frames; ++f)
             for (int ch = 0; ch < a.channels; ++ch) {
-                size_t i0 = static_cast<size_t>(f * step), i1 = std::min(a.frames(), static_cast<size_t>((f + 1) * step));
+                size_t i0 = static_cast<size_t>(f * step),
+                       i1 = std::min(a.frames(), static_cast<size_t>((f + 1) * step));
                 float sum = 0;
                 for (size_t i = i0; i < i1; ++i)
                     sum += a.samples[i * a.channels + ch];

@@ -15,12 +15,17 @@ namespace assetgen {
 
 namespace {
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
-struct FontDeleter {
+struct FontDeleter
+{
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
-struct SurfaceDeleter {
+struct SurfaceDeleter
+{
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
@@ -51,7 +56,10 @@ TTF_Font* openFont(const std::string& name, int px)
 
 } // namespace
 
-void setFontDirectory(const std::string& dir) { g_fontDir = dir; }
+void setFontDirectory(const std::string& dir)
+{
+    g_fontDir = dir;
+}
 
 void closeFonts()
 {
@@ -59,7 +67,10 @@ void closeFonts()
     g_fonts.clear();
 }
 
-Color rgb(float r, float g, float b, float a) { return {r, g, b, a}; }
+Color rgb(float r, float g, float b, float a)
+{
+    return {r, g, b, a};
+}
 Color hex(uint32_t v, float a)
 {
     return {((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f, a};
@@ -68,9 +79,18 @@ Color mix(Color x, Color y, float t)
 {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
-Color shade(Color c, float f) { return {clamp01(c.r * f), clamp01(c.g * f), clamp01(c.b * f), c.a}; }
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-Color lighten(Color c, float t) { return mix(c, {1, 1, 1, c.a}, t); }
+Color shade(Color c, float f)
+{
+    return {clamp01(c.r * f), clamp01(c.g * f), clamp01(c.b * f), c.a};
+}
+Color withAlpha(Color c, float a)
+{
+    return {c.r, c.g, c.b, a};
+}
+Color lighten(Color c, float t)
+{
+    return mix(c, {1, 1, 1, c.a}, t);
+}
 Color desaturate(Color c, float t)
 {
     float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -93,7 +113,10 @@ Paint radial(float cx, float cy, float r, Color inner, Color outer)
     return [=](float x, float y) { return mix(inner, outer, clamp01(std::hypot(x - cx, y - cy) / r)); };
 }
 
-float sdCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float sdCircle(float x, float y, float cx, float cy, float r)
+{
+    return std::hypot(x - cx, y - cy) - r;
+}
 float sdBox(float x, float y, float cx, float cy, float hw, float hh, float r)
 {
     float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
@@ -127,7 +150,7 @@ float sdPolygon(float x, float y, const std::vector<float>& v)
         float h = clamp01((wx * ex + wy * ey) / std::max(ex * ex + ey * ey, 1e-9f));
         float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        bool c1 = y >= v[2 * i + 1], c2 = y < v[2 * j + 1], c3 = ex * wy > ey * wx;
+        bool c1 = y >= v[2 * i + 1], c2 = y<v[2 * j + 1], c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
             s = -s;
     }
@@ -222,29 +245,40 @@ void Canvas::shape(const Sdf& sdf, Box b, const Paint& paint, float opacity)
         }
 }
 
-void Canvas::rect(float x, float y, float w, float h, Color c) { rect(x, y, w, h, solid(c)); }
+void Canvas::rect(float x, float y, float w, float h, Color c)
+{
+    rect(x, y, w, h, solid(c));
+}
 void Canvas::rect(float x, float y, float w, float h, const Paint& p)
 {
     float cx = x + w / 2, cy = y + h / 2;
     shape([=](float px, float py) { return sdBox(px, py, cx, cy, w / 2, h / 2); }, {x, y, x + w, y + h}, p);
 }
-void Canvas::roundRect(float x, float y, float w, float h, float r, Color c) { roundRect(x, y, w, h, r, solid(c)); }
+void Canvas::roundRect(float x, float y, float w, float h, float r, Color c)
+{
+    roundRect(x, y, w, h, r, solid(c));
+}
 void Canvas::roundRect(float x, float y, float w, float h, float r, const Paint& p)
 {
     float cx = x + w / 2, cy = y + h / 2;
     r = std::min({r, w / 2, h / 2});
     shape([=](float px, float py) { return sdBox(px, py, cx, cy, w / 2, h / 2, r); }, {x, y, x + w, y + h}, p);
 }
-void Canvas::circle(float cx, float cy, float r, Color c) { circle(cx, cy, r, solid(c)); }
+void Canvas::circle(float cx, float cy, float r, Color c)
+{
+    circle(cx, cy, r, solid(c));
+}
 void Canvas::circle(float cx, float cy, float r, const Paint& p)
 {
     shape([=](float x, float y) { return sdCircle(x, y, cx, cy, r); }, {cx - r, cy - r, cx + r, cy + r}, p);
 }
-void Canvas::ellipse(float cx, float cy, float rx, float ry, Color c) { ellipse(cx, cy, rx, ry, solid(c)); }
+void Canvas::ellipse(float cx, float cy, float rx, float ry, Color c)
+{
+    ellipse(cx, cy, rx, ry, solid(c));
+}
 void Canvas::ellipse(float cx, float cy, float rx, float ry, const Paint& p)
 {
-    shape([=](float x, float y) { return sdEllipse(x, y, cx, cy, rx, ry); }, {cx - rx, cy - ry, cx + rx, cy + ry},
-          p);
+    shape([=](float x, float y) { return sdEllipse(x, y, cx, cy, rx, ry); }, {cx - rx, cy - ry, cx + rx, cy + ry}, p);
 }
 void Canvas::ring(float cx, float cy, float r, float t, Color c)
 {
@@ -256,7 +290,10 @@ void Canvas::line(float x0, float y0, float x1, float y1, float w, Color c)
     shape([=](float x, float y) { return sdSegment(x, y, x0, y0, x1, y1) - w / 2; },
           {std::min(x0, x1) - w, std::min(y0, y1) - w, std::max(x0, x1) + w, std::max(y0, y1) + w}, solid(c));
 }
-void Canvas::polygon(const std::vector<float>& xy, Color c) { polygon(xy, solid(c)); }
+void Canvas::polygon(const std::vector<float>& xy, Color c)
+{
+    polygon(xy, solid(c));
+}
 void Canvas::polygon(const std::vector<float>& xy, const Paint& p)
 {
     if (xy.size() < 6)
@@ -275,8 +312,10 @@ void Canvas::glow(float cx, float cy, float r, Color c, float strength)
 {
     Blend saved = blend;
     blend = Blend::add;
-    int x0 = std::max(0, static_cast<int>((cx - r) * m_scale)), x1 = std::min(m_w, static_cast<int>((cx + r) * m_scale) + 1);
-    int y0 = std::max(0, static_cast<int>((cy - r) * m_scale)), y1 = std::min(m_h, static_cast<int>((cy + r) * m_scale) + 1);
+    int x0 = std::max(0, static_cast<int>((cx - r) * m_scale)),
+        x1 = std::min(m_w, static_cast<int>((cx + r) * m_scale) + 1);
+    int y0 = std::max(0, static_cast<int>((cy - r) * m_scale)),
+        y1 = std::min(m_h, static_cast<int>((cy + r) * m_scale) + 1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             float d = std::hypot((x + 0.5f) / m_scale - cx, (y + 0.5f) / m_scale - cy) / r;
@@ -305,8 +344,8 @@ float Canvas::textHeight(const std::string& font, float size)
     return f ? TTF_FontHeight(f) / 4.f : size;
 }
 
-float Canvas::text(const std::string& s, const std::string& font, float size, float x, float y, Color c,
-                   float align, float opacity)
+float Canvas::text(const std::string& s, const std::string& font, float size, float x, float y, Color c, float align,
+                   float opacity)
 {
     if (s.empty())
         return 0;

@@ -13,16 +13,17 @@
 
 namespace assetgen {
 
-struct Color {
+struct Color
+{
     float r = 0, g = 0, b = 0, a = 1;
 };
 
 Color rgb(float r, float g, float b, float a = 1);
 Color hex(uint32_t rrggbb, float a = 1);
 Color mix(Color x, Color y, float t);
-Color shade(Color c, float factor);    // multiply the colour channels
+Color shade(Color c, float factor); // multiply the colour channels
 Color withAlpha(Color c, float a);
-Color lighten(Color c, float t);       // towards white
+Color lighten(Color c, float t); // towards white
 Color desaturate(Color c, float t);
 
 enum class Blend { normal, add, multiply, erase };
@@ -36,12 +37,14 @@ Paint radial(float cx, float cy, float r, Color inner, Color outer);
 // Signed distance in units: negative inside.
 using Sdf = std::function<float(float x, float y)>;
 
-struct Box {
+struct Box
+{
     float x0, y0, x1, y1;
 };
 
-class Canvas {
-public:
+class Canvas
+{
+  public:
     Canvas(float widthUnits, float heightUnits, float scale);
 
     int pixelWidth() const { return m_w; }
@@ -50,7 +53,7 @@ public:
     float height() const { return m_uh; }
     float scale() const { return m_scale; }
 
-    bool pixelMode = false;            // hard edges, for pixel art
+    bool pixelMode = false; // hard edges, for pixel art
     Blend blend = Blend::normal;
 
     void clear(Color c = {0, 0, 0, 0});
@@ -78,8 +81,8 @@ public:
 
     // Text in a TrueType face, size in units (the font's pixel size at 1x). align: 0 left, 0.5 centre, 1 right.
     // Returns the text's width in units.
-    float text(const std::string& utf8, const std::string& font, float size, float x, float y, Color c,
-               float align = 0, float opacity = 1);
+    float text(const std::string& utf8, const std::string& font, float size, float x, float y, Color c, float align = 0,
+               float opacity = 1);
     static float textWidth(const std::string& utf8, const std::string& font, float size);
     static float textHeight(const std::string& font, float size); // the face's line height, units
 
@@ -102,7 +105,7 @@ public:
     // Writes PNG or JPEG by the path's extension. Returns false with a printed line on failure.
     bool save(const std::string& path, int jpegQuality = 88) const;
 
-private:
+  private:
     void blendPixel(int i, Color c, float coverage);
 
     int m_w, m_h;

@@ -39,20 +39,23 @@ bool contactSheet(const std::string& root, const std::string& file)
     place(sheet, root, "images/Console.png", 45, 280);
     const char* lamps[] = {"ein", "rosie", "sarge", "lacie", "menu"};
     for (int s = 1; s <= 5; ++s)
-        place(sheet, root, std::string("images/buttons/button_") + lamps[s - 1] + "_cr_" + (s == 2 ? "down" : "up") + ".png",
+        place(sheet, root,
+              std::string("images/buttons/button_") + lamps[s - 1] + "_cr_" + (s == 2 ? "down" : "up") + ".png",
               45 + 350 + 80 * s - 240 - 36, 280 + 90 - 36);
     sheet.text("ROSIE: Right. Engines first, love.", kFontBold, 17, 45 + 368 - 220, 280 + 14, crewColor("rosie"));
     // Portraits: two speakers in several moods.
     label(sheet, "portraits: ein, sarge 4, null 2, lacie 5, kaking, ebuishi 3", 800, 8);
     const char* ps[] = {"ein", "sarge4", "null2", "lacie5", "kaking", "ebuishi3"};
     for (int i = 0; i < 6; ++i)
-        place(sheet, root, std::string("images/portraits/") + ps[i] + ".png", 760 + (i % 3) * 180.f, 30 + (i / 3) * 180.f, 2);
+        place(sheet, root, std::string("images/portraits/") + ps[i] + ".png", 760 + (i % 3) * 180.f,
+              30 + (i / 3) * 180.f, 2);
     // A banner, the phone home screen and a minigame sheet.
     label(sheet, "selection banner (SARGE)", 20, 440);
     sheet.rect(20, 460, 700, 256, crewColor("sarge"));
     for (int c = 0; c < 17; ++c)
         for (int r = 0; r < 6; ++r)
-            place(sheet, root, "images/bannerSARGEicon" + std::to_string((c + r) % 3 + 1) + ".png", 20 + c * 42.f, 460 + r * 42.f);
+            place(sheet, root, "images/bannerSARGEicon" + std::to_string((c + r) % 3 + 1) + ".png", 20 + c * 42.f,
+                  460 + r * 42.f);
     place(sheet, root, "images/bannerSPLAT.png", 20 + 350 - 96 - 118, 460 + 128 - 90);
     place(sheet, root, "images/bannerSARGE.png", 20 + 350 - 96 - 116, 460 + 128 - 15 - 30);
     place(sheet, root, "images/bannerSARGEtext.png", 20 + 350 - 96 - 150, 460 + 128 + 40 - 15);
@@ -62,7 +65,8 @@ bool contactSheet(const std::string& root, const std::string& file)
     for (int i = 1; i <= 6; ++i) {
         const char* icons[] = {"settings", "messages", "photos", "clock", "music", "rozazidir"};
         float x = (i - 1) * 88.f - (i / 5) * 352.f, y = 110.f * (i / 5);
-        place(sheet, root, std::string("images/phone-os/icon_") + icons[i - 1] + ".png", 740 + 350 - 170 + x, 460 + 60 + y);
+        place(sheet, root, std::string("images/phone-os/icon_") + icons[i - 1] + ".png", 740 + 350 - 170 + x,
+              460 + 60 + y);
     }
     place(sheet, root, "images/titleConsole.png", 740, 460 + 384 + 24 - 110);
     place(sheet, root, "images/button_HOME_up.png", 740 + 350 - 34, 460 + 384 - 70);

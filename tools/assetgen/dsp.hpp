@@ -21,7 +21,10 @@ inline Audio silence(float seconds, int channels = 1)
     return a;
 }
 
-inline float midiHz(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+inline float midiHz(float note)
+{
+    return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
 
 inline float waveAt(Wave w, float phase, Rng& rng)
 {
@@ -43,15 +46,16 @@ inline float waveAt(Wave w, float phase, Rng& rng)
     return 0;
 }
 
-struct Tone {
+struct Tone
+{
     float start = 0, dur = 0.1f;
     float f0 = 440, f1 = 0; // f1 0: no sweep
     Wave wave = Wave::sine;
     float amp = 0.5f;
     float attack = 0.002f, release = 0.05f;
-    bool expDecay = false;   // exponential decay over the whole duration instead of a flat sustain
+    bool expDecay = false; // exponential decay over the whole duration instead of a flat sustain
     float vibrato = 0, vibratoHz = 5;
-    float pan = 0;           // stereo buffers only, -1 left .. 1 right
+    float pan = 0; // stereo buffers only, -1 left .. 1 right
 };
 
 // Adds a tone to a buffer (mono or stereo).

@@ -52,7 +52,8 @@ std::string hexKey(uint64_t h)
     return buf;
 }
 
-struct Options {
+struct Options
+{
     std::string manifest, content, out, contactSheet;
     int jobs = 0;
     bool force = false;
@@ -89,12 +90,13 @@ bool parseArgs(int argc, char** argv, Options& o)
 }
 
 // One file to make: an image at one density, a sound, a voice blip, a music track or a font copy.
-struct Task {
+struct Task
+{
     enum class Kind { image, sound, voice, music, font, copy } kind;
-    std::string path;  // relative to the resource tree
-    json entry;        // the manifest entry it comes from
-    float scale = 1;   // images
-    std::string from;  // copy and font source
+    std::string path; // relative to the resource tree
+    json entry;       // the manifest entry it comes from
+    float scale = 1;  // images
+    std::string from; // copy and font source
     std::string key;
 };
 
@@ -200,7 +202,9 @@ int main(int argc, char** argv)
         std::string base = p;
         while (!base.empty() && !std::isalpha(static_cast<unsigned char>(base.back())))
             base.pop_back();
-        addImage({{"path", "images/portraits/" + p + ".png"}, {"size", {350, 350}}, {"draw", "portrait"},
+        addImage({{"path", "images/portraits/" + p + ".png"},
+                  {"size", {350, 350}},
+                  {"draw", "portrait"},
                   {"args", {{"name", base}, {"variant", p.substr(base.size())}}}});
     }
     std::set<std::string> pictures = used.pictures;
@@ -209,10 +213,14 @@ int main(int argc, char** argv)
             pictures.insert(it.value()["picture"].get<std::string>());
     pictures.insert("explosion");
     for (const auto& p : pictures)
-        addImage({{"path", "images/pictures/" + p + ".png"}, {"size", {410, 275}}, {"draw", "picture"},
+        addImage({{"path", "images/pictures/" + p + ".png"},
+                  {"size", {410, 275}},
+                  {"draw", "picture"},
                   {"args", {{"name", p}, {"note", note("pictures", p)}}}});
     for (const auto& icon : used.logIcons)
-        addImage({{"path", "images/log" + icon + ".png"}, {"size", {48, 48}}, {"draw", "logIcon"},
+        addImage({{"path", "images/log" + icon + ".png"},
+                  {"size", {48, 48}},
+                  {"draw", "logIcon"},
                   {"args", {{"name", icon}}}});
     for (const auto* set : {&used.sounds, &used.loops})
         for (const auto& s : *set) {
@@ -266,8 +274,12 @@ int main(int argc, char** argv)
     int blips = manifest["voices"].value("count", 8);
     for (const auto& set : manifest["voices"]["sets"])
         for (int n = 1; n <= blips; ++n)
-            tasks.push_back({Task::Kind::voice, "audio/voices/" + set.get<std::string>() + std::to_string(n) + ".wav",
-                             {{"set", set}, {"n", n}}, 1, "", ""});
+            tasks.push_back({Task::Kind::voice,
+                             "audio/voices/" + set.get<std::string>() + std::to_string(n) + ".wav",
+                             {{"set", set}, {"n", n}},
+                             1,
+                             "",
+                             ""});
     for (const auto& f : manifest["fonts"]) {
         std::string from;
         for (const auto& candidate : f["from"])
@@ -401,15 +413,9 @@ int main(int argc, char** argv)
         }
     std::ofstream(out / kStampName) << newStamp.dump(1) << "\n";
 
-    json flat = {{"schema", "vantorel-resources/1"},
-                 {"images", json::array()},
-                 {"sounds", json::array()},
-                 {"music", json::array()},
-                 {"voices", manifest["voices"]},
-                 {"fonts", json::object()},
-                 {"characters", characters},
-                 {"portraitVariants", variants},
-                 {"ships", manifest["ships"]}};
+    json flat = {{"schema", "vantorel-resources/1"}, {"images", json::array()},      {"sounds", json::array()},
+                 {"music", json::array()},           {"voices", manifest["voices"]}, {"fonts", json::object()},
+                 {"characters", characters},         {"portraitVariants", variants}, {"ships", manifest["ships"]}};
     for (const auto& e : images) {
         json i = {{"path", e["path"]}, {"size", e["size"]}};
         if (e.contains("sheet"))

@@ -178,7 +178,8 @@ ContentNames scanContent(const std::string& dataDir)
         scanValue(doc, names);
         if (file == "unlockables.json" && doc.is_array())
             for (const auto& e : doc)
-                if (e.is_object() && e.contains("icon") && e["icon"].is_string() && !e["icon"].get<std::string>().empty())
+                if (e.is_object() && e.contains("icon") && e["icon"].is_string() &&
+                    !e["icon"].get<std::string>().empty())
                     names.logIcons.insert(e["icon"].get<std::string>());
     }
     return names;
@@ -186,8 +187,8 @@ ContentNames scanContent(const std::string& dataDir)
 
 json loadNotes(const std::string& notesDir)
 {
-    json notes = {{"pictures", json::object()}, {"ships", json::object()}, {"sounds", json::object()},
-                  {"music", json::object()}};
+    json notes = {
+        {"pictures", json::object()}, {"ships", json::object()}, {"sounds", json::object()}, {"music", json::object()}};
     for (const auto& [file, doc] : readJsonFolder(notesDir)) {
         if (!doc.is_object())
             continue;

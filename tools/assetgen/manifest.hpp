@@ -12,7 +12,8 @@
 namespace assetgen {
 
 // Names the content uses, gathered from every script line of content/data.
-struct ContentNames {
+struct ContentNames
+{
     std::set<std::string> pictures, sounds, loops, music, portraits, logIcons;
     std::set<std::pair<std::string, std::string>> tags; // character key, variant
 };

@@ -20,7 +20,8 @@ using namespace dsp;
 namespace {
 
 // A sine table keeps the additive instruments cheap: a few seconds for all the music on two cores.
-struct SineTable {
+struct SineTable
+{
     std::array<float, 4097> v;
     SineTable()
     {
@@ -39,22 +40,25 @@ const SineTable kSine;
 
 enum class Inst { piano, pad, strings, bass, pluck, bell, chip, chipBass, organ, choir, kick, snare, hat, drone };
 
-struct Note {
+struct Note
+{
     float beat, len, midi, vel;
 };
 
-struct Part {
+struct Part
+{
     Inst inst;
     std::vector<Note> notes;
     float gain = 1, pan = 0;
 };
 
-struct Song {
+struct Song
+{
     float bpm = 90;
     float beats = 64;
     std::vector<Part> parts;
     float room = 0.6f, wet = 0.25f;
-    bool loop = true;   // loops end where they began: the tail is folded into the start
+    bool loop = true; // loops end where they began: the tail is folded into the start
 };
 
 // Renders one note of an instrument into a stereo buffer.
@@ -63,11 +67,23 @@ void renderNote(Audio& out, Inst inst, float t0, float dur, float midi, float ve
     float hz = midiHz(midi);
     float tail = 0.3f;
     switch (inst) {
-    case Inst::piano: tail = 1.6f; break;
-    case Inst::bell: tail = 2.5f; break;
-    case Inst::pad: case Inst::strings: case Inst::choir: case Inst::drone: tail = 1.2f; break;
-    case Inst::pluck: tail = 0.8f; break;
-    default: break;
+    case Inst::piano:
+        tail = 1.6f;
+        break;
+    case Inst::bell:
+        tail = 2.5f;
+        break;
+    case Inst::pad:
+    case Inst::strings:
+    case Inst::choir:
+    case Inst::drone:
+        tail = 1.2f;
+        break;
+    case Inst::pluck:
+        tail = 0.8f;
+        break;
+    default:
+        break;
     }
     size_t s0 = static_cast<size_t>(t0 * kRate);
     size_t n = static_cast<size_t>((dur + tail) * kRate);
@@ -92,7 +108,10 @@ void renderNote(Audio& out, Inst inst, float t0, float dur, float midi, float ve
                 v += (rng.uniform() - 0.5f) * 0.1f * (1 - t / 0.01f);
             break;
         }
-        case Inst::pad: case Inst::strings: case Inst::choir: case Inst::drone: {
+        case Inst::pad:
+        case Inst::strings:
+        case Inst::choir:
+        case Inst::drone: {
             float attack = inst == Inst::strings ? 0.25f : (inst == Inst::drone ? 2.f : 0.8f);
             float env = std::min(1.f, t / attack) * rel;
             float vib = inst == Inst::strings ? 1 + 0.004f * kSine(t * 5.5) : 1;
@@ -131,10 +150,12 @@ void renderNote(Audio& out, Inst inst, float t0, float dur, float midi, float ve
             v = kSine(ph[0] + 0.8 * kSine(ph[1]) * std::exp(-t * 3)) * env;
             break;
         }
-        case Inst::chip: case Inst::chipBass: {
+        case Inst::chip:
+        case Inst::chipBass: {
             ph[0] += hz / kRate;
             double p = ph[0] - std::floor(ph[0]);
-            float env = std::min(1.f, t / 0.003f) * (t < dur ? 1.f : 0.f) * (inst == Inst::chip ? std::exp(-t * 2) : 1.f);
+            float env =
+                std::min(1.f, t / 0.003f) * (t < dur ? 1.f : 0.f) * (inst == Inst::chip ? std::exp(-t * 2) : 1.f);
             v = (inst == Inst::chip ? (p < 0.25 ? 1.f : -1.f) : static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p)) *
                 env * 0.5f;
             break;
@@ -209,16 +230,26 @@ std::vector<float> chord(const std::string& name, int octave = 4)
         --root, ++i;
     std::string q = name.substr(i);
     std::vector<int> iv;
-    if (q == "m") iv = {0, 3, 7};
-    else if (q == "7") iv = {0, 4, 7, 10};
-    else if (q == "maj7") iv = {0, 4, 7, 11};
-    else if (q == "m7") iv = {0, 3, 7, 10};
-    else if (q == "sus4") iv = {0, 5, 7};
-    else if (q == "sus2") iv = {0, 2, 7};
-    else if (q == "dim") iv = {0, 3, 6};
-    else if (q == "add9") iv = {0, 4, 7, 14};
-    else if (q == "m9") iv = {0, 3, 7, 10, 14};
-    else iv = {0, 4, 7};
+    if (q == "m")
+        iv = {0, 3, 7};
+    else if (q == "7")
+        iv = {0, 4, 7, 10};
+    else if (q == "maj7")
+        iv = {0, 4, 7, 11};
+    else if (q == "m7")
+        iv = {0, 3, 7, 10};
+    else if (q == "sus4")
+        iv = {0, 5, 7};
+    else if (q == "sus2")
+        iv = {0, 2, 7};
+    else if (q == "dim")
+        iv = {0, 3, 6};
+    else if (q == "add9")
+        iv = {0, 4, 7, 14};
+    else if (q == "m9")
+        iv = {0, 3, 7, 10, 14};
+    else
+        iv = {0, 4, 7};
     std::vector<float> out;
     for (int v : iv)
         out.push_back(static_cast<float>(12 * (octave + 1) + root + v));
@@ -265,7 +296,8 @@ Song gymnopedie()
 {
     Song s;
     s.bpm = 76;
-    Part bass{Inst::piano, {}, 0.55f, -0.2f}, chords{Inst::piano, {}, 0.35f, 0.1f}, melody{Inst::piano, {}, 0.6f, 0.15f};
+    Part bass{Inst::piano, {}, 0.55f, -0.2f}, chords{Inst::piano, {}, 0.35f, 0.1f},
+        melody{Inst::piano, {}, 0.6f, 0.15f};
     // Left hand: a low note on the first beat, the chord on the second, two bars each of G and D.
     const int bars = 36;
     for (int b = 0; b < bars; ++b) {
@@ -279,7 +311,8 @@ Song gymnopedie()
     std::string phrase2 = "r:1 F#5:1 A5:1 G5:1 F#5:1 C#5:1 B4:1 C#5:1 D5:1 A4:3 C#5:3 F#5:3 E5:3";
     std::string phrase3 = "r:1 A4:1 B4:1 C5:1 E5:1 D5:1 B4:1 D5:1 C5:1 B4:3 D5:3 D5:3 D5:3";
     std::string phrase4 = "r:1 F#5:1 A5:1 G5:1 F#5:1 C#5:1 B4:1 C#5:1 D5:1 A4:3 F#4:3 E4:3 D4:6";
-    for (auto [p, bar] : std::vector<std::pair<std::string, int>>{{phrase1, 4}, {phrase2, 12}, {phrase3, 20}, {phrase4, 28}})
+    for (auto [p, bar] :
+         std::vector<std::pair<std::string, int>>{{phrase1, 4}, {phrase2, 12}, {phrase3, 20}, {phrase4, 28}})
         for (auto n : line(p, bar * 3.f, 0.75f))
             melody.notes.push_back(n);
     s.beats = bars * 3;
@@ -294,7 +327,8 @@ Song moonlight()
     Song s;
     s.bpm = 54; // a beat is a quarter; the triplets run three to the beat
     Part bass{Inst::piano, {}, 0.55f, -0.2f}, trip{Inst::piano, {}, 0.3f, 0.05f}, melody{Inst::piano, {}, 0.6f, 0.2f};
-    struct Bar {
+    struct Bar
+    {
         std::vector<std::vector<float>> triads; // one per beat
         std::vector<float> bass;
     };
@@ -339,17 +373,18 @@ Song clairDeLune()
     s.bpm = 50; // a beat is a dotted quarter; three beats to the bar
     Part upper{Inst::piano, {}, 0.5f, 0.1f}, lower{Inst::piano, {}, 0.4f, 0.15f}, bass{Inst::piano, {}, 0.45f, -0.2f};
     // The opening in thirds, falling through neighbour notes, over soft low D flats.
-    struct Dyad {
+    struct Dyad
+    {
         float beats;
         float top, bottom;
     };
     std::vector<Dyad> dyads = {
-        {1, 0, 0},        {2, 77, 80},  {0.34f, 75, 77}, {0.33f, 73, 77}, {0.33f, 75, 77}, {2, 73, 77},
-        {0.34f, 72, 75},  {0.33f, 70, 73}, {0.33f, 72, 75}, {2, 70, 73},  {0.5f, 68, 72},  {0.5f, 70, 73},
-        {2, 68, 72},      {0.34f, 66, 70}, {0.33f, 65, 68}, {0.33f, 66, 70}, {3, 65, 68},
-        {1, 0, 0},        {2, 77, 80},  {0.34f, 75, 77}, {0.33f, 73, 77}, {0.33f, 75, 77}, {2, 73, 77},
-        {0.34f, 72, 75},  {0.33f, 70, 73}, {0.33f, 72, 75}, {2, 70, 73},  {0.5f, 68, 72},  {0.5f, 70, 73},
-        {1.5f, 68, 72},   {1.5f, 66, 70}, {3, 65, 68},     {3, 61, 65},
+        {1, 0, 0},       {2, 77, 80},     {0.34f, 75, 77}, {0.33f, 73, 77}, {0.33f, 75, 77}, {2, 73, 77},
+        {0.34f, 72, 75}, {0.33f, 70, 73}, {0.33f, 72, 75}, {2, 70, 73},     {0.5f, 68, 72},  {0.5f, 70, 73},
+        {2, 68, 72},     {0.34f, 66, 70}, {0.33f, 65, 68}, {0.33f, 66, 70}, {3, 65, 68},     {1, 0, 0},
+        {2, 77, 80},     {0.34f, 75, 77}, {0.33f, 73, 77}, {0.33f, 75, 77}, {2, 73, 77},     {0.34f, 72, 75},
+        {0.33f, 70, 73}, {0.33f, 72, 75}, {2, 70, 73},     {0.5f, 68, 72},  {0.5f, 70, 73},  {1.5f, 68, 72},
+        {1.5f, 66, 70},  {3, 65, 68},     {3, 61, 65},
     };
     float beat = 0;
     for (const auto& d : dyads) {
@@ -370,7 +405,8 @@ Song clairDeLune()
 
 // --- Composed tracks ------------------------------------------------------------------------
 
-struct Mood {
+struct Mood
+{
     float bpm;
     std::vector<std::string> progression; // one chord per bar
     int beatsPerBar = 4;
@@ -439,8 +475,8 @@ Song composed(const std::string& name, const Mood& m)
         if (m.arp) {
             auto tones = chord(c, 4);
             for (int k = 0; k < m.beatsPerBar * 2; ++k)
-                arp.notes.push_back({beat + k * 0.5f, 0.45f, tones[(k * 2 + b) % tones.size()] + (k % 4 == 3 ? 12 : 0),
-                                     0.6f});
+                arp.notes.push_back(
+                    {beat + k * 0.5f, 0.45f, tones[(k * 2 + b) % tones.size()] + (k % 4 == 3 ? 12 : 0), 0.6f});
         }
         if (m.drums)
             for (int k = 0; k < m.beatsPerBar; ++k) {
@@ -465,21 +501,51 @@ Song composed(const std::string& name, const Mood& m)
 Mood moodFor(const std::string& name, const std::string& note)
 {
     static const std::map<std::string, Mood> moods = {
-        {"swan", {66, {"Dmaj7", "Bm7", "Gmaj7", "A", "Dmaj7", "F#m", "Gmaj7", "Asus4"}, 4, 2, Inst::piano, Inst::strings}},
+        {"swan",
+         {66, {"Dmaj7", "Bm7", "Gmaj7", "A", "Dmaj7", "F#m", "Gmaj7", "Asus4"}, 4, 2, Inst::piano, Inst::strings}},
         {"titles", {72, {"Am", "F", "C", "G", "Am", "F", "Dm", "E"}, 4, 1, Inst::bell, Inst::pad, true, false, true}},
         {"goodbye", {70, {"C", "G", "Am", "F", "C", "G", "F", "G"}, 4, 2, Inst::piano, Inst::strings}},
         {"padloop", {60, {"Dmaj7", "Gmaj7"}, 4, 2, Inst::drone, Inst::pad, false}},
-        {"intropad", {56, {"Dsus2", "Gmaj7", "Bm7", "Asus4"}, 4, 1, Inst::drone, Inst::pad, true, false, false, false, 5, 0.5f, false}},
-        {"vantorelTheme", {92, {"D", "A", "Bm", "G", "D", "A", "G", "A"}, 4, 2, Inst::strings, Inst::pad, true, true, true}},
+        {"intropad",
+         {56,
+          {"Dsus2", "Gmaj7", "Bm7", "Asus4"},
+          4,
+          1,
+          Inst::drone,
+          Inst::pad,
+          true,
+          false,
+          false,
+          false,
+          5,
+          0.5f,
+          false}},
+        {"vantorelTheme",
+         {92, {"D", "A", "Bm", "G", "D", "A", "G", "A"}, 4, 2, Inst::strings, Inst::pad, true, true, true}},
         {"drift", {64, {"Em7", "Cmaj7", "Gmaj7", "D"}, 4, 3, Inst::bell, Inst::pad, true, false, true}},
-        {"bazaarBounce", {118, {"F", "Dm", "Bb", "C", "F", "Dm", "Gm", "C"}, 4, 2, Inst::pluck, Inst::organ, true, true, true}},
-        {"danger", {132, {"Em", "Em", "C", "D", "Em", "Em", "C", "B"}, 4, 2, Inst::strings, Inst::pad, true, true, true}},
+        {"bazaarBounce",
+         {118, {"F", "Dm", "Bb", "C", "F", "Dm", "Gm", "C"}, 4, 2, Inst::pluck, Inst::organ, true, true, true}},
+        {"danger",
+         {132, {"Em", "Em", "C", "D", "Em", "Em", "C", "B"}, 4, 2, Inst::strings, Inst::pad, true, true, true}},
         {"heartstrings", {68, {"F", "C", "Dm", "Bb", "F", "C", "Bb", "C"}, 4, 2, Inst::piano, Inst::strings}},
         {"nullsong", {100, {"C", "Am", "F", "G"}, 4, 3, Inst::chip, Inst::organ, true, true, true, true}},
         {"handTheme", {60, {"Cm", "Ab", "Fm", "G", "Cm", "Ab", "Db", "G"}, 4, 2, Inst::choir, Inst::drone}},
-        {"lullaby", {63, {"G", "Em", "C", "D", "G", "Em", "Am", "D"}, 3, 2, Inst::bell, Inst::pad, true, false, false, false, 5, 0.8f}},
+        {"lullaby",
+         {63,
+          {"G", "Em", "C", "D", "G", "Em", "Am", "D"},
+          3,
+          2,
+          Inst::bell,
+          Inst::pad,
+          true,
+          false,
+          false,
+          false,
+          5,
+          0.8f}},
         {"infinite", {50, {"Cmaj7", "Fmaj7", "Cmaj7", "Bbmaj7"}, 4, 2, Inst::choir, Inst::drone}},
-        {"stress", {128, {"Am", "Am", "Bb", "Am", "Am", "Am", "F", "E"}, 4, 2, Inst::chip, Inst::pad, true, true, true, true}},
+        {"stress",
+         {128, {"Am", "Am", "Bb", "Am", "Am", "Am", "F", "E"}, 4, 2, Inst::chip, Inst::pad, true, true, true, true}},
         {"scaryspace", {56, {"Cm", "Dbmaj7", "Cm", "Bdim"}, 4, 2, Inst::bell, Inst::drone}},
         {"reef", {52, {"Dmaj7", "Bm7", "Gmaj7", "Em7"}, 4, 2, Inst::bell, Inst::drone, true, false, true}},
         {"otherside", {76, {"Ebmaj7", "Cm7", "Abmaj7", "Bb"}, 4, 3, Inst::piano, Inst::pad, true, false, true}},

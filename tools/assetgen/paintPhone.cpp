@@ -110,8 +110,9 @@ void wallpaper(Canvas& c, const std::string& name, bool twisted)
     } else {
         c.fill(linear(0, 0, hex(0x3a5aa8), 0, h, hex(0x1a2a5a)));
         for (int i = 0; i < 6; ++i)
-            c.shape([=](float x, float y) { return std::fabs(y - (h * 0.3f + i * 30 + std::sin(x / 80 + i) * 20)) - 8; },
-                    {0, 0, w, h}, solid(rgb(1, 1, 1, 0.05f)));
+            c.shape(
+                [=](float x, float y) { return std::fabs(y - (h * 0.3f + i * 30 + std::sin(x / 80 + i) * 20)) - 8; },
+                {0, 0, w, h}, solid(rgb(1, 1, 1, 0.05f)));
     }
     if (twisted)
         glitch(c, seed, 10);
@@ -120,14 +121,17 @@ void wallpaper(Canvas& c, const std::string& name, bool twisted)
 // An app icon: a rounded tile with a symbol, and its name under it (76 x 96).
 void icon(Canvas& c, const std::string& name)
 {
-    struct Look {
+    struct Look
+    {
         Color a, b;
         const char* label;
     };
-    static const std::map<std::string, Look> looks = {
-        {"settings", {hex(0x9aa4b8), hex(0x5a6478), "Settings"}}, {"messages", {hex(0x5ad87a), hex(0x1a9a4a), "Messages"}},
-        {"photos", {hex(0xffd27a), hex(0xff7a5a), "Photos"}},      {"clock", {hex(0x3a3a4a), hex(0x12121a), "Clock"}},
-        {"music", {hex(0xff6ab0), hex(0xa02a8a), "Music"}},        {"rozazidir", {hex(0x1a2a4a), hex(0x050a14), "Rozazidir"}}};
+    static const std::map<std::string, Look> looks = {{"settings", {hex(0x9aa4b8), hex(0x5a6478), "Settings"}},
+                                                      {"messages", {hex(0x5ad87a), hex(0x1a9a4a), "Messages"}},
+                                                      {"photos", {hex(0xffd27a), hex(0xff7a5a), "Photos"}},
+                                                      {"clock", {hex(0x3a3a4a), hex(0x12121a), "Clock"}},
+                                                      {"music", {hex(0xff6ab0), hex(0xa02a8a), "Music"}},
+                                                      {"rozazidir", {hex(0x1a2a4a), hex(0x050a14), "Rozazidir"}}};
     const Look& l = looks.count(name) ? looks.at(name) : looks.at("settings");
     c.roundRect(4, 4, 68, 68, 16, linear(0, 4, l.a, 0, 72, l.b));
     float cx = 38, cy = 38;
@@ -168,8 +172,9 @@ void icon(Canvas& c, const std::string& name)
 
 void header(Canvas& c, const std::string& label, bool twisted)
 {
-    c.rect(0, 0, c.width(), c.height(), linear(0, 0, twisted ? hex(0x2a2a34) : hex(0xfafbfd), 0, c.height(),
-                                                twisted ? hex(0x1a1a22) : hex(0xdfe3ea)));
+    c.rect(
+        0, 0, c.width(), c.height(),
+        linear(0, 0, twisted ? hex(0x2a2a34) : hex(0xfafbfd), 0, c.height(), twisted ? hex(0x1a1a22) : hex(0xdfe3ea)));
     c.rect(0, c.height() - 1, c.width(), 1, twisted ? hex(0x44445a) : hex(0xb8bfcc));
     if (!label.empty())
         c.text(label, kFontVegur, 15, c.width() / 2, 5, twisted ? hex(0xd8d8e8) : kInk, 0.5f);
@@ -211,8 +216,8 @@ void messageBody(Canvas& c, const ImageJob& job)
             // the first piece of APEX's name: a glitchy A on the hunt's tap target
             float ax = 98, ay = 184;
             for (int k = 0; k < 3; ++k)
-                c.text("A", kFontVegur, 22, ax + (k - 1) * 1.5f, ay - 13 + (k - 1), withAlpha(k == 1 ? hex(0xffffff) : kGlitch, 0.9f),
-                       0.5f);
+                c.text("A", kFontVegur, 22, ax + (k - 1) * 1.5f, ay - 13 + (k - 1),
+                       withAlpha(k == 1 ? hex(0xffffff) : kGlitch, 0.9f), 0.5f);
         }
     }
     if (name == "ending") {
@@ -232,7 +237,8 @@ void inboxRow(Canvas& c, const ImageJob& job)
     std::string phone = job.arg("phone"), name = job.arg("name");
     bool twisted = job.flag("twisted");
     const auto& words = phoneWords(job, phone);
-    std::string who = words.contains("names") && words["names"].contains(name) ? words["names"][name].get<std::string>() : name;
+    std::string who =
+        words.contains("names") && words["names"].contains(name) ? words["names"][name].get<std::string>() : name;
     auto lines = strings(words["conversations"][name]);
     std::string preview = lines.empty() ? "" : stripDirections(lines.back());
     c.fill(solid(twisted ? hex(0x24242e) : hex(0xffffff)));
@@ -244,7 +250,8 @@ void inboxRow(Canvas& c, const ImageJob& job)
     std::string cut = preview;
     while (!cut.empty() && Canvas::textWidth(cut + "...", kFontBook, 11) > c.width() - 50)
         cut.pop_back();
-    c.text(cut.size() < preview.size() ? cut + "..." : cut, kFontBook, 11, 44, 32, twisted ? hex(0x9a9ab0) : hex(0x6a7488));
+    c.text(cut.size() < preview.size() ? cut + "..." : cut, kFontBook, 11, 44, 32,
+           twisted ? hex(0x9a9ab0) : hex(0x6a7488));
 }
 
 void photo(Canvas& c, const std::string& name, bool twisted)
@@ -266,7 +273,8 @@ void photo(Canvas& c, const std::string& name, bool twisted)
                 c.rect(0, rng.range(0, h), w, 2, rgb(1, 1, 1, 0.3f));
     } else if (name == "mountain") {
         c.fill(linear(0, 0, hex(0x8ab8e8), 0, h, hex(0xe0ecf8)));
-        c.polygon({0, h * 0.75f, w * 0.3f, h * 0.2f, w * 0.5f, h * 0.5f, w * 0.7f, h * 0.15f, w, h * 0.7f, w, h, 0, h}, hex(0x5a6a8a));
+        c.polygon({0, h * 0.75f, w * 0.3f, h * 0.2f, w * 0.5f, h * 0.5f, w * 0.7f, h * 0.15f, w, h * 0.7f, w, h, 0, h},
+                  hex(0x5a6a8a));
         c.polygon({w * 0.25f, h * 0.3f, w * 0.3f, h * 0.2f, w * 0.36f, h * 0.32f}, snow);
         c.polygon({w * 0.64f, h * 0.26f, w * 0.7f, h * 0.15f, w * 0.77f, h * 0.28f}, snow);
         c.rect(0, h * 0.85f, w, h * 0.15f, snow);
@@ -301,8 +309,10 @@ void photo(Canvas& c, const std::string& name, bool twisted)
     } else if (name == "cake") {
         c.fill(linear(0, 0, hex(0x3a2a4a), 0, h, hex(0x1a1020)));
         c.ellipse(w / 2, h * 0.8f, 130, 20, hex(0xe8e8f0));
-        c.polygon({w / 2 - 90, h * 0.78f, w / 2 - 80, h * 0.42f, w / 2 + 90, h * 0.36f, w / 2 + 96, h * 0.78f}, hex(0xffb0c8));
-        c.polygon({w / 2 - 82, h * 0.48f, w / 2 - 80, h * 0.42f, w / 2 + 90, h * 0.36f, w / 2 + 92, h * 0.44f}, hex(0xffffff));
+        c.polygon({w / 2 - 90, h * 0.78f, w / 2 - 80, h * 0.42f, w / 2 + 90, h * 0.36f, w / 2 + 96, h * 0.78f},
+                  hex(0xffb0c8));
+        c.polygon({w / 2 - 82, h * 0.48f, w / 2 - 80, h * 0.42f, w / 2 + 90, h * 0.36f, w / 2 + 92, h * 0.44f},
+                  hex(0xffffff));
         if (twisted) {
             const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
             for (int i = 0; i < 4; ++i) {
@@ -332,8 +342,8 @@ void clockFace(Canvas& c, const std::string& time)
     c.circle(cx, cy, 94, hex(0xfafbfd));
     for (int i = 0; i < 12; ++i) {
         float a = i * 0.5236f;
-        c.line(cx + std::sin(a) * 80, cy - std::cos(a) * 80, cx + std::sin(a) * 88, cy - std::cos(a) * 88, i % 3 ? 2.f : 4.f,
-               kInk);
+        c.line(cx + std::sin(a) * 80, cy - std::cos(a) * 80, cx + std::sin(a) * 88, cy - std::cos(a) * 88,
+               i % 3 ? 2.f : 4.f, kInk);
     }
     float hours = time == "1" ? 11 + 59 / 60.f : (time == "2" ? 0 : 8 + 2 / 60.f);
     float minutes = time == "1" ? 59 : (time == "2" ? 0 : 2);
@@ -381,15 +391,19 @@ void musicScreen(Canvas& c, const ImageJob& job)
                                              : std::vector<std::string>{"moonlightsonata", "clairdelune", "gymnopedie"};
     float w = c.width(), h = c.height();
     c.roundRect(0, 0, w, h, 14, rgb(0, 0, 0, 0.55f));
-    c.roundRect(14, 14, 170, 170, 10, linear(14, 14, twisted ? hex(0x3a0a3a) : hex(0x5a3ad8), 184, 184,
-                                                twisted ? hex(0x0a0a0a) : hex(0xff6ab0)));
+    c.roundRect(
+        14, 14, 170, 170, 10,
+        linear(14, 14, twisted ? hex(0x3a0a3a) : hex(0x5a3ad8), 184, 184, twisted ? hex(0x0a0a0a) : hex(0xff6ab0)));
     c.circle(99, 99, 50, rgb(0, 0, 0, 0.4f));
     c.circle(99, 99, 12, rgb(1, 1, 1, 0.8f));
     for (int i = 0; i < 3; ++i) {
         float cy = h / 2 - 46.5f + i * 33.5f;
         const std::string& k = order[i];
-        std::string title = words.contains("songs") && words["songs"].contains(k) ? words["songs"][k].get<std::string>() : k;
-        std::string by = words.contains("composers") && words["composers"].contains(k) ? words["composers"][k].get<std::string>() : "";
+        std::string title =
+            words.contains("songs") && words["songs"].contains(k) ? words["songs"][k].get<std::string>() : k;
+        std::string by = words.contains("composers") && words["composers"].contains(k)
+                             ? words["composers"][k].get<std::string>()
+                             : "";
         c.rect(w / 2 + 97.5f - 172, cy + 16, 345, 1, rgb(1, 1, 1, 0.15f));
         c.text(title, kFontVegur, 14, 226, cy - 14, rgb(1, 1, 1));
         c.text(by, kFontBook, 10, 226, cy + 2, rgb(1, 1, 1, 0.6f));
@@ -415,7 +429,8 @@ void phone(Canvas& c, const ImageJob& job)
     } else if (part == "progressFilled") {
         c.roundRect(0, 0, w, h, 3, rgb(1, 1, 1));
     } else if (part == "progressEmpty") {
-        c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, w / 2, h / 2, w / 2 - 0.5f, h / 2 - 0.5f, 3)) - 0.5f; },
+        c.shape([&](float x,
+                    float y) { return std::fabs(sdBox(x, y, w / 2, h / 2, w / 2 - 0.5f, h / 2 - 0.5f, 3)) - 0.5f; },
                 {0, 0, w, h}, solid(rgb(1, 1, 1)));
     } else if (part == "statusBar") {
         c.rect(0, 0, w, h, linear(0, 0, rgb(0, 0, 0, 0.7f), 0, h, rgb(0, 0, 0, 0.45f)));
@@ -440,7 +455,8 @@ void phone(Canvas& c, const ImageJob& job)
     } else if (part == "home") {
         bool down = job.arg("state") == "down";
         c.circle(34, 34, 33, hex(0x0a0c10));
-        c.circle(34, 34 + (down ? 1.f : 0.f), 30, linear(0, 4, down ? hex(0x2a2f3a) : hex(0x4a5262), 0, 64, hex(0x1a1d24)));
+        c.circle(34, 34 + (down ? 1.f : 0.f), 30,
+                 linear(0, 4, down ? hex(0x2a2f3a) : hex(0x4a5262), 0, 64, hex(0x1a1d24)));
         c.roundRect(24, 24 + (down ? 1.f : 0.f), 20, 20, 5, withAlpha(rgb(1, 1, 1), down ? 0.5f : 0.8f));
         c.roundRect(27, 27 + (down ? 1.f : 0.f), 14, 14, 3, down ? hex(0x2a2f3a) : hex(0x3a404c));
     } else if (part == "icon") {
@@ -500,7 +516,8 @@ void phone(Canvas& c, const ImageJob& job)
         musicScreen(c, job);
     } else if (part == "playing") {
         for (int i = 0; i < 3; ++i)
-            c.rect(1 + i * 5.f, 12 - (4 + (i % 2) * 6.f + i * 1.f), 3.5f, 4 + (i % 2) * 6.f + i * 1.f, twisted ? kGlitch : hex(0x5ad8ff));
+            c.rect(1 + i * 5.f, 12 - (4 + (i % 2) * 6.f + i * 1.f), 3.5f, 4 + (i % 2) * 6.f + i * 1.f,
+                   twisted ? kGlitch : hex(0x5ad8ff));
     } else if (part == "notPlaying") {
         c.polygon({2, 1, 11, 6, 2, 11}, rgb(1, 1, 1, 0.7f));
     } else if (part == "log") {
@@ -516,7 +533,8 @@ void phone(Canvas& c, const ImageJob& job)
         c.text("Alarms", kFontVegur, 18, 20, 12, kInk);
     } else if (part == "alarmWakeup" || part == "alarmRozazidir") {
         bool wake = part == "alarmWakeup";
-        nlohmann::json fallback = wake ? nlohmann::json{"8:00 AM", "Wake up", "every day"} : nlohmann::json{"12:00 AM", "Rozazidir"};
+        nlohmann::json fallback =
+            wake ? nlohmann::json{"8:00 AM", "Wake up", "every day"} : nlohmann::json{"12:00 AM", "Rozazidir"};
         const nlohmann::json* al = &fallback;
         if (job.words && job.words->contains("phones") && (*job.words)["phones"].contains("alarms"))
             al = &(*job.words)["phones"]["alarms"][wake ? "wakeup" : "rozazidir"];
@@ -537,6 +555,9 @@ void phone(Canvas& c, const ImageJob& job)
 
 } // namespace
 
-void registerPhonePainters() { painters()["phone"] = phone; }
+void registerPhonePainters()
+{
+    painters()["phone"] = phone;
+}
 
 } // namespace assetgen

@@ -30,7 +30,8 @@ Mood moodOf(const std::string& v)
 const Color kInk = hex(0x0e111a);
 
 // Everything is drawn in a 350 x 350 frame mapped into the target rectangle.
-struct Pen {
+struct Pen
+{
     Canvas& c;
     float ox, oy, k; // origin and scale from portrait units to canvas units
     float X(float x) const { return ox + x * k; }
@@ -47,7 +48,8 @@ struct Pen {
     {
         if (outline)
             c.circle(X(x), Y(y), S(r + 4), kInk);
-        c.circle(X(x), Y(y), S(r), radial(X(x - r * 0.35f), Y(y - r * 0.45f), S(r * 1.7f), lighten(col, 0.25f), shade(col, 0.72f)));
+        c.circle(X(x), Y(y), S(r),
+                 radial(X(x - r * 0.35f), Y(y - r * 0.45f), S(r * 1.7f), lighten(col, 0.25f), shade(col, 0.72f)));
     }
     void flatCircle(float x, float y, float r, Color col) const { c.circle(X(x), Y(y), S(r), col); }
     void ellipse(float x, float y, float rx, float ry, Color col, bool outline = true) const
@@ -55,9 +57,13 @@ struct Pen {
         if (outline)
             c.ellipse(X(x), Y(y), S(rx + 4), S(ry + 4), kInk);
         c.ellipse(X(x), Y(y), S(rx), S(ry),
-                  radial(X(x - rx * 0.35f), Y(y - ry * 0.45f), S(std::max(rx, ry) * 1.7f), lighten(col, 0.25f), shade(col, 0.72f)));
+                  radial(X(x - rx * 0.35f), Y(y - ry * 0.45f), S(std::max(rx, ry) * 1.7f), lighten(col, 0.25f),
+                         shade(col, 0.72f)));
     }
-    void flatEllipse(float x, float y, float rx, float ry, Color col) const { c.ellipse(X(x), Y(y), S(rx), S(ry), col); }
+    void flatEllipse(float x, float y, float rx, float ry, Color col) const
+    {
+        c.ellipse(X(x), Y(y), S(rx), S(ry), col);
+    }
     void box(float x, float y, float w, float h, float r, Color col, bool outline = true) const
     {
         if (outline)
@@ -83,27 +89,31 @@ struct Pen {
                 b.y1 = std::max(b.y1, pts[i + 1]);
             }
             float g = S(5);
-            c.shape([&](float x, float y) { return sdPolygon(x, y, pts) - S(4); }, {b.x0 - g, b.y0 - g, b.x1 + g, b.y1 + g},
-                    solid(kInk));
+            c.shape([&](float x, float y) { return sdPolygon(x, y, pts) - S(4); },
+                    {b.x0 - g, b.y0 - g, b.x1 + g, b.y1 + g}, solid(kInk));
         }
         c.polygon(pts, col);
     }
-    void line(float x0, float y0, float x1, float y1, float w, Color col) const { c.line(X(x0), Y(y0), X(x1), Y(y1), S(w), col); }
+    void line(float x0, float y0, float x1, float y1, float w, Color col) const
+    {
+        c.line(X(x0), Y(y0), X(x1), Y(y1), S(w), col);
+    }
     void arc(float cx, float cy, float r, float a0, float a1, float w, Color col) const
     {
         // a stroke along a circle between two angles (radians, 0 = right, clockwise as y grows down)
         float X0 = X(cx), Y0 = Y(cy), R = S(r), W = S(w);
-        c.shape([=](float x, float y) {
-            float a = std::atan2(y - Y0, x - X0);
-            float mid = (a0 + a1) / 2, half = (a1 - a0) / 2;
-            float d = std::remainder(a - mid, 6.2831853f);
-            if (std::fabs(d) > half) {
-                float ea = mid + (d > 0 ? half : -half);
-                return std::hypot(x - (X0 + std::cos(ea) * R), y - (Y0 + std::sin(ea) * R)) - W / 2;
-            }
-            return std::fabs(std::hypot(x - X0, y - Y0) - R) - W / 2;
-        },
-                {X0 - R - W, Y0 - R - W, X0 + R + W, Y0 + R + W}, solid(col));
+        c.shape(
+            [=](float x, float y) {
+                float a = std::atan2(y - Y0, x - X0);
+                float mid = (a0 + a1) / 2, half = (a1 - a0) / 2;
+                float d = std::remainder(a - mid, 6.2831853f);
+                if (std::fabs(d) > half) {
+                    float ea = mid + (d > 0 ? half : -half);
+                    return std::hypot(x - (X0 + std::cos(ea) * R), y - (Y0 + std::sin(ea) * R)) - W / 2;
+                }
+                return std::fabs(std::hypot(x - X0, y - Y0) - R) - W / 2;
+            },
+            {X0 - R - W, Y0 - R - W, X0 + R + W, Y0 + R + W}, solid(col));
     }
     void glow(float x, float y, float r, Color col, float s = 1) const { c.glow(X(x), Y(y), S(r), col, s); }
 };
@@ -129,15 +139,17 @@ void ledEyes(const Pen& p, float cx, float cy, float gap, float r, Color col, Mo
             break;
         case Mood::worried:
             p.flatEllipse(x, cy + r * 0.15f, r * 0.85f, r, col);
-            p.poly({x - r * 1.3f, cy - r * 1.2f - (side < 0 ? 0 : r * 0.6f), x + r * 1.3f, cy - r * 1.2f - (side < 0 ? r * 0.6f : 0),
-                    x + r * 1.3f, cy - r * 0.35f, x - r * 1.3f, cy - r * 0.35f},
+            p.poly({x - r * 1.3f, cy - r * 1.2f - (side < 0 ? 0 : r * 0.6f), x + r * 1.3f,
+                    cy - r * 1.2f - (side < 0 ? r * 0.6f : 0), x + r * 1.3f, cy - r * 0.35f, x - r * 1.3f,
+                    cy - r * 0.35f},
                    bg, false);
             break;
         case Mood::angry:
             p.flatEllipse(x, cy, r, r * 1.1f, col);
-            p.poly({x - r * 1.4f, cy - r * 1.3f - (side < 0 ? r * 0.9f : 0), x + r * 1.4f, cy - r * 1.3f - (side < 0 ? 0 : r * 0.9f),
-                    x + r * 1.4f, cy - r * 0.1f - (side < 0 ? -r * 0.3f : r * 0.5f),
-                    x - r * 1.4f, cy - r * 0.1f - (side < 0 ? r * 0.5f : -r * 0.3f)},
+            p.poly({x - r * 1.4f, cy - r * 1.3f - (side < 0 ? r * 0.9f : 0), x + r * 1.4f,
+                    cy - r * 1.3f - (side < 0 ? 0 : r * 0.9f), x + r * 1.4f,
+                    cy - r * 0.1f - (side < 0 ? -r * 0.3f : r * 0.5f), x - r * 1.4f,
+                    cy - r * 0.1f - (side < 0 ? r * 0.5f : -r * 0.3f)},
                    bg, false);
             break;
         case Mood::surprised:
@@ -163,7 +175,8 @@ void ledMouth(const Pen& p, float cx, float cy, float w, Color col, Mood m)
         p.arc(cx, cy + w * 0.5f, w * 0.45f, -2.4f, -0.74f, 5, col);
         break;
     case Mood::angry:
-        p.poly({cx - w / 2, cy + 4, cx, cy - 5, cx + w / 2, cy + 4, cx + w / 2, cy + 9, cx, cy + 1, cx - w / 2, cy + 9}, col, false);
+        p.poly({cx - w / 2, cy + 4, cx, cy - 5, cx + w / 2, cy + 4, cx + w / 2, cy + 9, cx, cy + 1, cx - w / 2, cy + 9},
+               col, false);
         break;
     case Mood::surprised:
         p.flatEllipse(cx, cy + 2, w * 0.2f, w * 0.26f, col);
@@ -186,9 +199,10 @@ void faceEyes(const Pen& p, float cx, float cy, float gap, float r, Color iris, 
         p.flatCircle(x + side * r * 0.05f, cy + r * 0.1f, rr * 0.3f, kInk);
         p.flatCircle(x - r * 0.2f, cy - r * 0.25f, rr * 0.18f, hex(0xffffff));
         if (m == Mood::angry)
-            p.poly({x - r * 1.3f, cy - r * 1.0f - (side < 0 ? r * 0.9f : 0), x + r * 1.3f, cy - r * 1.0f - (side < 0 ? 0 : r * 0.9f),
-                    x + r * 1.3f, cy - r * 0.3f - (side < 0 ? -r * 0.1f : r * 0.4f),
-                    x - r * 1.3f, cy - r * 0.3f - (side < 0 ? r * 0.4f : -r * 0.1f)},
+            p.poly({x - r * 1.3f, cy - r * 1.0f - (side < 0 ? r * 0.9f : 0), x + r * 1.3f,
+                    cy - r * 1.0f - (side < 0 ? 0 : r * 0.9f), x + r * 1.3f,
+                    cy - r * 0.3f - (side < 0 ? -r * 0.1f : r * 0.4f), x - r * 1.3f,
+                    cy - r * 0.3f - (side < 0 ? r * 0.4f : -r * 0.1f)},
                    skin, false);
     }
     // brows
@@ -437,7 +451,8 @@ void hand(const Pen& p, Mood m)
 
 // --- Everyone else ------------------------------------------------------------------------------
 
-struct Folk {
+struct Folk
+{
     Color skin, hair, clothes, iris;
     float headRx = 70, headRy = 78;
 };
@@ -506,17 +521,21 @@ void person(const Pen& p, const std::string& n, Mood m)
         });
     } else if (n == "san") {
         Folk f{hex(0x5ac8b0), hex(0x2a8a7a), hex(0x2a3a6a), hex(0x1a2a3a), 88, 68};
-        humanoid(p, m, f, [&] {
-            p.poly({90, 110, 40, 70, 60, 140}, shade(f.skin, 0.8f));
-            p.poly({260, 110, 310, 70, 290, 140}, shade(f.skin, 0.8f));
-            p.poly({130, 236, 175, 276, 220, 236}, hex(0xffd27a));
-        }, 38);
+        humanoid(
+            p, m, f,
+            [&] {
+                p.poly({90, 110, 40, 70, 60, 140}, shade(f.skin, 0.8f));
+                p.poly({260, 110, 310, 70, 290, 140}, shade(f.skin, 0.8f));
+                p.poly({130, 236, 175, 276, 220, 236}, hex(0xffd27a));
+            },
+            38);
     } else if (n == "yooski") {
         Folk f{hex(0xffd0e8), hex(0xff5ab8), hex(0x8a2ad8), hex(0x3a1a4a)};
         humanoid(p, m, f, [&] {
             Rng rng(3);
             for (int i = 0; i < 14; ++i)
-                p.circle(175 + std::cos(i * 0.45f + 3.3f) * 92, 110 + std::sin(i * 0.45f + 3.3f) * 80, 24, f.hair, i == 0);
+                p.circle(175 + std::cos(i * 0.45f + 3.3f) * 92, 110 + std::sin(i * 0.45f + 3.3f) * 80, 24, f.hair,
+                         i == 0);
             p.box(112, 104, 126, 34, 14, kInk);
             p.flatBox(120, 110, 50, 12, 6, hex(0x8a6aff));
             p.flatBox(180, 110, 50, 12, 6, hex(0x8a6aff));
@@ -525,13 +544,21 @@ void person(const Pen& p, const std::string& n, Mood m)
         });
     } else if (n == "barabon" || n == "baradon") {
         bool grumpy = n == "barabon";
-        Folk f{grumpy ? hex(0x8a9a6a) : hex(0x9ab07a), hex(0x5a4a3a), grumpy ? hex(0x6a3a2a) : hex(0x3a5a6a), hex(0x2a2a1a), 86, 76};
+        Folk f{grumpy ? hex(0x8a9a6a) : hex(0x9ab07a),
+               hex(0x5a4a3a),
+               grumpy ? hex(0x6a3a2a) : hex(0x3a5a6a),
+               hex(0x2a2a1a),
+               86,
+               76};
         Mood mm = (grumpy && m == Mood::neutral) ? Mood::angry : m;
-        humanoid(p, mm, f, [&] {
-            p.poly({105, 90, 80, 30, 128, 72}, hex(0xe8dcc0));
-            p.poly({245, 90, 270, 30, 222, 72}, hex(0xe8dcc0));
-            p.ellipse(175, 152, 22, 14, shade(f.skin, 0.85f));
-        }, 34);
+        humanoid(
+            p, mm, f,
+            [&] {
+                p.poly({105, 90, 80, 30, 128, 72}, hex(0xe8dcc0));
+                p.poly({245, 90, 270, 30, 222, 72}, hex(0xe8dcc0));
+                p.ellipse(175, 152, 22, 14, shade(f.skin, 0.85f));
+            },
+            34);
     } else if (n == "illi") {
         Color glowc = hex(0x8fe8ff);
         p.glow(175, 150, 170, glowc, 0.8f);
@@ -542,7 +569,8 @@ void person(const Pen& p, const std::string& n, Mood m)
             if (m == Mood::happy)
                 p.arc(x, 152, 11, -2.7f, -0.44f, 5, hex(0x1a4a6a));
             else
-                p.flatEllipse(x, 146, m == Mood::surprised ? 14.f : 11.f, m == Mood::surprised ? 16.f : 14.f, hex(0x1a4a6a));
+                p.flatEllipse(x, 146, m == Mood::surprised ? 14.f : 11.f, m == Mood::surprised ? 16.f : 14.f,
+                              hex(0x1a4a6a));
         }
         p.flatCircle(175, 96, 8, hex(0xffffff));
         p.glow(175, 96, 30, hex(0xffffff), 0.8f);
@@ -558,7 +586,7 @@ void person(const Pen& p, const std::string& n, Mood m)
         p.poly({60, 150, 20, 110, 40, 190}, body);
     } else {
         // the swarm: a face made of glittering particles
-        static const std::map<std::string, Color> colors = {{"nano", hex(0xc8f7ff)}, {"boson", hex(0xb9e8ff)},
+        static const std::map<std::string, Color> colors = {{"nano", hex(0xc8f7ff)},  {"boson", hex(0xb9e8ff)},
                                                             {"quark", hex(0xffd2e6)}, {"glu", hex(0xc9ffcf)},
                                                             {"mu", hex(0xd7e9ff)},    {"duke", hex(0xd8d8c0)}};
         Color col = colors.count(n) ? colors.at(n) : hex(0xcfefff);
@@ -566,7 +594,8 @@ void person(const Pen& p, const std::string& n, Mood m)
         int count = n == "nano" ? 420 : 260;
         for (int i = 0; i < count; ++i) {
             float a = rng.range(0, 6.283f), r = std::sqrt(rng.uniform());
-            float x = 175 + std::cos(a) * r * (n == "nano" ? 120 : 90), y = 150 + std::sin(a) * r * (n == "nano" ? 110 : 90);
+            float x = 175 + std::cos(a) * r * (n == "nano" ? 120 : 90),
+                  y = 150 + std::sin(a) * r * (n == "nano" ? 110 : 90);
             p.flatCircle(x, y, rng.range(2, 5), withAlpha(col, rng.range(0.5f, 1)));
         }
         p.glow(175, 150, 130, col, 0.5f);
@@ -647,6 +676,9 @@ void portraitInto(Canvas& c, const std::string& name, const std::string& variant
     c.draw(bust, x, y, style == BustStyle::hologram ? 0.92f : 1.f);
 }
 
-void registerPortraitPainters() { painters()["portrait"] = portrait; }
+void registerPortraitPainters()
+{
+    painters()["portrait"] = portrait;
+}
 
 } // namespace assetgen

@@ -9,7 +9,6 @@
 
 namespace assetgen {
 
-
 namespace {
 
 const Color kSpace = hex(0x05070f);
@@ -19,11 +18,12 @@ void hills(Canvas& c, float base, float amp, float freq, uint32_t seed, Paint pa
 {
     int cells = std::max(1, static_cast<int>(std::lround(period / freq)));
     float h = c.height();
-    c.shape([=](float x, float y) {
-        float top = base - amp * fbm(x / freq, 0.5f, seed, 3, cells);
-        return top - y;
-    },
-            {0, 0, c.width(), h}, paint);
+    c.shape(
+        [=](float x, float y) {
+            float top = base - amp * fbm(x / freq, 0.5f, seed, 3, cells);
+            return top - y;
+        },
+        {0, 0, c.width(), h}, paint);
 }
 
 void backdrop(Canvas& c, const ImageJob& job)
@@ -148,7 +148,8 @@ void backdrop(Canvas& c, const ImageJob& job)
         c.each([&](float x, float y, Color under) {
             float k = fbm(x / 40, y / 25 - 0.0f, seed, 5, static_cast<int>(period / 40));
             float heat = std::clamp((y / h) * 1.3f - 0.3f + (k - 0.5f) * 1.4f, 0.f, 1.f);
-            Color col = heat > 0.75f ? hex(0xfff0a0) : (heat > 0.5f ? hex(0xff9a20) : (heat > 0.25f ? hex(0xc02a08) : under));
+            Color col =
+                heat > 0.75f ? hex(0xfff0a0) : (heat > 0.5f ? hex(0xff9a20) : (heat > 0.25f ? hex(0xc02a08) : under));
             return mix(under, col, std::min(1.f, heat * 1.6f));
         });
     } else {
@@ -185,7 +186,8 @@ void bridge(Canvas& c, Color wall, Color trim, Color light, bool crewStations, u
         c.glow(w / 2, winBottom + 4, 300, light, 0.12f);
     }
     // The dash under the window: a sloped console running the width of the room.
-    c.polygon({0, winBottom + 6, w, winBottom + 6, w, 150, 0, 150}, linear(0, winBottom, lighten(wall, 0.25f), 0, 150, shade(wall, 0.8f)));
+    c.polygon({0, winBottom + 6, w, winBottom + 6, w, 150, 0, 150},
+              linear(0, winBottom, lighten(wall, 0.25f), 0, 150, shade(wall, 0.8f)));
     c.rect(0, 150, w, 3, shade(wall, 0.4f));
     const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
     Rng rng(seed);
@@ -238,8 +240,11 @@ void ship(Canvas& c, const ImageJob& job)
         bridge(c, hex(0x3a1636), hex(0x7a2a70), crewColor("anti"), false, seed);
         // knuckle ribs across the room
         for (int i = 0; i < 5; ++i)
-            c.shape([=](float x, float y) { return std::fabs(sdEllipse(x, y, w / 2, h * 1.4f, w * (0.5f + i * 0.12f), h * 1.1f)) - 4; },
-                    {0, 0, w, h}, solid(withAlpha(hex(0xff7af0), 0.25f)));
+            c.shape(
+                [=](float x, float y) {
+                    return std::fabs(sdEllipse(x, y, w / 2, h * 1.4f, w * (0.5f + i * 0.12f), h * 1.1f)) - 4;
+                },
+                {0, 0, w, h}, solid(withAlpha(hex(0xff7af0), 0.25f)));
     } else if (n == "shop") {
         // Rez's Time & Sundries: shelves of clocks and hourglasses in warm light (no window).
         c.fill(linear(0, 0, hex(0x3a2414), 0, h, hex(0x1a0e08)));
@@ -325,7 +330,6 @@ void effect(Canvas& c, const ImageJob& job)
     }
 }
 
-
 // The text a note puts in single quotes ("a mug printed 'WORLD'S OKAYEST COMMANDER'"), drawn on the picture.
 std::string quotedWords(const std::string& note)
 {
@@ -353,7 +357,8 @@ void asteroid(Canvas& c, float cx, float cy, float r, uint32_t seed, Color rock)
     }
     c.polygon(pts, radial(cx - r * 0.4f, cy - r * 0.4f, r * 1.8f, lighten(rock, 0.3f), shade(rock, 0.4f)));
     for (int i = 0; i < 12; ++i)
-        c.circle(cx + rng.range(-r, r) * 0.6f, cy + rng.range(-r, r) * 0.5f, rng.range(r * 0.04f, r * 0.12f), shade(rock, 0.45f));
+        c.circle(cx + rng.range(-r, r) * 0.6f, cy + rng.range(-r, r) * 0.5f, rng.range(r * 0.04f, r * 0.12f),
+                 shade(rock, 0.45f));
 }
 
 void shipSilhouette(Canvas& c, float cx, float cy, float s, Color hull, Color glow)
@@ -379,7 +384,8 @@ void paper(Canvas& c, float w, float h, const std::string& heading, bool handwri
     if (!heading.empty())
         fitText(c, heading, handwritten ? kFontBold : kFontVegur, 18, w / 2, h * 0.12f, w * 0.54f, hex(0x2a2a3a));
     for (int i = 0; i < 7; ++i)
-        c.rect(w * 0.26f, h * 0.3f + i * 16.f, w * rng.range(0.3f, 0.46f), 3, withAlpha(hex(0x4a5068), handwritten ? 0.5f : 0.7f));
+        c.rect(w * 0.26f, h * 0.3f + i * 16.f, w * rng.range(0.3f, 0.46f), 3,
+               withAlpha(hex(0x4a5068), handwritten ? 0.5f : 0.7f));
     if (!handwritten) {
         c.ring(w * 0.7f, h * 0.8f, 16, 2.5f, hex(0xc03a3a));
         c.rect(w * 0.26f, h * 0.3f + 2 * 16.f - 3, w * 0.44f, 9, withAlpha(hex(0xffe060), 0.5f));
@@ -401,10 +407,10 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
     Color cyan = hex(0x5fd4ff), amber = hex(0xffb347);
     Rng rng(seed);
     static const std::pair<const char*, const char*> people[] = {
-        {"vey", "man"}, {"pim", "girl"}, {"yooski", "yooski"}, {"crank", "junker"}, {"junker", "junker"},
-        {"rez", "rez"}, {"illi", "illi"}, {"kaking", "kaking"}, {"amanzi", "amanzi"}, {"brian", "xazanda"},
-        {"xazanda", "xazanda"}, {"duke", "duke"}, {"null", "null"}, {"ein", "ein"}, {"rosie", "rosie"},
-        {"sarge", "sarge"}, {"lacie", "lacie"}};
+        {"vey", "man"},         {"pim", "girl"},   {"yooski", "yooski"}, {"crank", "junker"},  {"junker", "junker"},
+        {"rez", "rez"},         {"illi", "illi"},  {"kaking", "kaking"}, {"amanzi", "amanzi"}, {"brian", "xazanda"},
+        {"xazanda", "xazanda"}, {"duke", "duke"},  {"null", "null"},     {"ein", "ein"},       {"rosie", "rosie"},
+        {"sarge", "sarge"},     {"lacie", "lacie"}};
     auto person = [&]() -> std::string {
         for (const auto& [word, who] : people)
             if (hay.find(word) != std::string::npos)
@@ -436,13 +442,18 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
         shipSilhouette(line, w / 2, h / 2, 1.6f, rgb(1, 1, 1, 0.15f), cyan);
         c.draw(line, 0, 0);
         for (int i = 0; i < 4; ++i)
-            c.ring(w / 2 - 20 + i * 26.f, h / 2 + 3, 7, 1.5f, crewColor(i == 0 ? "ein" : i == 1 ? "rosie" : i == 2 ? "sarge" : "lacie"));
+            c.ring(w / 2 - 20 + i * 26.f, h / 2 + 3, 7, 1.5f,
+                   crewColor(i == 0   ? "ein"
+                             : i == 1 ? "rosie"
+                             : i == 2 ? "sarge"
+                                      : "lacie"));
         c.line(w * 0.2f, h * 0.85f, w * 0.8f, h * 0.85f, 1, rgb(1, 1, 1, 0.6f));
     } else if (has({"throat", "wormhole", "vortex"}) && !has({"tide", "plot", "orbit", "diagram", "mouth"})) {
         c.fill(solid(hex(0x05060f)));
         starfield(c, seed, 3, 0, 0.8f);
         for (int i = 12; i > 0; --i)
-            c.ellipse(w * 0.55f, h * 0.5f, i * 14.f, i * 9.f, withAlpha(mix(hex(0x2a1a8a), hex(0xff7ae0), i / 12.f), 0.25f));
+            c.ellipse(w * 0.55f, h * 0.5f, i * 14.f, i * 9.f,
+                      withAlpha(mix(hex(0x2a1a8a), hex(0xff7ae0), i / 12.f), 0.25f));
         c.ellipse(w * 0.55f, h * 0.5f, 26, 16, rgb(0, 0, 0, 1));
         c.glow(w * 0.55f, h * 0.5f, 160, hex(0x8a6aff), 0.5f);
         shipSilhouette(c, w * 0.15f, h * 0.75f, 0.22f, hex(0xcfd6e0), cyan);
@@ -456,8 +467,11 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
             c.circle(w * 0.6f + std::cos(a) * r, h * 0.5f + std::sin(a) * r * 0.7f, 1.8f, cyan);
         }
         c.circle(w * 0.6f, h * 0.5f, 10, hex(0xff5ad8));
-        c.shape([&](float x, float y) { return std::fabs(std::hypot(x - w * 0.6f, y - h * 0.5f) - 60) - 2; }, {0, 0, w, h},
-                [&](float x, float y) { return withAlpha(hex(0xff4a3a), std::atan2(y - h * 0.5f, x - w * 0.6f) < -1.5f ? 0.9f : 0); });
+        c.shape([&](float x, float y) { return std::fabs(std::hypot(x - w * 0.6f, y - h * 0.5f) - 60) - 2; },
+                {0, 0, w, h},
+                [&](float x, float y) {
+                    return withAlpha(hex(0xff4a3a), std::atan2(y - h * 0.5f, x - w * 0.6f) < -1.5f ? 0.9f : 0);
+                });
     } else if (has({"video", "recording", "rec light", "log frame"})) {
         std::string who = person();
         c.fill(linear(0, 0, hex(0x3a2a1a), 0, h, hex(0x140c06)));
@@ -487,8 +501,8 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
         c.fill(solid(hex(0x0a0a0a)));
         for (int i = 10; i > 0; --i)
             c.circle(w / 2, h / 2, i * 14.f, shade(hex(0x55657e), 0.3f + i * 0.05f));
-        c.polygon({w / 2 - 30, h / 2 - 40, w / 2 + 10, h / 2 - 40, w / 2 + 10, h / 2 + 10, w / 2 + 40, h / 2 + 20, w / 2 + 30,
-                   h / 2 + 40, w / 2 - 30, h / 2 + 30},
+        c.polygon({w / 2 - 30, h / 2 - 40, w / 2 + 10, h / 2 - 40, w / 2 + 10, h / 2 + 10, w / 2 + 40, h / 2 + 20,
+                   w / 2 + 30, h / 2 + 40, w / 2 - 30, h / 2 + 30},
                   hex(0x9a9a9a));
     } else if (has({"mug", "cup"})) {
         c.fill(linear(0, 0, hex(0x2a3344), 0, h, hex(0x141a24)));
@@ -505,8 +519,8 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
         c.rect(w / 2 - 40, h * 0.22f, 80, 14, hex(0x8a7a5a));
         for (int i = 0; i < 140; ++i) {
             float a = i * 0.3f, r = 3 + i * 0.28f;
-            c.circle(w / 2 + std::cos(a) * r * (has({"spiral", "moved"}) ? 1 : rng.range(0.2f, 1)), h * 0.55f + std::sin(a) * r * 0.5f, 1.2f,
-                     hex(0xe8f4ff));
+            c.circle(w / 2 + std::cos(a) * r * (has({"spiral", "moved"}) ? 1 : rng.range(0.2f, 1)),
+                     h * 0.55f + std::sin(a) * r * 0.5f, 1.2f, hex(0xe8f4ff));
         }
         c.roundRect(w / 2 - 42, h * 0.6f, 84, 24, 3, hex(0xf6f0dc));
         if (!words.empty())
@@ -518,8 +532,8 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
         starfield(c, seed, 2, 0, 0.7f);
         for (int i = 0; i < 600; ++i) {
             float a = i * 0.05f, r = 4 + i * 0.18f;
-            c.circle(w / 2 + std::cos(a) * r + rng.range(-6, 6), h / 2 + std::sin(a) * r * 0.45f + rng.range(-4, 4), rng.range(0.6f, 1.6f),
-                     withAlpha(hex(0xe8f4ff), rng.range(0.4f, 1)));
+            c.circle(w / 2 + std::cos(a) * r + rng.range(-6, 6), h / 2 + std::sin(a) * r * 0.45f + rng.range(-4, 4),
+                     rng.range(0.6f, 1.6f), withAlpha(hex(0xe8f4ff), rng.range(0.4f, 1)));
         }
         c.glow(w / 2, h / 2, 60, hex(0xbfe8ff), 0.5f);
     } else if (has({"asteroid", "rock", "visitor"})) {
@@ -547,13 +561,14 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
         starfield(c, seed, 3, 0, 0.8f);
         shipSilhouette(c, w / 2, h / 2, 1.1f, hex(0xa8b4c8), cyan);
         c.ellipse(w / 2 + 4, h / 2, 150, 80, withAlpha(hex(0x5fd4ff), 0.18f));
-        c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, w / 2 + 4, h / 2, 150, 80)) - 2; }, {0, 0, w, h},
-                solid(withAlpha(hex(0x9fe8ff), 0.7f)));
+        c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, w / 2 + 4, h / 2, 150, 80)) - 2; },
+                {0, 0, w, h}, solid(withAlpha(hex(0x9fe8ff), 0.7f)));
     } else if (has({"engine", "drives", "pump", "pipes"})) {
         c.fill(linear(0, 0, hex(0x2a3040), 0, h, hex(0x10141c)));
         for (int i = 0; i < 2; ++i) {
             float x = w * (0.3f + 0.4f * i);
-            c.roundRect(x - 50, h * 0.15f, 100, h * 0.7f, 40, linear(x - 50, 0, hex(0x55657e), x + 50, 0, hex(0x2a3344)));
+            c.roundRect(x - 50, h * 0.15f, 100, h * 0.7f, 40,
+                        linear(x - 50, 0, hex(0x55657e), x + 50, 0, hex(0x2a3344)));
             c.rect(x - 50, h * 0.4f, 100, 8, amber);
             c.glow(x, h * 0.44f, 80, amber, 0.3f);
         }
@@ -588,8 +603,8 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
     } else if (has({"studio", "stage", "audience", "party"})) {
         c.fill(linear(0, 0, hex(0x1a0a2a), 0, h, hex(0x0a0510)));
         for (int i = 0; i < 5; ++i)
-            c.polygon({w * (0.1f + 0.2f * i) - 6, 0, w * (0.1f + 0.2f * i) + 6, 0, w * (0.15f + 0.15f * i) + 40, h * 0.7f,
-                       w * (0.15f + 0.15f * i) - 40, h * 0.7f},
+            c.polygon({w * (0.1f + 0.2f * i) - 6, 0, w * (0.1f + 0.2f * i) + 6, 0, w * (0.15f + 0.15f * i) + 40,
+                       h * 0.7f, w * (0.15f + 0.15f * i) - 40, h * 0.7f},
                       rgb(1, 0.95f, 0.7f, 0.1f));
         c.roundRect(w * 0.3f, h * 0.5f, w * 0.4f, 40, 12, hex(0xff5ab8));
         for (int i = 0; i < 30; ++i)
@@ -597,8 +612,9 @@ bool motifFor(Canvas& c, const std::string& hay, const std::string& words, uint3
     } else if (has({"ring", "bazaar", "market", "tethe", "station"})) {
         c.fill(solid(hex(0x0a0818)));
         starfield(c, seed, 3, 0, 0.8f);
-        c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, w / 2, h * 0.55f, w * 0.42f, h * 0.25f)) - 14; },
-                {0, 0, w, h}, linear(0, 0, hex(0x55506a), 0, h, hex(0x2a2540)));
+        c.shape(
+            [&](float x, float y) { return std::fabs(sdEllipse(x, y, w / 2, h * 0.55f, w * 0.42f, h * 0.25f)) - 14; },
+            {0, 0, w, h}, linear(0, 0, hex(0x55506a), 0, h, hex(0x2a2540)));
         for (int i = 0; i < 60; ++i) {
             float a = rng.range(0, 6.283f);
             Color col = rng.chance(0.5f) ? amber : (rng.chance(0.5f) ? cyan : hex(0xff6bd8));
@@ -696,12 +712,15 @@ void motif(Canvas& c, const std::string& name, const std::string& hay, const std
     float w = c.width(), h = c.height();
     std::string nameWords;
     for (char ch : name)
-        nameWords += std::isupper(static_cast<unsigned char>(ch)) ? std::string(" ") + static_cast<char>(std::tolower(ch)) : std::string(1, ch);
+        nameWords += std::isupper(static_cast<unsigned char>(ch))
+                         ? std::string(" ") + static_cast<char>(std::tolower(ch))
+                         : std::string(1, ch);
     if (!motifFor(c, nameWords, words, seed, name) && !motifFor(c, hay, words, seed, name)) {
         Rng rng(seed);
         starfield(c, seed, 2, 0, 0.8f);
         for (int i = 0; i < 3; ++i)
-            c.ring(rng.range(w * 0.3f, w * 0.7f), rng.range(h * 0.3f, h * 0.7f), rng.range(20, 60), 3, withAlpha(hex(0x5fd4ff), 0.8f));
+            c.ring(rng.range(w * 0.3f, w * 0.7f), rng.range(h * 0.3f, h * 0.7f), rng.range(20, 60), 3,
+                   withAlpha(hex(0x5fd4ff), 0.8f));
     }
     std::string label;
     for (char ch : name)
@@ -732,8 +751,8 @@ void picture(Canvas& c, const ImageJob& job)
         return false;
     };
     static const std::map<std::string, std::string> speakers = {
-        {"ein", "ein"}, {"rosie", "rosie"}, {"sarge", "sarge"}, {"lacie", "lacie"}, {"kaking", "kaking"},
-        {"san", "san"}, {"ebuishi", "ebuishi"}, {"terranova4", "girl"}};
+        {"ein", "ein"},       {"rosie", "rosie"}, {"sarge", "sarge"},     {"lacie", "lacie"},
+        {"kaking", "kaking"}, {"san", "san"},     {"ebuishi", "ebuishi"}, {"terranova4", "girl"}};
     Canvas inner(iw, ih, c.scale());
     if (speakers.count(n)) {
         inner.fill(linear(0, 0, hex(0x0c2a3a), 0, ih, hex(0x04101a)));
@@ -753,7 +772,8 @@ void picture(Canvas& c, const ImageJob& job)
     } else if (n == "apex") {
         inner.fill(solid(hex(0x12031a)));
         for (float y = 0; y < ih; y += 6)
-            inner.rect(Rng(seed + static_cast<uint64_t>(y)).range(-20, 20), y, iw + 40, 3, withAlpha(crewColor("anti"), 0.15f));
+            inner.rect(Rng(seed + static_cast<uint64_t>(y)).range(-20, 20), y, iw + 40, 3,
+                       withAlpha(crewColor("anti"), 0.15f));
         inner.circle(iw / 2, ih * 0.42f, 44, hex(0x2a0a30));
         inner.roundRect(iw / 2 - 70, ih * 0.62f, 140, 80, 30, hex(0x2a0a30));
         inner.rect(iw / 2 - 32, ih * 0.38f, 64, 10, crewColor("anti"));
@@ -761,8 +781,10 @@ void picture(Canvas& c, const ImageJob& job)
     } else if (n == "artifact" || has({"key", "artifact", "relic"})) {
         inner.fill(linear(0, 0, hex(0x1a1404), 0, ih, hex(0x080600)));
         inner.glow(iw / 2, ih / 2, 120, hex(0xffd870), 0.7f);
-        inner.polygon({iw / 2, ih * 0.15f, iw / 2 + 40, ih * 0.45f, iw / 2, ih * 0.85f, iw / 2 - 40, ih * 0.45f}, hex(0xe8c040));
-        inner.polygon({iw / 2, ih * 0.25f, iw / 2 + 22, ih * 0.45f, iw / 2, ih * 0.72f, iw / 2 - 22, ih * 0.45f}, hex(0xfff0a0));
+        inner.polygon({iw / 2, ih * 0.15f, iw / 2 + 40, ih * 0.45f, iw / 2, ih * 0.85f, iw / 2 - 40, ih * 0.45f},
+                      hex(0xe8c040));
+        inner.polygon({iw / 2, ih * 0.25f, iw / 2 + 22, ih * 0.45f, iw / 2, ih * 0.72f, iw / 2 - 22, ih * 0.45f},
+                      hex(0xfff0a0));
     } else if (n == "directors" || has({"director", "council"})) {
         inner.fill(linear(0, 0, hex(0x1a2430), 0, ih, hex(0x0a1018)));
         for (int i = 0; i < 3; ++i) {

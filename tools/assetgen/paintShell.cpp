@@ -71,7 +71,8 @@ void console(Canvas& c, const ImageJob&)
     c.dither(0.015f, 3);
 }
 
-struct LampLook {
+struct LampLook
+{
     Color color;
     std::string glyph; // text, or a symbol name beginning with '#'
 };
@@ -79,22 +80,37 @@ struct LampLook {
 LampLook lampLook(const std::string& name)
 {
     static const std::map<std::string, LampLook> looks = {
-        {"ein", {crewColor("ein"), "#eye"}},         {"rosie", {crewColor("rosie"), "#wrench"}},
-        {"sarge", {crewColor("sarge"), "#shield"}},  {"lacie", {crewColor("lacie"), "#waves"}},
+        {"ein", {crewColor("ein"), "#eye"}},
+        {"rosie", {crewColor("rosie"), "#wrench"}},
+        {"sarge", {crewColor("sarge"), "#shield"}},
+        {"lacie", {crewColor("lacie"), "#waves"}},
         {"laciefake", {mix(crewColor("lacie"), hex(0xd8f0ff), 0.3f), "#waves"}},
-        {"lacie2", {crewColor("lacie"), "#waves"}},  {"null", {crewColor("null"), "#null"}},
-        {"kaking", {hex(0xf2d06b), "#crown"}},       {"ebuishi", {hex(0xf0ecff), "#book"}},
-        {"nano0", {hex(0xc8f7ff), "N"}},             {"nano1", {hex(0xb9e8ff), "B"}},
-        {"nano2", {hex(0xffd2e6), "Q"}},             {"nano3", {hex(0xc9ffcf), "G"}},
-        {"nano4", {hex(0xd7e9ff), "M"}},             {"apexA", {crewColor("anti"), "A"}},
-        {"apexP", {crewColor("anti"), "P"}},         {"apexE", {crewColor("anti"), "E"}},
-        {"apexX", {crewColor("anti"), "X"}},         {"menu", {hex(0x7fd3ff), "#menu"}},
-        {"rez", {hex(0xffb347), "#hourglass"}},      {"exit", {hex(0xff6b6b), "#exit"}},
-        {"season2", {hex(0x9fb8ff), "2"}},           {"season3", {hex(0xd59fff), "3"}},
-        {"merch", {hex(0xf7d154), "#coin"}},         {"restart", {hex(0x9be7a2), "#restart"}},
-        {"settings", {hex(0xc9d2e3), "#gear"}},      {"morvane", {hex(0xff9ec7), "#heart"}},
-        {"play", {hex(0x6dff9c), "#play"}},          {"gamecenter", {hex(0xffd36d), "#star"}},
-        {"twitter", {hex(0x7cc8ff), "#bubble"}},     {"credits", {hex(0xe6dcc8), "#scroll"}},
+        {"lacie2", {crewColor("lacie"), "#waves"}},
+        {"null", {crewColor("null"), "#null"}},
+        {"kaking", {hex(0xf2d06b), "#crown"}},
+        {"ebuishi", {hex(0xf0ecff), "#book"}},
+        {"nano0", {hex(0xc8f7ff), "N"}},
+        {"nano1", {hex(0xb9e8ff), "B"}},
+        {"nano2", {hex(0xffd2e6), "Q"}},
+        {"nano3", {hex(0xc9ffcf), "G"}},
+        {"nano4", {hex(0xd7e9ff), "M"}},
+        {"apexA", {crewColor("anti"), "A"}},
+        {"apexP", {crewColor("anti"), "P"}},
+        {"apexE", {crewColor("anti"), "E"}},
+        {"apexX", {crewColor("anti"), "X"}},
+        {"menu", {hex(0x7fd3ff), "#menu"}},
+        {"rez", {hex(0xffb347), "#hourglass"}},
+        {"exit", {hex(0xff6b6b), "#exit"}},
+        {"season2", {hex(0x9fb8ff), "2"}},
+        {"season3", {hex(0xd59fff), "3"}},
+        {"merch", {hex(0xf7d154), "#coin"}},
+        {"restart", {hex(0x9be7a2), "#restart"}},
+        {"settings", {hex(0xc9d2e3), "#gear"}},
+        {"morvane", {hex(0xff9ec7), "#heart"}},
+        {"play", {hex(0x6dff9c), "#play"}},
+        {"gamecenter", {hex(0xffd36d), "#star"}},
+        {"twitter", {hex(0x7cc8ff), "#bubble"}},
+        {"credits", {hex(0xe6dcc8), "#scroll"}},
         {"blank", {hex(0x2a3140), ""}},
     };
     auto it = looks.find(name);
@@ -120,12 +136,14 @@ void symbol(Canvas& c, const std::string& s, float x, float y, float r, Color co
     } else if (k == "wrench") {
         c.line(x - r * 0.55f, y + r * 0.55f, x + r * 0.25f, y - r * 0.25f, t * 1.6f, col);
         c.circle(x + r * 0.38f, y - r * 0.38f, r * 0.36f, col);
-        c.polygon({x + r * 0.38f, y - r * 0.38f, x + r * 0.9f, y - r * 0.5f, x + r * 0.5f, y - r * 0.9f}, rgb(0, 0, 0, 0));
+        c.polygon({x + r * 0.38f, y - r * 0.38f, x + r * 0.9f, y - r * 0.5f, x + r * 0.5f, y - r * 0.9f},
+                  rgb(0, 0, 0, 0));
         c.blend = Blend::erase;
         c.circle(x + r * 0.55f, y - r * 0.55f, r * 0.2f, rgb(0, 0, 0, 1));
         c.blend = Blend::normal;
     } else if (k == "shield") {
-        c.polygon({x - r * 0.7f, y - r * 0.7f, x + r * 0.7f, y - r * 0.7f, x + r * 0.7f, y, x, y + r * 0.85f, x - r * 0.7f, y},
+        c.polygon({x - r * 0.7f, y - r * 0.7f, x + r * 0.7f, y - r * 0.7f, x + r * 0.7f, y, x, y + r * 0.85f,
+                   x - r * 0.7f, y},
                   col);
         c.polygon({x - r * 0.2f, y - r * 0.5f, x + r * 0.2f, y - r * 0.5f, x + r * 0.2f, y + r * 0.1f, x, y + r * 0.4f,
                    x - r * 0.2f, y + r * 0.1f},
@@ -133,12 +151,13 @@ void symbol(Canvas& c, const std::string& s, float x, float y, float r, Color co
     } else if (k == "waves") {
         for (int i = 0; i < 3; ++i) {
             float rr = r * (0.3f + 0.3f * i);
-            c.shape([=](float px, float py) {
-                float d = std::fabs(std::hypot(px - (x - r * 0.6f), py - y) - rr) - t * 0.6f;
-                float ang = std::atan2(py - y, px - (x - r * 0.6f));
-                return std::fabs(ang) < 0.8f ? d : 1e3f;
-            },
-                    {x - r, y - r, x + r, y + r}, solid(col));
+            c.shape(
+                [=](float px, float py) {
+                    float d = std::fabs(std::hypot(px - (x - r * 0.6f), py - y) - rr) - t * 0.6f;
+                    float ang = std::atan2(py - y, px - (x - r * 0.6f));
+                    return std::fabs(ang) < 0.8f ? d : 1e3f;
+                },
+                {x - r, y - r, x + r, y + r}, solid(col));
         }
         c.circle(x - r * 0.6f, y, t, col);
     } else if (k == "null") {
@@ -169,11 +188,12 @@ void symbol(Canvas& c, const std::string& s, float x, float y, float r, Color co
         c.circle(x, y, r * 0.5f, shade(col, 0.75f));
         c.text("$", kFontVegur, r, x, y - r * 0.62f, col, 0.5f);
     } else if (k == "restart") {
-        c.shape([=](float px, float py) {
-            float d = std::fabs(std::hypot(px - x, py - y) - r * 0.5f) - t * 0.7f;
-            return (px > x && py < y - r * 0.05f && px - x < r * 0.45f) ? 1e3f : d;
-        },
-                {x - r, y - r, x + r, y + r}, solid(col));
+        c.shape(
+            [=](float px, float py) {
+                float d = std::fabs(std::hypot(px - x, py - y) - r * 0.5f) - t * 0.7f;
+                return (px > x && py < y - r * 0.05f && px - x < r * 0.45f) ? 1e3f : d;
+            },
+            {x - r, y - r, x + r, y + r}, solid(col));
         c.polygon({x + r * 0.2f, y - r * 0.75f, x + r * 0.75f, y - r * 0.5f, x + r * 0.2f, y - r * 0.2f}, col);
     } else if (k == "gear") {
         for (int i = 0; i < 8; ++i) {
@@ -296,8 +316,8 @@ void menuIcon(Canvas& c, const ImageJob& job)
         return;
     }
     c.ring(cx, cy, 44, 4, wcol);
-    std::map<std::string, std::string> glyph = {{"Log", "#book"},     {"GameCenter", "#star"}, {"Settings", "#gear"},
-                                                {"Back", "#exit"},    {"Music", ""},           {"Sound", ""},
+    std::map<std::string, std::string> glyph = {{"Log", "#book"},    {"GameCenter", "#star"}, {"Settings", "#gear"},
+                                                {"Back", "#exit"},   {"Music", ""},           {"Sound", ""},
                                                 {"Voice", "#bubble"}};
     if (n == "Music") {
         c.circle(cx - 12, cy + 16, 9, wcol);
@@ -306,16 +326,19 @@ void menuIcon(Canvas& c, const ImageJob& job)
         c.rect(cx + 21, cy - 28, 4, 38, wcol);
         c.polygon({cx - 5, cy - 22, cx + 25, cy - 28, cx + 25, cy - 18, cx - 5, cy - 12}, wcol);
     } else if (n == "Sound") {
-        c.polygon({cx - 24, cy - 8, cx - 12, cy - 8, cx + 2, cy - 22, cx + 2, cy + 22, cx - 12, cy + 8, cx - 24, cy + 8},
-                  wcol);
+        c.polygon(
+            {cx - 24, cy - 8, cx - 12, cy - 8, cx + 2, cy - 22, cx + 2, cy + 22, cx - 12, cy + 8, cx - 24, cy + 8},
+            wcol);
         for (int i = 0; i < 2; ++i)
-            c.shape([=](float x, float y) {
-                float d = std::fabs(std::hypot(x - cx, y - cy) - (14.f + i * 10)) - 2.5f;
-                return (x < cx + 6 || std::fabs(y - cy) > (x - cx) * 1.2f) ? 1e3f : d;
-            },
-                    {0, 0, w, h}, solid(wcol));
+            c.shape(
+                [=](float x, float y) {
+                    float d = std::fabs(std::hypot(x - cx, y - cy) - (14.f + i * 10)) - 2.5f;
+                    return (x < cx + 6 || std::fabs(y - cy) > (x - cx) * 1.2f) ? 1e3f : d;
+                },
+                {0, 0, w, h}, solid(wcol));
     } else if (n == "Back") {
-        c.polygon({cx - 26, cy, cx, cy - 22, cx, cy - 9, cx + 24, cy - 9, cx + 24, cy + 9, cx, cy + 9, cx, cy + 22}, wcol);
+        c.polygon({cx - 26, cy, cx, cy - 22, cx, cy - 9, cx + 24, cy - 9, cx + 24, cy + 9, cx, cy + 9, cx, cy + 22},
+                  wcol);
     } else {
         symbol(c, glyph[n], cx, cy, 30, wcol);
     }
@@ -476,7 +499,7 @@ void checkmark(Canvas& c, const ImageJob& job)
 Color bannerColor(const std::string& name)
 {
     static const std::map<std::string, Color> colors = {
-        {"EIN", rgb(0.82f, 0.85f, 0.86f)}, {"ROSIE", rgb(1, 0.65f, 0.74f)}, {"SARGE", rgb(0.67f, 0.87f, 0.62f)},
+        {"EIN", rgb(0.82f, 0.85f, 0.86f)}, {"ROSIE", rgb(1, 0.65f, 0.74f)},    {"SARGE", rgb(0.67f, 0.87f, 0.62f)},
         {"LACIE", rgb(0.87f, 1, 1)},       {"NULL", rgb(0.99f, 0.69f, 0.39f)}, {"KAKING", rgb(0.95f, 0.82f, 0.4f)},
         {"EBUISHI", rgb(0.85f, 0.8f, 1)},  {"LACIE2", rgb(0.87f, 1, 1)},
     };
@@ -538,11 +561,23 @@ void banner(Canvas& c, const ImageJob& job)
     }
     // The title plate: the member's full title on a ribbon.
     static const std::map<std::string, std::string> titles = {
-        {"EIN", "EXPERIMENT IN INTELLIGENCE"}, {"ROSIE", "REPAIR & OPTIMIZATION"}, {"SARGE", "SECURITY & ARMS"},
-        {"LACIE", "LANGUAGE & COMMUNICATION"},  {"NULL", "NULL PROCESS"},          {"KAKING", "CHIEF EXECUTIVE OFFICER"},
-        {"EBUISHI", "ARCHIVIST"},               {"LACIE2", "THE REAL ONE"},         {"NANO0", "THE SWARM"},
-        {"NANO1", "BOSON"}, {"NANO2", "QUARK"}, {"NANO3", "GLU"}, {"NANO4", "MU"}, {"APEXA", "ALONE"},
-        {"APEXP", "POINTS"}, {"APEXE", "ENEMY"}, {"APEXX", "EXIT"},
+        {"EIN", "EXPERIMENT IN INTELLIGENCE"},
+        {"ROSIE", "REPAIR & OPTIMIZATION"},
+        {"SARGE", "SECURITY & ARMS"},
+        {"LACIE", "LANGUAGE & COMMUNICATION"},
+        {"NULL", "NULL PROCESS"},
+        {"KAKING", "CHIEF EXECUTIVE OFFICER"},
+        {"EBUISHI", "ARCHIVIST"},
+        {"LACIE2", "THE REAL ONE"},
+        {"NANO0", "THE SWARM"},
+        {"NANO1", "BOSON"},
+        {"NANO2", "QUARK"},
+        {"NANO3", "GLU"},
+        {"NANO4", "MU"},
+        {"APEXA", "ALONE"},
+        {"APEXP", "POINTS"},
+        {"APEXE", "ENEMY"},
+        {"APEXX", "EXIT"},
     };
     std::string t = job.flag("alt") ? "CHIEF EX-EXECUTIVE OFFICER" : (titles.count(name) ? titles.at(name) : name);
     c.polygon({0, 4, w, 4, w - 10, h / 2, w, h - 2, 0, h - 2, 10, h / 2}, shade(col, 0.55f));
@@ -580,7 +615,9 @@ void logo(Canvas& c, const ImageJob& job)
     // season cards
     std::string s = job.arg("season");
     static const std::map<std::string, std::pair<std::string, std::string>> cards = {
-        {"1", {"SEASON ONE", "Hello, Commander"}}, {"2", {"SEASON TWO", "The Other Side"}}, {"3", {"SEASON THREE", "The Hand"}}};
+        {"1", {"SEASON ONE", "Hello, Commander"}},
+        {"2", {"SEASON TWO", "The Other Side"}},
+        {"3", {"SEASON THREE", "The Hand"}}};
     auto [head, sub] = cards.at(s);
     Color accent = s == "1" ? hex(0x5fd4ff) : (s == "2" ? crewColor("null") : crewColor("anti"));
     c.line(40, h / 2 - 30, w - 40, h / 2 - 30, 2, withAlpha(accent, 0.8f));
@@ -595,12 +632,18 @@ void terminal(Canvas& c, const ImageJob& job)
     float w = c.width(), h = c.height();
     c.roundRect(0, 0, w, h, 6, hex(0x05080a));
     c.roundRect(1, 1, w - 2, h - 2, 5, hex(0x0a1410));
-    std::vector<std::string> lines = {"> whoami", "ein", "> ls /crew", "ein rosie sarge lacie", "> cp -r /crew /sky",
-                                      "copying... 4 of 4", "error: nothing is ever really lost"};
+    std::vector<std::string> lines = {"> whoami",
+                                      "ein",
+                                      "> ls /crew",
+                                      "ein rosie sarge lacie",
+                                      "> cp -r /crew /sky",
+                                      "copying... 4 of 4",
+                                      "error: nothing is ever really lost"};
     if (job.words && job.words->contains("terminal") && (*job.words)["terminal"].contains("terminalEIN"))
         lines = (*job.words)["terminal"]["terminalEIN"].get<std::vector<std::string>>();
     for (size_t i = 0; i < lines.size(); ++i) {
-        Color col = i + 1 == lines.size() ? hex(0xff6b6b) : (lines[i].rfind(">", 0) == 0 ? hex(0x9fffb0) : hex(0xc4d1cc));
+        Color col =
+            i + 1 == lines.size() ? hex(0xff6b6b) : (lines[i].rfind(">", 0) == 0 ? hex(0x9fffb0) : hex(0xc4d1cc));
         c.text(lines[i], kFontPixel, 16, 8, 4 + i * 25.f, col);
     }
     for (float y = 1; y < h; y += 2)

@@ -34,24 +34,35 @@ void segmentDigit(Canvas& c, float x, float y, float w, float h, int d, Color co
     float t = w * 0.16f, l = w - 2 * t, hh = (h - 3 * t) / 2;
     auto H = [&](float yy) { c.rect(x + t, yy, l, t, col); };
     auto V = [&](float xx, float yy) { c.rect(xx, yy, t, hh, col); };
-    if (s & 1) H(y);
-    if (s & 2) V(x + w - t, y + t);
-    if (s & 4) V(x + w - t, y + 2 * t + hh);
-    if (s & 8) H(y + 2 * t + 2 * hh);
-    if (s & 16) V(x, y + 2 * t + hh);
-    if (s & 32) V(x, y + t);
-    if (s & 64) H(y + t + hh);
+    if (s & 1)
+        H(y);
+    if (s & 2)
+        V(x + w - t, y + t);
+    if (s & 4)
+        V(x + w - t, y + 2 * t + hh);
+    if (s & 8)
+        H(y + 2 * t + 2 * hh);
+    if (s & 16)
+        V(x, y + 2 * t + hh);
+    if (s & 32)
+        V(x, y + t);
+    if (s & 64)
+        H(y + t + hh);
 }
 
 void smallDigit(Canvas& c, float x, float y, int d, Color col)
 {
     // 5 x 7 pixel digits, doubled to fill a 16 x 16 cell
-    static const char* glyphs[10][7] = {
-        {"01110", "10001", "10011", "10101", "11001", "10001", "01110"}, {"00100", "01100", "00100", "00100", "00100", "00100", "01110"},
-        {"01110", "10001", "00001", "00110", "01000", "10000", "11111"}, {"11110", "00001", "00001", "01110", "00001", "00001", "11110"},
-        {"00010", "00110", "01010", "10010", "11111", "00010", "00010"}, {"11111", "10000", "11110", "00001", "00001", "10001", "01110"},
-        {"00110", "01000", "10000", "11110", "10001", "10001", "01110"}, {"11111", "00001", "00010", "00100", "01000", "01000", "01000"},
-        {"01110", "10001", "10001", "01110", "10001", "10001", "01110"}, {"01110", "10001", "10001", "01111", "00001", "00010", "01100"}};
+    static const char* glyphs[10][7] = {{"01110", "10001", "10011", "10101", "11001", "10001", "01110"},
+                                        {"00100", "01100", "00100", "00100", "00100", "00100", "01110"},
+                                        {"01110", "10001", "00001", "00110", "01000", "10000", "11111"},
+                                        {"11110", "00001", "00001", "01110", "00001", "00001", "11110"},
+                                        {"00010", "00110", "01010", "10010", "11111", "00010", "00010"},
+                                        {"11111", "10000", "11110", "00001", "00001", "10001", "01110"},
+                                        {"00110", "01000", "10000", "11110", "10001", "10001", "01110"},
+                                        {"11111", "00001", "00010", "00100", "01000", "01000", "01000"},
+                                        {"01110", "10001", "10001", "01110", "10001", "10001", "01110"},
+                                        {"01110", "10001", "10001", "01111", "00001", "00010", "01100"}};
     for (int r = 0; r < 7; ++r)
         for (int k = 0; k < 5; ++k)
             if (glyphs[d][r][k] == '1')
@@ -283,11 +294,12 @@ void zerUdav(Canvas& c, const ImageJob& job)
         c.rect(10, 0, 80, 256, kDeep);
         c.rect(610, 0, 80, 256, kDeep);
     } else if (n == "eyes1" || n == "eyes2" || n == "eyes3") {
-        std::vector<int> open = n == "eyes1" ? std::vector<int>{2, 3, 4} : (n == "eyes2" ? std::vector<int>{1, 5} : std::vector<int>{0, 6});
+        std::vector<int> open =
+            n == "eyes1" ? std::vector<int>{2, 3, 4} : (n == "eyes2" ? std::vector<int>{1, 5} : std::vector<int>{0, 6});
         for (int lane : open) {
             c.ellipse(lanes[lane], 198, 26, 5, kDeep);
-            c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, lanes[lane], 198, 22, 4)) - 1; }, {0, 0, w, h},
-                    solid(kWhite));
+            c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, lanes[lane], 198, 22, 4)) - 1; },
+                    {0, 0, w, h}, solid(kWhite));
         }
     } else if (n == "pot") {
         for (int f = 0; f < 5; ++f) {
@@ -402,6 +414,9 @@ void tv(Canvas& c, const ImageJob& job)
 
 } // namespace
 
-void registerTvPainters() { painters()["tv"] = tv; }
+void registerTvPainters()
+{
+    painters()["tv"] = tv;
+}
 
 } // namespace assetgen

@@ -19,11 +19,21 @@ std::map<std::string, Painter>& painters()
 Color crewColor(const std::string& key)
 {
     static const std::map<std::string, Color> colors = {
-        {"anti", {0.88f, 0.3f, 0.85f}},  {"antidata", {0.9f, 0.31f, 0.87f}}, {"black", {0, 0, 0}},
-        {"ebuishi", {1, 1, 1}},          {"ein", {0.77f, 0.8f, 0.8f}},        {"god", {0.98f, 0.74f, 1}},
-        {"gold", {0.75f, 0.75f, 0.2f}},  {"kaking", {1, 1, 1}},               {"lacie", {0.62f, 0.8f, 0.84f}},
-        {"laciefake", {0.62f, 0.8f, 0.84f}}, {"lcd", {0.9f, 0.9f, 0.7f}},     {"null", {0.97f, 0.76f, 0.09f}},
-        {"rosie", {1, 0.35f, 0.4f}},     {"sarge", {0.34f, 0.8f, 0.39f}},     {"white", {1, 1, 1}},
+        {"anti", {0.88f, 0.3f, 0.85f}},
+        {"antidata", {0.9f, 0.31f, 0.87f}},
+        {"black", {0, 0, 0}},
+        {"ebuishi", {1, 1, 1}},
+        {"ein", {0.77f, 0.8f, 0.8f}},
+        {"god", {0.98f, 0.74f, 1}},
+        {"gold", {0.75f, 0.75f, 0.2f}},
+        {"kaking", {1, 1, 1}},
+        {"lacie", {0.62f, 0.8f, 0.84f}},
+        {"laciefake", {0.62f, 0.8f, 0.84f}},
+        {"lcd", {0.9f, 0.9f, 0.7f}},
+        {"null", {0.97f, 0.76f, 0.09f}},
+        {"rosie", {1, 0.35f, 0.4f}},
+        {"sarge", {0.34f, 0.8f, 0.39f}},
+        {"white", {1, 1, 1}},
         {"yellow", {1, 1, 0}},
     };
     auto it = colors.find(key);
@@ -33,7 +43,8 @@ Color crewColor(const std::string& key)
 Frame frameOrigin(const ImageJob& job, int index)
 {
     int cols = std::max(1, job.sheet.columns(job.w));
-    return {static_cast<float>((index % cols) * job.sheet.frameW), static_cast<float>((index / cols) * job.sheet.frameH)};
+    return {static_cast<float>((index % cols) * job.sheet.frameW),
+            static_cast<float>((index / cols) * job.sheet.frameH)};
 }
 
 void starfield(Canvas& c, uint32_t seed, float density, float period, float brightness)
@@ -56,10 +67,13 @@ void starfield(Canvas& c, uint32_t seed, float density, float period, float brig
             float sx = x + dx;
             if (sx < -4 || sx > c.width() + 4)
                 continue;
-            c.rect(std::floor(sx), std::floor(y), std::max(size, px), std::max(size, px), withAlpha(col, 0.35f + 0.65f * b));
+            c.rect(std::floor(sx), std::floor(y), std::max(size, px), std::max(size, px),
+                   withAlpha(col, 0.35f + 0.65f * b));
             if (b > 0.75f) {
-                c.rect(std::floor(sx) - 1.5f, std::floor(y) + size / 2 - 0.25f, 3 + size, 0.5f, withAlpha(col, 0.5f * b));
-                c.rect(std::floor(sx) + size / 2 - 0.25f, std::floor(y) - 1.5f, 0.5f, 3 + size, withAlpha(col, 0.5f * b));
+                c.rect(std::floor(sx) - 1.5f, std::floor(y) + size / 2 - 0.25f, 3 + size, 0.5f,
+                       withAlpha(col, 0.5f * b));
+                c.rect(std::floor(sx) + size / 2 - 0.25f, std::floor(y) - 1.5f, 0.5f, 3 + size,
+                       withAlpha(col, 0.5f * b));
                 c.glow(sx + size / 2, y + size / 2, 5, col, 0.3f * b);
             }
         }
@@ -75,7 +89,8 @@ void nebula(Canvas& c, uint32_t seed, Color a, Color b, float scale, float stren
         float m = fbm(x / cellScale + 17.3f, y / cellScale * 1.3f, seed + 99, 4, cells);
         float k = std::max(0.f, n - 0.42f) * 2.2f * strength;
         Color neb = mix(a, b, std::clamp(m * 1.4f - 0.2f, 0.f, 1.f));
-        return Color{under.r + neb.r * k, under.g + neb.g * k, under.b + neb.b * k, std::max(under.a, std::min(1.f, k))};
+        return Color{under.r + neb.r * k, under.g + neb.g * k, under.b + neb.b * k,
+                     std::max(under.a, std::min(1.f, k))};
     });
 }
 

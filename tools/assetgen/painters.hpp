@@ -13,12 +13,14 @@
 
 namespace assetgen {
 
-struct Sheet {
+struct Sheet
+{
     int frameW = 0, frameH = 0, count = 0;
     int columns(float sheetW) const { return frameW > 0 ? static_cast<int>(sheetW) / frameW : 1; }
 };
 
-struct ImageJob {
+struct ImageJob
+{
     std::string path;
     float w = 0, h = 0;
     std::string draw;
@@ -53,7 +55,8 @@ bool contactSheet(const std::string& resources, const std::string& file);
 
 // Shared palette and helpers of the one look.
 Color crewColor(const std::string& key); // the constant colour table of the game
-struct Frame {
+struct Frame
+{
     float x, y;
 };
 Frame frameOrigin(const ImageJob& job, int index); // top-left of sheet frame index (0-based), row-major

@@ -33,8 +33,9 @@ inline uint32_t hash2(int x, int y, uint32_t seed)
     return hash32(static_cast<uint32_t>(x) * 73856093u ^ hash32(static_cast<uint32_t>(y) * 19349663u ^ seed));
 }
 
-class Rng {
-public:
+class Rng
+{
+  public:
     explicit Rng(uint64_t seed) : m_s(seed ? seed : 0x9e3779b97f4a7c15ull) {}
     explicit Rng(const std::string& name) : Rng(hashString(name)) {}
     uint64_t next()
@@ -49,7 +50,7 @@ public:
     int integer(int a, int b) { return a + static_cast<int>(next() % static_cast<uint64_t>(b - a + 1)); } // [a, b]
     bool chance(float p) { return uniform() < p; }
 
-private:
+  private:
     uint64_t m_s;
 };
 

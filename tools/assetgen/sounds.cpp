@@ -39,8 +39,12 @@ void bell(Audio& a, float start, float hz, float dur, float amp)
     const float ratios[] = {1, 2.76f, 5.4f, 8.93f};
     const float gains[] = {1, 0.5f, 0.25f, 0.12f};
     for (int i = 0; i < 4; ++i)
-        tone(a, {.start = start, .dur = dur / (1 + i * 0.6f), .f0 = hz * ratios[i], .amp = amp * gains[i],
-                 .attack = 0.001f, .expDecay = true});
+        tone(a, {.start = start,
+                 .dur = dur / (1 + i * 0.6f),
+                 .f0 = hz * ratios[i],
+                 .amp = amp * gains[i],
+                 .attack = 0.001f,
+                 .expDecay = true});
 }
 
 Audio explosionSound(float dur, float low, uint64_t seed)
@@ -219,10 +223,20 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(2.6f);
              auto chord = [&](float t, float len, std::initializer_list<float> ns) {
                  for (float m : ns) {
-                     tone(a, {.start = t, .dur = len, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.12f,
-                              .attack = 0.01f, .release = len * 0.5f});
-                     tone(a, {.start = t, .dur = len, .f0 = midiHz(m) * 1.004f, .wave = Wave::saw, .amp = 0.08f,
-                              .attack = 0.01f, .release = len * 0.5f});
+                     tone(a, {.start = t,
+                              .dur = len,
+                              .f0 = midiHz(m),
+                              .wave = Wave::saw,
+                              .amp = 0.12f,
+                              .attack = 0.01f,
+                              .release = len * 0.5f});
+                     tone(a, {.start = t,
+                              .dur = len,
+                              .f0 = midiHz(m) * 1.004f,
+                              .wave = Wave::saw,
+                              .amp = 0.08f,
+                              .attack = 0.01f,
+                              .release = len * 0.5f});
                  }
              };
              chord(0, 0.16f, {60, 64, 67});
@@ -276,8 +290,13 @@ const std::map<std::string, Recipe>& recipes()
              // Two tones of 0.35 s; whole cycles, so the loop point is silent and seamless.
              Audio a = silence(1.4f);
              for (int i = 0; i < 4; ++i)
-                 tone(a, {.start = i * 0.35f, .dur = 0.35f, .f0 = i % 2 ? 660.f : 880.f, .wave = Wave::square,
-                          .amp = 0.25f, .attack = 0.01f, .release = 0.03f});
+                 tone(a, {.start = i * 0.35f,
+                          .dur = 0.35f,
+                          .f0 = i % 2 ? 660.f : 880.f,
+                          .wave = Wave::square,
+                          .amp = 0.25f,
+                          .attack = 0.01f,
+                          .release = 0.03f});
              lowpass(a, 3000);
              return a;
          }},
@@ -316,7 +335,11 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(1.6f);
              for (int i = 0; i < 3; ++i) {
                  tone(a, {.start = i * 0.45f, .dur = 0.25f, .f0 = 95, .f1 = 70, .amp = 0.9f, .expDecay = true});
-                 tone(a, {.start = i * 0.45f, .dur = 0.12f, .f0 = 420, .wave = Wave::triangle, .amp = 0.3f,
+                 tone(a, {.start = i * 0.45f,
+                          .dur = 0.12f,
+                          .f0 = 420,
+                          .wave = Wave::triangle,
+                          .amp = 0.3f,
                           .expDecay = true});
              }
              echo(a, 0.09f, 0.3f, 0.8f);
@@ -375,8 +398,12 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(0.6f);
              Rng rng(hashString(n));
              for (int i = 0; i < 8; ++i)
-                 tone(a, {.start = i * 0.07f, .dur = 0.06f, .f0 = rng.range(200, 2000), .wave = Wave::square,
-                          .amp = 0.25f, .release = 0.005f});
+                 tone(a, {.start = i * 0.07f,
+                          .dur = 0.06f,
+                          .f0 = rng.range(200, 2000),
+                          .wave = Wave::square,
+                          .amp = 0.25f,
+                          .release = 0.005f});
              crush(a, 6, 4);
              return a;
          }},
@@ -384,8 +411,15 @@ const std::map<std::string, Recipe>& recipes()
         {"creak",
          [](const std::string& n) {
              Audio a = silence(2.2f);
-             tone(a, {.dur = 2.1f, .f0 = 70, .f1 = 52, .wave = Wave::saw, .amp = 0.5f, .attack = 0.3f, .release = 0.6f,
-                      .vibrato = 0.03f, .vibratoHz = 3});
+             tone(a, {.dur = 2.1f,
+                      .f0 = 70,
+                      .f1 = 52,
+                      .wave = Wave::saw,
+                      .amp = 0.5f,
+                      .attack = 0.3f,
+                      .release = 0.6f,
+                      .vibrato = 0.03f,
+                      .vibratoHz = 3});
              noiseBurst(a, 0, 2.2f, 0.15f, 10, hashString(n));
              bandpass(a, 220, 1.5f);
              drive(a, 2);
@@ -405,8 +439,15 @@ const std::map<std::string, Recipe>& recipes()
         {"engineStart",
          [](const std::string& n) {
              Audio a = silence(2.5f);
-             tone(a, {.dur = 2.5f, .f0 = 30, .f1 = 110, .wave = Wave::saw, .amp = 0.5f, .attack = 0.2f, .release = 0.4f});
-             tone(a, {.dur = 2.5f, .f0 = 60, .f1 = 220, .wave = Wave::square, .amp = 0.15f, .attack = 0.4f, .release = 0.4f});
+             tone(a,
+                  {.dur = 2.5f, .f0 = 30, .f1 = 110, .wave = Wave::saw, .amp = 0.5f, .attack = 0.2f, .release = 0.4f});
+             tone(a, {.dur = 2.5f,
+                      .f0 = 60,
+                      .f1 = 220,
+                      .wave = Wave::square,
+                      .amp = 0.15f,
+                      .attack = 0.4f,
+                      .release = 0.4f});
              noiseBurst(a, 0, 2.5f, 0.2f, 10, hashString(n));
              sweepLowpass(a, [](float t) { return 200 + 1200 * std::min(1.f, t / 2); });
              return a;
@@ -414,8 +455,15 @@ const std::map<std::string, Recipe>& recipes()
         {"shieldHum",
          [](const std::string&) {
              Audio a = silence(1.8f);
-             tone(a, {.dur = 1.8f, .f0 = 110, .f1 = 330, .wave = Wave::saw, .amp = 0.3f, .attack = 0.2f, .release = 0.4f,
-                      .vibrato = 0.02f, .vibratoHz = 9});
+             tone(a, {.dur = 1.8f,
+                      .f0 = 110,
+                      .f1 = 330,
+                      .wave = Wave::saw,
+                      .amp = 0.3f,
+                      .attack = 0.2f,
+                      .release = 0.4f,
+                      .vibrato = 0.02f,
+                      .vibratoHz = 9});
              tone(a, {.dur = 1.8f, .f0 = 220, .f1 = 660, .amp = 0.2f, .attack = 0.3f, .release = 0.4f});
              lowpass(a, 2500);
              return a;
@@ -434,9 +482,15 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(1.6f);
              for (float t : {0.f, 0.16f, 0.32f})
                  for (float m : {60.f, 64.f, 67.f})
-                     tone(a, {.start = t, .dur = 0.14f, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.12f, .release = 0.05f});
+                     tone(a, {.start = t,
+                              .dur = 0.14f,
+                              .f0 = midiHz(m),
+                              .wave = Wave::saw,
+                              .amp = 0.12f,
+                              .release = 0.05f});
              for (float m : {65.f, 69.f, 72.f, 77.f})
-                 tone(a, {.start = 0.5f, .dur = 0.8f, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.1f, .release = 0.4f});
+                 tone(a,
+                      {.start = 0.5f, .dur = 0.8f, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.1f, .release = 0.4f});
              noiseBurst(a, 0.55f, 1.0f, 0.15f, 0.4f, 5);
              lowpass(a, 4500);
              return a;
@@ -449,8 +503,14 @@ const std::map<std::string, Recipe>& recipes()
                  a.samples[i] = (rng.uniform() * 2 - 1) * 0.3f;
              bandpass(a, 2000, 0.7f);
              for (int i = 0; i < 6; ++i)
-                 tone(a, {.start = i * 1.f + 0.2f, .dur = 0.6f, .f0 = 300.f + i * 40, .wave = Wave::triangle, .amp = 0.04f,
-                          .attack = 0.1f, .release = 0.2f, .vibrato = 0.05f});
+                 tone(a, {.start = i * 1.f + 0.2f,
+                          .dur = 0.6f,
+                          .f0 = 300.f + i * 40,
+                          .wave = Wave::triangle,
+                          .amp = 0.04f,
+                          .attack = 0.1f,
+                          .release = 0.2f,
+                          .vibrato = 0.05f});
              makeLoop(a, 1.f);
              return a;
          }},
@@ -467,8 +527,20 @@ const std::map<std::string, Recipe>& recipes()
         {"humPhrase",
          [](const std::string&) {
              Audio a = silence(3.2f);
-             tone(a, {.dur = 3.f, .f0 = 98, .wave = Wave::triangle, .amp = 0.4f, .attack = 0.4f, .release = 0.5f, .vibrato = 0.01f});
-             tone(a, {.start = 2.f, .dur = 1.1f, .f0 = 98, .f1 = 147, .wave = Wave::triangle, .amp = 0.4f, .attack = 0.1f,
+             tone(a, {.dur = 3.f,
+                      .f0 = 98,
+                      .wave = Wave::triangle,
+                      .amp = 0.4f,
+                      .attack = 0.4f,
+                      .release = 0.5f,
+                      .vibrato = 0.01f});
+             tone(a, {.start = 2.f,
+                      .dur = 1.1f,
+                      .f0 = 98,
+                      .f1 = 147,
+                      .wave = Wave::triangle,
+                      .amp = 0.4f,
+                      .attack = 0.1f,
                       .release = 0.4f});
              lowpass(a, 800);
              return a;
@@ -477,8 +549,14 @@ const std::map<std::string, Recipe>& recipes()
          [](const std::string&) {
              Audio a = silence(3.2f);
              tone(a, {.dur = 1.5f, .f0 = midiHz(69), .amp = 0.35f, .attack = 0.2f, .release = 0.3f, .vibrato = 0.012f});
-             tone(a, {.start = 1.4f, .dur = 1.7f, .f0 = midiHz(69), .f1 = midiHz(62), .amp = 0.35f, .attack = 0.1f,
-                      .release = 0.6f, .vibrato = 0.012f});
+             tone(a, {.start = 1.4f,
+                      .dur = 1.7f,
+                      .f0 = midiHz(69),
+                      .f1 = midiHz(62),
+                      .amp = 0.35f,
+                      .attack = 0.1f,
+                      .release = 0.6f,
+                      .vibrato = 0.012f});
              bandpass(a, 900, 0.8f);
              return a;
          }},
@@ -500,8 +578,14 @@ const std::map<std::string, Recipe>& recipes()
         {"drill",
          [](const std::string& n) {
              Audio a = silence(3.f);
-             tone(a, {.dur = 3.f, .f0 = 180, .wave = Wave::square, .amp = 0.3f, .attack = 0.001f, .release = 0.001f,
-                      .vibrato = 0.06f, .vibratoHz = 20});
+             tone(a, {.dur = 3.f,
+                      .f0 = 180,
+                      .wave = Wave::square,
+                      .amp = 0.3f,
+                      .attack = 0.001f,
+                      .release = 0.001f,
+                      .vibrato = 0.06f,
+                      .vibratoHz = 20});
              noiseBurst(a, 0, 3.f, 0.4f, 100, hashString(n));
              bandpass(a, 900, 0.8f);
              makeLoop(a, 0.5f);
@@ -511,7 +595,12 @@ const std::map<std::string, Recipe>& recipes()
          [](const std::string&) {
              Audio a = silence(0.7f);
              for (int i = 0; i < 4; ++i)
-                 tone(a, {.start = i * 0.14f, .dur = 0.12f, .f0 = 2600, .f1 = 600, .wave = Wave::square, .amp = 0.3f,
+                 tone(a, {.start = i * 0.14f,
+                          .dur = 0.12f,
+                          .f0 = 2600,
+                          .f1 = 600,
+                          .wave = Wave::square,
+                          .amp = 0.3f,
                           .expDecay = true});
              lowpass(a, 6000);
              return a;
@@ -522,8 +611,12 @@ const std::map<std::string, Recipe>& recipes()
              Rng rng(hashString(n));
              for (int i = 0; i < 90; ++i) {
                  float t = rng.range(0, 2.95f);
-                 tone(a, {.start = t, .dur = 0.03f, .f0 = rng.range(1500, 4000), .wave = Wave::triangle,
-                          .amp = rng.range(0.1f, 0.4f), .expDecay = true});
+                 tone(a, {.start = t,
+                          .dur = 0.03f,
+                          .f0 = rng.range(1500, 4000),
+                          .wave = Wave::triangle,
+                          .amp = rng.range(0.1f, 0.4f),
+                          .expDecay = true});
              }
              makeLoop(a, 0.2f);
              return a;
@@ -534,8 +627,14 @@ const std::map<std::string, Recipe>& recipes()
              Rng rng(hashString(n));
              for (int i = 0; i < 120; ++i) {
                  float t = rng.range(0, 7.7f), f = rng.range(140, 420);
-                 tone(a, {.start = t, .dur = rng.range(0.1f, 0.35f), .f0 = f, .f1 = f * rng.range(0.8f, 1.25f),
-                          .wave = Wave::saw, .amp = rng.range(0.03f, 0.08f), .attack = 0.02f, .release = 0.05f});
+                 tone(a, {.start = t,
+                          .dur = rng.range(0.1f, 0.35f),
+                          .f0 = f,
+                          .f1 = f * rng.range(0.8f, 1.25f),
+                          .wave = Wave::saw,
+                          .amp = rng.range(0.03f, 0.08f),
+                          .attack = 0.02f,
+                          .release = 0.05f});
              }
              bandpass(a, 800, 0.6f);
              for (int i = 0; i < 10; ++i)
@@ -548,8 +647,13 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(1.8f);
              float t = 0;
              for (float m : {67.f, 72.f, 76.f, 79.f}) {
-                 tone(a, {.start = t, .dur = m == 79 ? 0.9f : 0.16f, .f0 = midiHz(m), .wave = Wave::saw, .amp = 0.25f,
-                          .release = 0.1f, .vibrato = m == 79 ? 0.01f : 0});
+                 tone(a, {.start = t,
+                          .dur = m == 79 ? 0.9f : 0.16f,
+                          .f0 = midiHz(m),
+                          .wave = Wave::saw,
+                          .amp = 0.25f,
+                          .release = 0.1f,
+                          .vibrato = m == 79 ? 0.01f : 0});
                  t += 0.18f;
              }
              lowpass(a, 4000);
@@ -572,8 +676,13 @@ const std::map<std::string, Recipe>& recipes()
              for (int v = 0; v < 12; ++v) {
                  float f = rng.range(160, 380), t = rng.range(0, 0.4f);
                  for (int k = 0; k < 6; ++k)
-                     tone(a, {.start = t + k * 0.17f, .dur = 0.1f, .f0 = f * (1 - k * 0.03f), .wave = Wave::saw,
-                              .amp = 0.06f, .attack = 0.01f, .release = 0.04f});
+                     tone(a, {.start = t + k * 0.17f,
+                              .dur = 0.1f,
+                              .f0 = f * (1 - k * 0.03f),
+                              .wave = Wave::saw,
+                              .amp = 0.06f,
+                              .attack = 0.01f,
+                              .release = 0.04f});
              }
              bandpass(a, 900, 0.8f);
              fadeEdges(a, 0.05f, 0.8f);
@@ -583,8 +692,14 @@ const std::map<std::string, Recipe>& recipes()
          [](const std::string& n) {
              Audio a = silence(4.f);
              Rng rng(hashString(n));
-             tone(a, {.dur = 4.f, .f0 = 240, .wave = Wave::saw, .amp = 0.1f, .attack = 0.001f, .release = 0.001f,
-                      .vibrato = 0.03f, .vibratoHz = 7});
+             tone(a, {.dur = 4.f,
+                      .f0 = 240,
+                      .wave = Wave::saw,
+                      .amp = 0.1f,
+                      .attack = 0.001f,
+                      .release = 0.001f,
+                      .vibrato = 0.03f,
+                      .vibratoHz = 7});
              for (int i = 0; i < 14; ++i)
                  noiseBurst(a, rng.range(0, 3.9f), 0.02f, 0.4f, 0.004f, hashString(n) + i);
              lowpass(a, 3000);
@@ -625,8 +740,12 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(4.f);
              Rng rng(hashString(n));
              for (int i = 0; i < 60; ++i)
-                 tone(a, {.start = rng.range(0, 3.9f), .dur = 0.04f, .f0 = rng.range(1200, 3000), .wave = Wave::square,
-                          .amp = 0.05f, .release = 0.01f});
+                 tone(a, {.start = rng.range(0, 3.9f),
+                          .dur = 0.04f,
+                          .f0 = rng.range(1200, 3000),
+                          .wave = Wave::square,
+                          .amp = 0.05f,
+                          .release = 0.01f});
              tone(a, {.dur = 4.f, .f0 = 120, .amp = 0.15f, .attack = 0.001f, .release = 0.001f});
              makeLoop(a, 0.3f);
              return a;
@@ -666,14 +785,20 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(6.f);
              tone(a, {.dur = 6.f, .f0 = 49, .amp = 0.5f, .attack = 0.001f, .release = 0.001f});
              tone(a, {.dur = 6.f, .f0 = 73.5f, .amp = 0.2f, .attack = 0.001f, .release = 0.001f});
-             tone(a, {.dur = 6.f, .f0 = 98.5f, .wave = Wave::triangle, .amp = 0.1f, .attack = 0.001f, .release = 0.001f});
+             tone(a,
+                  {.dur = 6.f, .f0 = 98.5f, .wave = Wave::triangle, .amp = 0.1f, .attack = 0.001f, .release = 0.001f});
              return a;
          }},
         {"keyRise",
          [](const std::string&) {
              Audio a = silence(3.f);
              for (float m : {62.f, 69.f, 74.f, 78.f})
-                 tone(a, {.dur = 2.8f, .f0 = midiHz(m - 12), .f1 = midiHz(m), .amp = 0.15f, .attack = 1.5f, .release = 0.8f});
+                 tone(a, {.dur = 2.8f,
+                          .f0 = midiHz(m - 12),
+                          .f1 = midiHz(m),
+                          .amp = 0.15f,
+                          .attack = 1.5f,
+                          .release = 0.8f});
              bell(a, 2.f, midiHz(86), 1.f, 0.3f);
              return a;
          }},
@@ -725,7 +850,9 @@ const std::map<std::string, Recipe>& recipes()
         {"bootUp",
          [](const std::string&) {
              Audio a = silence(1.6f);
-             tone(a, {.dur = 1.0f, .f0 = 120, .f1 = 1800, .wave = Wave::saw, .amp = 0.2f, .attack = 0.1f, .release = 0.2f});
+             tone(
+                 a,
+                 {.dur = 1.0f, .f0 = 120, .f1 = 1800, .wave = Wave::saw, .amp = 0.2f, .attack = 0.1f, .release = 0.2f});
              lowpass(a, 3000);
              tone(a, {.start = 1.05f, .dur = 0.1f, .f0 = 1760, .wave = Wave::square, .amp = 0.15f, .release = 0.02f});
              tone(a, {.start = 1.25f, .dur = 0.14f, .f0 = 2349, .wave = Wave::square, .amp = 0.15f, .release = 0.03f});
@@ -746,8 +873,13 @@ const std::map<std::string, Recipe>& recipes()
              Audio a = silence(1.3f);
              notes(a, 0, 0.12f, {76, 79, 84, 0, 83, 84}, Wave::pulse25, 0.22f, 0.11f);
              notes(a, 0, 0.24f, {48, 55, 52, 60}, Wave::triangle, 0.35f, 0.22f);
-             tone(a, {.start = 0.72f, .dur = 0.5f, .f0 = midiHz(88), .wave = Wave::square, .amp = 0.12f,
-                      .release = 0.3f, .vibrato = 0.01f});
+             tone(a, {.start = 0.72f,
+                      .dur = 0.5f,
+                      .f0 = midiHz(88),
+                      .wave = Wave::square,
+                      .amp = 0.12f,
+                      .release = 0.3f,
+                      .vibrato = 0.01f});
              return a;
          }},
         {"tvSwitchOff",
@@ -798,8 +930,14 @@ const std::map<std::string, Recipe>& recipes()
         {"zUfo",
          [](const std::string&) {
              Audio a = silence(1.0f);
-             tone(a, {.dur = 1.0f, .f0 = 220, .wave = Wave::triangle, .amp = 0.3f, .attack = 0.001f, .release = 0.001f,
-                      .vibrato = 0.08f, .vibratoHz = 6});
+             tone(a, {.dur = 1.0f,
+                      .f0 = 220,
+                      .wave = Wave::triangle,
+                      .amp = 0.3f,
+                      .attack = 0.001f,
+                      .release = 0.001f,
+                      .vibrato = 0.08f,
+                      .vibratoHz = 6});
              return a;
          }},
         {"zJingle",
@@ -845,7 +983,9 @@ const std::map<std::string, Recipe>& recipes()
          [](const std::string&) {
              Audio a = silence(1.1f);
              notes(a, 0, 0.09f, {72, 76, 79, 84, 0, 84, 88}, Wave::square, 0.18f, 0.1f);
-             tone(a, {.start = 0.6f, .dur = 0.45f, .f0 = midiHz(91), .wave = Wave::pulse25, .amp = 0.15f, .release = 0.3f});
+             tone(
+                 a,
+                 {.start = 0.6f, .dur = 0.45f, .f0 = midiHz(91), .wave = Wave::pulse25, .amp = 0.15f, .release = 0.3f});
              return a;
          }},
         {"kPot",
@@ -878,8 +1018,14 @@ const std::map<std::string, Recipe>& recipes()
          [](const std::string&) {
              Audio a = silence(1.9f);
              notes(a, 0, 0.25f, {72, 71, 70, 69}, Wave::square, 0.2f, 0.24f);
-             tone(a, {.start = 1.0f, .dur = 0.85f, .f0 = midiHz(60), .f1 = midiHz(59), .wave = Wave::square,
-                      .amp = 0.2f, .release = 0.4f, .vibrato = 0.015f});
+             tone(a, {.start = 1.0f,
+                      .dur = 0.85f,
+                      .f0 = midiHz(60),
+                      .f1 = midiHz(59),
+                      .wave = Wave::square,
+                      .amp = 0.2f,
+                      .release = 0.4f,
+                      .vibrato = 0.015f});
              lowpass(a, 4000);
              return a;
          }},
@@ -889,32 +1035,99 @@ const std::map<std::string, Recipe>& recipes()
 
 // Keywords a made-up sound name may contain, and the recipe that fits it.
 const std::pair<const char*, const char*> kKeywords[] = {
-    {"alarm", "alarm"},     {"siren", "alarm"},       {"explo", "explosion"}, {"boom", "explosion"},
-    {"blast", "explosion"}, {"laser", "laserHit"},    {"shot", "laserHit"},   {"zap", "laserHit"},
-    {"knock", "knock"},     {"bell", "shopBell"},     {"chime", "ping"},      {"ping", "ping"},
-    {"beep", "beep1"},      {"click", "click"},       {"error", "error"},     {"static", "static"},
-    {"radio", "transmission"}, {"signal", "transmission"}, {"hum", "hum"},    {"engine", "hum"},
-    {"drone", "hum"},       {"rumble", "rumble"},     {"quake", "rumble"},    {"wind", "campWind"},
-    {"ocean", "ocean"},     {"wave", "ocean"},        {"sea", "ocean"},       {"water", "ocean"},
-    {"heart", "heartbeat"}, {"glitch", "glitch"},     {"whoosh", "woosh"},    {"woosh", "woosh"},
-    {"door", "doorSlam"},   {"slam", "doorSlam"},     {"creak", "creak"},     {"groan", "creak"},
-    {"cough", "engineCough"}, {"sputter", "engineCough"}, {"bang", "engineBang"}, {"backfire", "engineBang"},
-    {"spark", "sparks"},    {"crackl", "sparks"},     {"shield", "shieldHum"}, {"jingle", "jingle"},
-    {"thruster", "thrusters"}, {"drive", "thrusters"}, {"roar", "thrusters"},  {"tink", "tink"},
-    {"glass", "tink"},      {"drill", "drill"},       {"grind", "drill"},      {"pebble", "pebbleHits"},
-    {"hail", "dustHit"},    {"crowd", "bazaarCrowd"}, {"market", "bazaarCrowd"}, {"fanfare", "fanfare"},
-    {"applau", "applause"}, {"cheer", "applause"},    {"laugh", "laughter"},   {"drones", "drones"},
-    {"buzz", "drones"},     {"tracker", "trackerBeep"}, {"tape", "tapeStart"}, {"whirr", "dataHum"},
-    {"copy", "dataHum"},    {"splash", "splash"},     {"shimmer", "shimmer"},  {"airlock", "airlock"},
-    {"hiss", "dustHiss"},   {"lift", "liftOff"},      {"boot", "bootUp"},      {"sing", "visitorReply"},
-    {"hum", "hum"},         {"scoop", "ocean"},       {"gulp", "ocean"},       {"swell", "keyRise"},
-    {"chord", "keySpeak"},  {"voice", "lacieHum"},      {"power", "powerDown"},   {"light", "lightsOn"},  {"coin", "kaching"},
-    {"cash", "kaching"},    {"unlock", "fileUnlock"}, {"screen", "bigscreen"}, {"flicker", "flicker"},
+    {"alarm", "alarm"},
+    {"siren", "alarm"},
+    {"explo", "explosion"},
+    {"boom", "explosion"},
+    {"blast", "explosion"},
+    {"laser", "laserHit"},
+    {"shot", "laserHit"},
+    {"zap", "laserHit"},
+    {"knock", "knock"},
+    {"bell", "shopBell"},
+    {"chime", "ping"},
+    {"ping", "ping"},
+    {"beep", "beep1"},
+    {"click", "click"},
+    {"error", "error"},
+    {"static", "static"},
+    {"radio", "transmission"},
+    {"signal", "transmission"},
+    {"hum", "hum"},
+    {"engine", "hum"},
+    {"drone", "hum"},
+    {"rumble", "rumble"},
+    {"quake", "rumble"},
+    {"wind", "campWind"},
+    {"ocean", "ocean"},
+    {"wave", "ocean"},
+    {"sea", "ocean"},
+    {"water", "ocean"},
+    {"heart", "heartbeat"},
+    {"glitch", "glitch"},
+    {"whoosh", "woosh"},
+    {"woosh", "woosh"},
+    {"door", "doorSlam"},
+    {"slam", "doorSlam"},
+    {"creak", "creak"},
+    {"groan", "creak"},
+    {"cough", "engineCough"},
+    {"sputter", "engineCough"},
+    {"bang", "engineBang"},
+    {"backfire", "engineBang"},
+    {"spark", "sparks"},
+    {"crackl", "sparks"},
+    {"shield", "shieldHum"},
+    {"jingle", "jingle"},
+    {"thruster", "thrusters"},
+    {"drive", "thrusters"},
+    {"roar", "thrusters"},
+    {"tink", "tink"},
+    {"glass", "tink"},
+    {"drill", "drill"},
+    {"grind", "drill"},
+    {"pebble", "pebbleHits"},
+    {"hail", "dustHit"},
+    {"crowd", "bazaarCrowd"},
+    {"market", "bazaarCrowd"},
+    {"fanfare", "fanfare"},
+    {"applau", "applause"},
+    {"cheer", "applause"},
+    {"laugh", "laughter"},
+    {"drones", "drones"},
+    {"buzz", "drones"},
+    {"tracker", "trackerBeep"},
+    {"tape", "tapeStart"},
+    {"whirr", "dataHum"},
+    {"copy", "dataHum"},
+    {"splash", "splash"},
+    {"shimmer", "shimmer"},
+    {"airlock", "airlock"},
+    {"hiss", "dustHiss"},
+    {"lift", "liftOff"},
+    {"boot", "bootUp"},
+    {"sing", "visitorReply"},
+    {"hum", "hum"},
+    {"scoop", "ocean"},
+    {"gulp", "ocean"},
+    {"swell", "keyRise"},
+    {"chord", "keySpeak"},
+    {"voice", "lacieHum"},
+    {"power", "powerDown"},
+    {"light", "lightsOn"},
+    {"coin", "kaching"},
+    {"cash", "kaching"},
+    {"unlock", "fileUnlock"},
+    {"screen", "bigscreen"},
+    {"flicker", "flicker"},
 };
 
 } // namespace
 
-bool knownRecipe(const std::string& r) { return recipes().count(r) > 0; }
+bool knownRecipe(const std::string& r)
+{
+    return recipes().count(r) > 0;
+}
 
 std::string guessRecipe(const std::string& name, const std::string& note)
 {
@@ -941,28 +1154,39 @@ Audio synthSound(const std::string& recipe, const std::string& name, const nlohm
 // narrow band with hiss, so a speaker on the big screen sounds far away.
 namespace {
 
-struct VoiceStyle {
-    float midi;       // base pitch
+struct VoiceStyle
+{
+    float midi; // base pitch
     Wave wave;
-    float formant;    // band-pass centre, Hz
-    float length;     // seconds
+    float formant; // band-pass centre, Hz
+    float length;  // seconds
     bool radio = false;
-    float glide = 0;  // pitch bend over the blip, in semitones
+    float glide = 0; // pitch bend over the blip, in semitones
 };
 
 VoiceStyle voiceStyle(const std::string& set)
 {
     static const std::map<std::string, VoiceStyle> styles = {
-        {"ein", {64, Wave::triangle, 1400, 0.06f}},       {"rosie", {72, Wave::pulse25, 2000, 0.05f}},
-        {"sarge", {52, Wave::square, 900, 0.06f}},         {"lacie", {76, Wave::sine, 2400, 0.055f}},
-        {"null", {60, Wave::square, 1200, 0.045f, false, -2}}, {"kaching", {67, Wave::saw, 1800, 0.05f, false, 3}},
-        {"sabish", {79, Wave::sine, 2600, 0.05f}},         {"rez", {57, Wave::saw, 1100, 0.06f}},
-        {"human", {58, Wave::triangle, 1000, 0.06f}},      {"girl", {77, Wave::triangle, 2200, 0.055f}},
-        {"artifact", {84, Wave::sine, 3000, 0.09f, false, 0.5f}}, {"bara", {45, Wave::saw, 700, 0.07f}},
-        {"nano", {91, Wave::pulse25, 3500, 0.03f}},        {"radio", {62, Wave::square, 1500, 0.05f, true}},
-        {"god", {40, Wave::sine, 500, 0.12f, false, -1}},  {"hand", {48, Wave::saw, 800, 0.08f, false, -1}},
-        {"junker", {55, Wave::square, 1300, 0.035f}},      {"mahobi", {36, Wave::triangle, 400, 0.14f}},
-        {"wagoo", {53, Wave::triangle, 800, 0.07f, false, 2}}, {"xazanda", {86, Wave::sine, 2800, 0.07f, false, 5}},
+        {"ein", {64, Wave::triangle, 1400, 0.06f}},
+        {"rosie", {72, Wave::pulse25, 2000, 0.05f}},
+        {"sarge", {52, Wave::square, 900, 0.06f}},
+        {"lacie", {76, Wave::sine, 2400, 0.055f}},
+        {"null", {60, Wave::square, 1200, 0.045f, false, -2}},
+        {"kaching", {67, Wave::saw, 1800, 0.05f, false, 3}},
+        {"sabish", {79, Wave::sine, 2600, 0.05f}},
+        {"rez", {57, Wave::saw, 1100, 0.06f}},
+        {"human", {58, Wave::triangle, 1000, 0.06f}},
+        {"girl", {77, Wave::triangle, 2200, 0.055f}},
+        {"artifact", {84, Wave::sine, 3000, 0.09f, false, 0.5f}},
+        {"bara", {45, Wave::saw, 700, 0.07f}},
+        {"nano", {91, Wave::pulse25, 3500, 0.03f}},
+        {"radio", {62, Wave::square, 1500, 0.05f, true}},
+        {"god", {40, Wave::sine, 500, 0.12f, false, -1}},
+        {"hand", {48, Wave::saw, 800, 0.08f, false, -1}},
+        {"junker", {55, Wave::square, 1300, 0.035f}},
+        {"mahobi", {36, Wave::triangle, 400, 0.14f}},
+        {"wagoo", {53, Wave::triangle, 800, 0.07f, false, 2}},
+        {"xazanda", {86, Wave::sine, 2800, 0.07f, false, 5}},
         {"yooski", {74, Wave::pulse25, 2200, 0.04f, false, 2}},
     };
     std::string base = set;
@@ -972,8 +1196,9 @@ VoiceStyle voiceStyle(const std::string& set)
         radio = true;
     }
     auto it = styles.find(base);
-    VoiceStyle s = it != styles.end() ? it->second : VoiceStyle{60 + static_cast<float>(hashString(set) % 18),
-                                                                   Wave::triangle, 1500, 0.055f};
+    VoiceStyle s = it != styles.end()
+                       ? it->second
+                       : VoiceStyle{60 + static_cast<float>(hashString(set) % 18), Wave::triangle, 1500, 0.055f};
     s.radio = s.radio || radio;
     return s;
 }
@@ -987,9 +1212,18 @@ Audio voiceBlip(const std::string& set, int n)
     static const float kSteps[8] = {0, 2, 4, 7, -3, 9, 5, -1};
     float midi = s.midi + kSteps[(n - 1) & 7];
     Audio a = silence(s.length + 0.02f);
-    tone(a, {.dur = s.length, .f0 = midiHz(midi), .f1 = s.glide != 0 ? midiHz(midi + s.glide) : 0, .wave = s.wave,
-             .amp = 0.6f, .attack = 0.004f, .release = s.length * 0.5f});
-    tone(a, {.dur = s.length, .f0 = midiHz(midi) * 2.01f, .wave = Wave::sine, .amp = 0.15f, .attack = 0.004f,
+    tone(a, {.dur = s.length,
+             .f0 = midiHz(midi),
+             .f1 = s.glide != 0 ? midiHz(midi + s.glide) : 0,
+             .wave = s.wave,
+             .amp = 0.6f,
+             .attack = 0.004f,
+             .release = s.length * 0.5f});
+    tone(a, {.dur = s.length,
+             .f0 = midiHz(midi) * 2.01f,
+             .wave = Wave::sine,
+             .amp = 0.15f,
+             .attack = 0.004f,
              .release = s.length * 0.5f});
     Audio formant = a;
     bandpass(formant, s.formant + n * 40, 1.5f);

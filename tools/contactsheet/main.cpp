@@ -14,7 +14,8 @@ constexpr int kCellWidth = 320;
 constexpr int kCellHeight = 180;
 constexpr int kGap = 8;
 
-struct SurfaceDeleter {
+struct SurfaceDeleter
+{
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < count; ++i) {
         Surface picture{IMG_Load(argv[i + 2])};
         if (!picture) {
-            std::fprintf(stderr, "CONTACTSHEET: cannot read %s: %s; its cell stays empty\n", argv[i + 2], IMG_GetError());
+            std::fprintf(stderr, "CONTACTSHEET: cannot read %s: %s; its cell stays empty\n", argv[i + 2],
+                         IMG_GetError());
             ++failures;
             continue;
         }

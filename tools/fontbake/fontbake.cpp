@@ -33,7 +33,8 @@ constexpr int kPixelsPerEm = 17; // at 1x; the line height equals the em
 constexpr int kMargin = 1;       // transparent border around every glyph rectangle, sheet pixels
 constexpr int kGap = 1;          // extra space between rectangles on the sheet
 
-struct Density {
+struct Density
+{
     std::string suffix;
     int factor;
     int lineHeight;
@@ -45,21 +46,24 @@ const Density kDensities[] = {{"", 1, 17, 12}, {"@2x", 2, 34, 24}, {"@4x", 4, 68
 
 // Pairs that read too loose in this face at console size: T before round lower case, Y around
 // commas and full stops, slashes. All tighten by one 1x pixel.
-const char* const kKerningPairs[] = {"47,47", "84,111", "84,100", "47,74", "84,101", "84,113",
-                                     "84,103", "55,47", "44,89", "46,89", "89,44", "89,46",
-                                     "76,89", "89,74", "84,97", "84,99", "86,65"};
+const char* const kKerningPairs[] = {"47,47",  "84,111", "84,100", "47,74", "84,101", "84,113",
+                                     "84,103", "55,47",  "44,89",  "46,89", "89,44",  "89,46",
+                                     "76,89",  "89,74",  "84,97",  "84,99", "86,65"};
 
-struct SurfaceDeleter {
+struct SurfaceDeleter
+{
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-struct FontDeleter {
+struct FontDeleter
+{
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
 using Font = std::unique_ptr<TTF_Font, FontDeleter>;
 
-struct Glyph {
+struct Glyph
+{
     int code = 0;
     Surface image; // trimmed ink plus margin; empty for glyphs without ink
     int xoffset = 0;

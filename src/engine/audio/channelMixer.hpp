@@ -15,8 +15,9 @@ namespace engine::audio {
 /// What both mixers share: the sample cache and the state of the 32 channels (what plays, its id, loops,
 /// pause, volume, completion callback). A backend only starts, halts, pauses and resumes its device and
 /// says when a play has ended by itself.
-class ChannelMixer : public Mixer {
-public:
+class ChannelMixer : public Mixer
+{
+  public:
     explicit ChannelMixer(Log& log) : m_log(log) {}
 
     SoundPtr loadSound(const std::string& path) final;
@@ -41,8 +42,9 @@ public:
     bool releaseOneUnused() final;
     int cachedCount() const final { return static_cast<int>(m_cache.size()); }
 
-protected:
-    struct Channel {
+  protected:
+    struct Channel
+    {
         SoundPtr sound;
         PlayId id = 0;
         Millis pausedAt = 0; ///< for the silent backend's clock
@@ -69,7 +71,7 @@ protected:
 
     Log& m_log;
 
-private:
+  private:
     bool checkChannel(int channel, bool allowAll) const;
     template <class F> void forChannels(int channel, F f)
     {

@@ -21,21 +21,22 @@ inline constexpr int kFirstEffectChannel = 3;
 
 /// A loaded sample or an opened music stream. Shared: the mixer's cache, the channel playing it and the
 /// game's sound records hold it; releaseUnused() drops what only the cache still holds.
-class Sound {
-public:
+class Sound
+{
+  public:
     virtual ~Sound() = default;
     const std::string& path() const { return m_path; }
     /// Length of one play in ms (0 when unknown).
     Millis duration() const { return m_duration; }
     bool isStream() const { return m_stream; }
 
-protected:
+  protected:
     Sound(std::string path, Millis duration, bool stream)
         : m_path(std::move(path)), m_duration(duration), m_stream(stream)
     {
     }
 
-private:
+  private:
     std::string m_path;
     Millis m_duration;
     bool m_stream;
@@ -46,14 +47,16 @@ using SoundPtr = std::shared_ptr<Sound>;
 using PlayId = std::uint64_t;
 
 /// How a play ended, given to its completion callback.
-struct PlayEnd {
+struct PlayEnd
+{
     int channel = 0;
     PlayId id = 0;
     bool completed = false; ///< true: it played to its end; false: stopped or replaced
 };
 
-struct PlayOptions {
-    int loops = 0;                                ///< extra repetitions: 0 plays once, -1 forever
+struct PlayOptions
+{
+    int loops = 0;                                    ///< extra repetitions: 0 plays once, -1 forever
     std::function<void(const PlayEnd&)> onComplete{}; ///< on the main thread, from update()
 };
 
@@ -62,8 +65,9 @@ struct PlayOptions {
 /// answerable in a test. Every call is on the main thread; completion callbacks run inside update(), never
 /// inside play() or stop(). Channel arguments outside 1..32 print a "SOUND:" line and do nothing, except
 /// that 0 means every channel where stated.
-class Mixer : public std::enable_shared_from_this<Mixer> {
-public:
+class Mixer : public std::enable_shared_from_this<Mixer>
+{
+  public:
     virtual ~Mixer() = default;
 
     /// A sample (WAV, MP3, OGG), from the cache when already loaded; nullptr and a "SOUND:" line when the
@@ -112,7 +116,7 @@ public:
     /// Samples in the cache.
     virtual int cachedCount() const = 0;
 
-protected:
+  protected:
     static bool validChannel(int channel) { return channel >= 1 && channel <= kChannelCount; }
 };
 

@@ -9,8 +9,9 @@ namespace engine::audio {
 /// One play on a channel, what the game's sound player returns as its record with `channel` and
 /// `handle`. Held in a screen's `sounds` registry; cancel() there is the game's dispose: it stops the
 /// channel (only while it still plays this play) and releases the sound. Outliving the mixer is harmless.
-class Playback {
-public:
+class Playback
+{
+  public:
     Playback() = default;
     Playback(std::weak_ptr<Mixer> mixer, int channel, PlayId id, SoundPtr sound)
         : m_mixer(std::move(mixer)), m_channel(channel), m_id(id), m_sound(std::move(sound))
@@ -51,7 +52,7 @@ public:
 
     explicit operator bool() const { return m_id != 0; }
 
-private:
+  private:
     std::shared_ptr<Mixer> current() const
     {
         auto mixer = m_mixer.lock();

@@ -13,8 +13,9 @@ namespace engine::audio {
 
 namespace {
 
-class SdlSound final : public Sound {
-public:
+class SdlSound final : public Sound
+{
+  public:
     SdlSound(std::string path, Millis duration, Mix_Chunk* chunk)
         : Sound(std::move(path), duration, false), chunk(chunk, Mix_FreeChunk)
     {
@@ -27,9 +28,9 @@ public:
     std::unique_ptr<Mix_Music, decltype(&Mix_FreeMusic)> music{nullptr, Mix_FreeMusic};
 };
 
-
-class SdlMixer final : public ChannelMixer {
-public:
+class SdlMixer final : public ChannelMixer
+{
+  public:
     SdlMixer(Log& log, int frequency, Uint16 format, int channels)
         : ChannelMixer(log), m_frequency(frequency), m_format(format), m_outChannels(channels)
     {
@@ -46,7 +47,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-protected:
+  protected:
     SoundPtr decode(const std::string& path, bool stream) override
     {
         if (stream) {
@@ -117,7 +118,7 @@ protected:
         return c.sound->isStream() ? Mix_PlayingMusic() == 0 : Mix_Playing(channel - 1) == 0;
     }
 
-private:
+  private:
     static int toSdl(float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); }
 
     int m_frequency;

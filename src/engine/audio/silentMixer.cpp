@@ -9,16 +9,18 @@ namespace engine::audio {
 
 namespace {
 
-class SilentSound final : public Sound {
-public:
+class SilentSound final : public Sound
+{
+  public:
     SilentSound(std::string path, Millis duration, bool stream) : Sound(std::move(path), duration, stream) {}
 };
 
-class SilentMixer final : public ChannelMixer {
-public:
+class SilentMixer final : public ChannelMixer
+{
+  public:
     SilentMixer(const FrameClock& clock, Log& log) : ChannelMixer(log), m_clock(clock) {}
 
-protected:
+  protected:
     SoundPtr decode(const std::string& path, bool stream) override
     {
         std::error_code error;
@@ -40,7 +42,7 @@ protected:
         return c.loops >= 0 && m_clock.now() - c.started >= c.sound->duration() * (c.loops + 1);
     }
 
-private:
+  private:
     const FrameClock& m_clock;
 };
 

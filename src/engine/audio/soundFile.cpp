@@ -41,7 +41,8 @@ Millis wavDuration(std::string_view data)
     return 0;
 }
 
-struct MpegFrame {
+struct MpegFrame
+{
     std::size_t length = 0;
     int samples = 0;
     int sampleRate = 0;
@@ -59,11 +60,11 @@ bool parseMpegHeader(const unsigned char* h, MpegFrame& frame)
     if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
         return false;
     static const int kBitrates[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG 1, layer I
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // layer II
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},     // layer III
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG 2/2.5, layer I
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // layers II and III
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448}, // MPEG 1, layer I
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},    // layer II
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},    // layer III
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},    // MPEG 2/2.5, layer I
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},         // layers II and III
          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     static const int kRates[3] = {44100, 48000, 32000};
     const bool mpeg1 = version == 3;
@@ -89,7 +90,8 @@ Millis mp3Duration(std::string_view data)
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     std::size_t pos = 0;
     if (data.size() >= 10 && data.compare(0, 3, "ID3") == 0) {
-        const std::size_t size = (bytes[6] & 0x7F) << 21 | (bytes[7] & 0x7F) << 14 | (bytes[8] & 0x7F) << 7 | (bytes[9] & 0x7F);
+        const std::size_t size =
+            (bytes[6] & 0x7F) << 21 | (bytes[7] & 0x7F) << 14 | (bytes[8] & 0x7F) << 7 | (bytes[9] & 0x7F);
         pos = 10 + size + ((bytes[5] & 0x10) ? 10 : 0);
     }
     double seconds = 0;
@@ -102,14 +104,15 @@ Millis mp3Duration(std::string_view data)
             continue;
         }
         const std::size_t tag = pos + 4 + frame.sideInfo;
-        const bool infoFrame = first && tag + 4 <= data.size() &&
-                               (data.compare(tag, 4, "Xing") == 0 || data.compare(tag, 4, "Info") == 0);
+        const bool infoFrame =
+            first && tag + 4 <= data.size() && (data.compare(tag, 4, "Xing") == 0 || data.compare(tag, 4, "Info") == 0);
         if (!infoFrame)
             seconds += static_cast<double>(frame.samples) / frame.sampleRate;
         // The LAME tag follows the 120 bytes of the Info tag; delay and padding are 12 bits each.
         const std::size_t lame = tag + 120;
         if (infoFrame && lame + 24 <= data.size() && lame + 24 <= pos + frame.length &&
-            (data.compare(lame, 4, "LAME") == 0 || data.compare(lame, 4, "Lavc") == 0 || data.compare(lame, 4, "Lavf") == 0)) {
+            (data.compare(lame, 4, "LAME") == 0 || data.compare(lame, 4, "Lavc") == 0 ||
+             data.compare(lame, 4, "Lavf") == 0)) {
             const unsigned char* d = bytes + lame + 21;
             const int delay = d[0] << 4 | d[1] >> 4;
             const int padding = (d[1] & 0x0F) << 8 | d[2];

@@ -129,7 +129,8 @@ bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<D
     if (!m_frame || width != m_width || height != m_height || format != m_format) {
         m_frame.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height));
         if (!m_frame)
-            m_frame.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+            m_frame.reset(
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
         m_width = width;
         m_height = height;
         m_format = format;

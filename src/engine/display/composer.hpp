@@ -11,8 +11,9 @@ namespace engine {
 /// whose drawing calls changed: a call that is new, gone, different or moved in the drawing order marks
 /// what it covers, and every call is replayed clipped to those parts. A frame that changed nothing is
 /// not drawn at all. Engine use: the display composes every frame through one.
-class Composer {
-public:
+class Composer
+{
+  public:
     /// Composes the recorded frame into the kept texture and, when anything changed, copies that to the
     /// renderer's output. False when nothing changed (the output was left alone).
     bool compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp> ops, int width, int height,
@@ -28,7 +29,7 @@ public:
     /// Frees the kept texture (before the renderer goes).
     void reset();
 
-private:
+  private:
     void findDirty(const std::vector<DrawOp>& ops, RendererLife* life);
 
     TexturePtr m_frame;

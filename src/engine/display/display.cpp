@@ -16,8 +16,7 @@ namespace engine {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> attach(Group& parent, std::shared_ptr<T> object)
+template <class T> std::shared_ptr<T> attach(Group& parent, std::shared_ptr<T> object)
 {
     parent.insert(object);
     return object;
@@ -155,8 +154,8 @@ std::shared_ptr<Texture> Display::newMask(const std::string& path)
         m_log.error("ENGINE: Could not load the mask \"" + path + "\"; the object shows unmasked.");
         return nullptr;
     }
-    return std::make_shared<Texture>(nullptr, std::weak_ptr<const void>{}, std::move(pixels), density,
-                                     Sampling::linear, file.string(), true);
+    return std::make_shared<Texture>(nullptr, std::weak_ptr<const void>{}, std::move(pixels), density, Sampling::linear,
+                                     file.string(), true);
 }
 
 std::filesystem::path Display::resolve(const std::string& path, float& density) const

@@ -25,8 +25,9 @@ class Video;
 /// the screen, the texture cache, the fonts and the factories of display objects.
 /// Every factory attaches the new object to the given parent (at the front) and returns it; a
 /// resource that cannot be loaded gives a working object that draws nothing, after one "ENGINE:" line.
-class Display {
-public:
+class Display
+{
+  public:
     Display(Video& video, Log& log, std::filesystem::path resourceDir);
     ~Display();
     Display(const Display&) = delete;
@@ -104,7 +105,7 @@ public:
     /// The frame clock's time for warp filters that move on their own (wobble). Set by the engine.
     void setTime(Millis now) { m_now = now; }
 
-private:
+  private:
     std::filesystem::path resolve(const std::string& path, float& density) const;
     std::size_t releaseUnused(std::size_t most);
     void renderScene(SDL_Renderer* renderer, const Affine& contentToPixels, int width, int height);

@@ -9,8 +9,7 @@ namespace engine {
 namespace {
 
 // A listener may add or remove listeners: run over a copy, skipping the ones removed meanwhile.
-template <class Listeners, class Run>
-bool runListeners(const Listeners& live, Run run)
+template <class Listeners, class Run> bool runListeners(const Listeners& live, Run run)
 {
     const Listeners listeners = live;
     for (const auto& l : listeners) {
@@ -154,30 +153,56 @@ bool DisplayObject::isTouchable() const
 float DisplayObject::property(Property p) const
 {
     switch (p) {
-    case Property::x: return x;
-    case Property::y: return y;
-    case Property::xScale: return xScale;
-    case Property::yScale: return yScale;
-    case Property::rotation: return rotation;
-    case Property::alpha: return alpha;
-    case Property::maskX: return maskX;
-    case Property::maskY: return maskY;
-    default: return 0;
+    case Property::x:
+        return x;
+    case Property::y:
+        return y;
+    case Property::xScale:
+        return xScale;
+    case Property::yScale:
+        return yScale;
+    case Property::rotation:
+        return rotation;
+    case Property::alpha:
+        return alpha;
+    case Property::maskX:
+        return maskX;
+    case Property::maskY:
+        return maskY;
+    default:
+        return 0;
     }
 }
 
 void DisplayObject::setProperty(Property p, float value)
 {
     switch (p) {
-    case Property::x: x = value; break;
-    case Property::y: y = value; break;
-    case Property::xScale: xScale = value; break;
-    case Property::yScale: yScale = value; break;
-    case Property::rotation: rotation = value; break;
-    case Property::alpha: alpha = std::clamp(value, 0.0f, 1.0f); break;
-    case Property::maskX: maskX = value; break;
-    case Property::maskY: maskY = value; break;
-    default: break;
+    case Property::x:
+        x = value;
+        break;
+    case Property::y:
+        y = value;
+        break;
+    case Property::xScale:
+        xScale = value;
+        break;
+    case Property::yScale:
+        yScale = value;
+        break;
+    case Property::rotation:
+        rotation = value;
+        break;
+    case Property::alpha:
+        alpha = std::clamp(value, 0.0f, 1.0f);
+        break;
+    case Property::maskX:
+        maskX = value;
+        break;
+    case Property::maskY:
+        maskY = value;
+        break;
+    default:
+        break;
     }
 }
 

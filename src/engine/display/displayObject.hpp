@@ -25,7 +25,8 @@ enum class Phase { began, moved, ended, cancelled };
 
 /// One step of a touch, in content coordinates. `target` is the object whose listener is running
 /// (empty for screen-wide watchers); it stays alive for the length of the call.
-struct TouchEvent {
+struct TouchEvent
+{
     Phase phase = Phase::began;
     int id = 0; ///< which touch: the mouse, a finger, a key or an injected touch
     float x = 0, y = 0;
@@ -36,7 +37,8 @@ struct TouchEvent {
 };
 
 /// A short touch released near where it began. `numTaps` counts quick taps in the same place.
-struct TapEvent {
+struct TapEvent
+{
     float x = 0, y = 0;
     int numTaps = 1;
     Millis time = 0;
@@ -53,8 +55,9 @@ using ListenerId = int;
 /// anchors, a tint, an optional mask, touch and tap listeners and hit testing.
 /// Owned by its parent group through a shared_ptr; everyone else keeps a shared_ptr it means to keep
 /// alive or a weak_ptr. Objects are made by the factories of Display (newRect, newImage, ...).
-class DisplayObject : public Animatable, public std::enable_shared_from_this<DisplayObject> {
-public:
+class DisplayObject : public Animatable, public std::enable_shared_from_this<DisplayObject>
+{
+  public:
     DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
@@ -141,7 +144,7 @@ public:
     /// True for groups and containers.
     virtual bool isGroup() const { return false; }
 
-protected:
+  protected:
     /// Draws the object itself with the full transform to pixels and the combined alpha.
     virtual void draw(RenderContext& context, const Affine& toPixels, float alpha) = 0;
     /// Whether a point in local coordinates lies on the object; the default is its local box.
@@ -152,9 +155,10 @@ protected:
         return {-anchorX * width, -anchorY * height, (1 - anchorX) * width, (1 - anchorY) * height};
     }
 
-private:
+  private:
     friend class Group;
-    struct Listener {
+    struct Listener
+    {
         ListenerId id;
         TouchListener touch;
         TapListener tap;

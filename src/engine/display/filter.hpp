@@ -17,7 +17,8 @@ enum class FilterKind {
 
 /// The one filter of an image. Each kind reads its own fields; the animatable parameter (what a
 /// transition's `filter` value drives) is the one named for the kind above.
-struct Filter {
+struct Filter
+{
     FilterKind kind = FilterKind::none;
     float intensity = 0;
     float exposure = 0;

@@ -29,9 +29,12 @@ std::string normalised(std::string_view name)
 int alignOf(Align align)
 {
     switch (align) {
-    case Align::center: return TTF_WRAPPED_ALIGN_CENTER;
-    case Align::right: return TTF_WRAPPED_ALIGN_RIGHT;
-    default: return TTF_WRAPPED_ALIGN_LEFT;
+    case Align::center:
+        return TTF_WRAPPED_ALIGN_CENTER;
+    case Align::right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+        return TTF_WRAPPED_ALIGN_LEFT;
     }
 }
 

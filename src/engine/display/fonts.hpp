@@ -20,8 +20,9 @@ struct TextOptions;
 /// The TrueType fonts by name. A name is looked up among the registered ones, then as a file under
 /// fonts/ in the resource directory ("Quicksand Bold" -> fonts/Quicksand Bold.ttf, QuicksandBold.ttf,
 /// Quicksand-Bold.ttf, .otf likewise). Open faces are kept per (file, pixel size).
-class Fonts {
-public:
+class Fonts
+{
+  public:
     Fonts(Log& log, std::filesystem::path resourceDir);
     ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -44,7 +45,7 @@ public:
     /// The text's box in content units at the current density.
     std::pair<float, float> measure(const TextOptions& options);
 
-private:
+  private:
     std::filesystem::path resolve(const std::string& name);
     std::filesystem::path anyFont();
 

@@ -6,14 +6,16 @@
 namespace engine {
 
 /// A point in content units (or pixels, where a function says so).
-struct Point {
+struct Point
+{
     float x = 0;
     float y = 0;
 };
 
 /// An axis-aligned box, as contentBounds() gives it: xMin..xMax, yMin..yMax.
 /// An empty box (nothing drawn) has xMin > xMax.
-struct Bounds {
+struct Bounds
+{
     float xMin = 0;
     float yMin = 0;
     float xMax = -1;
@@ -58,7 +60,8 @@ struct Bounds {
 };
 
 /// A colour with components 0..1, as the content and the scripts write them.
-struct Color {
+struct Color
+{
     float r = 1;
     float g = 1;
     float b = 1;
@@ -68,7 +71,8 @@ struct Color {
 };
 
 /// A 2D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
-struct Affine {
+struct Affine
+{
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
@@ -84,7 +88,7 @@ struct Affine {
     /// (*this) after o: first o, then this.
     Affine operator*(const Affine& o) const
     {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -12,13 +12,13 @@ namespace engine {
 /// A group of display objects drawn in order (the last in front). It owns its children: removing
 /// a child or destroying the group lets go of them. A group has no box of its own; its bounds are
 /// those of its children, and it ignores anchors.
-class Group : public DisplayObject {
-public:
+class Group : public DisplayObject
+{
+  public:
     ~Group() override;
 
     /// Adds a child at the front; a child of another group moves here. Returns the child.
-    template <class T>
-    std::shared_ptr<T> insert(std::shared_ptr<T> child)
+    template <class T> std::shared_ptr<T> insert(std::shared_ptr<T> child)
     {
         insertAt(m_children.size(), child);
         return child;
@@ -48,19 +48,20 @@ public:
     /// The box children are clipped to and hit-tested within, in the group's coordinates; empty = none.
     virtual Bounds clipBox() const { return Bounds::empty(); }
 
-protected:
+  protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
     bool hitLocal(Point local) const override;
 
-private:
+  private:
     friend class DisplayObject;
     std::vector<std::shared_ptr<DisplayObject>> m_children;
 };
 
 /// A group that clips what it holds to a width x height box. Its children's origin is the box's
 /// centre, and the anchors place the box on (x, y), carrying the children along.
-class Container : public Group {
-public:
+class Container : public Group
+{
+  public:
     float width = 0;
     float height = 0;
 

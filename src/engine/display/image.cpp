@@ -50,7 +50,8 @@ Point warpedSample(const Filter& f, float u, float v, float width, float height,
         }
         return {sx / width + 0.5f, sy / height + 0.5f};
     }
-    default: return {u, v};
+    default:
+        return {u, v};
     }
 }
 
@@ -75,20 +76,32 @@ void Image::setFilter(FilterKind kind)
 float Image::property(Property p) const
 {
     switch (p) {
-    case Property::width: return width;
-    case Property::height: return height;
-    case Property::filter: return filter.parameter();
-    default: return DisplayObject::property(p);
+    case Property::width:
+        return width;
+    case Property::height:
+        return height;
+    case Property::filter:
+        return filter.parameter();
+    default:
+        return DisplayObject::property(p);
     }
 }
 
 void Image::setProperty(Property p, float value)
 {
     switch (p) {
-    case Property::width: width = value; break;
-    case Property::height: height = value; break;
-    case Property::filter: filter.setParameter(value); break;
-    default: DisplayObject::setProperty(p, value); break;
+    case Property::width:
+        width = value;
+        break;
+    case Property::height:
+        height = value;
+        break;
+    case Property::filter:
+        filter.setParameter(value);
+        break;
+    default:
+        DisplayObject::setProperty(p, value);
+        break;
     }
 }
 

@@ -13,8 +13,9 @@ namespace engine {
 
 /// A picture drawn width x height (content units), placed on (x, y) by its anchors, tinted by `fill`,
 /// with one optional filter. A picture that could not be loaded draws nothing but keeps its size.
-class Image : public DisplayObject {
-public:
+class Image : public DisplayObject
+{
+  public:
     explicit Image(std::shared_ptr<Texture> texture);
 
     float width = 0;
@@ -31,7 +32,7 @@ public:
     float property(Property p) const override;
     void setProperty(Property p, float value) override;
 
-protected:
+  protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
     /// The part of the texture shown, in texture pixels; the whole texture for a plain image.
     virtual void sourceRect(float& u0, float& v0, float& u1, float& v1) const;
@@ -40,7 +41,8 @@ protected:
 };
 
 /// One frame of an image sheet: a rectangle of the sheet in content units of the sheet's 1x size.
-struct SheetFrame {
+struct SheetFrame
+{
     float x = 0;
     float y = 0;
     float width = 0;
@@ -49,7 +51,8 @@ struct SheetFrame {
 
 /// Cuts a sheet into frames: either a grid of frameWidth x frameHeight read left to right, top to
 /// bottom (numFrames of them, 0 = as many as fit), or explicit frames.
-struct SheetOptions {
+struct SheetOptions
+{
     float frameWidth = 0;
     float frameHeight = 0;
     int numFrames = 0;
@@ -57,8 +60,9 @@ struct SheetOptions {
 };
 
 /// A picture cut into numbered frames (1-based, as sequences count them), shared by sprites.
-class ImageSheet {
-public:
+class ImageSheet
+{
+  public:
     ImageSheet(std::shared_ptr<Texture> texture, const SheetOptions& options);
 
     int frameCount() const { return static_cast<int>(m_frames.size()); }
@@ -66,7 +70,7 @@ public:
     SheetFrame frame(int n) const;
     const std::shared_ptr<Texture>& texture() const { return m_texture; }
 
-private:
+  private:
     std::shared_ptr<Texture> m_texture;
     std::vector<SheetFrame> m_frames;
 };
@@ -74,19 +78,21 @@ private:
 enum class LoopDirection { forward, bounce };
 
 /// A named animation of a sheet's frames: a run `start`..`start + count - 1`, or a list of frames.
-struct SequenceData {
+struct SequenceData
+{
     std::string name{};
     int start = 1;
     int count = 1;
     std::vector<int> frames{}; ///< used when not empty
-    Millis time = 0;         ///< for the whole run; 0 = one frame per 1/60 s
-    int loopCount = 0;       ///< runs before it stops; 0 = forever
+    Millis time = 0;           ///< for the whole run; 0 = one frame per 1/60 s
+    int loopCount = 0;         ///< runs before it stops; 0 = forever
     LoopDirection loopDirection = LoopDirection::forward;
 };
 
 /// What a sprite reports to its listener.
 enum class SpritePhase { began, next, loop, ended };
-struct SpriteEvent {
+struct SpriteEvent
+{
     SpritePhase phase;
     std::shared_ptr<class Sprite> target;
 };
@@ -94,8 +100,9 @@ struct SpriteEvent {
 /// An animated image: shows one frame of its sheet at a time, stepping through the current
 /// sequence while playing. Its size is the size of its frames (width/height follow the frame).
 /// Animation runs on frame time, scaled by timeScale.
-class Sprite : public Image {
-public:
+class Sprite : public Image
+{
+  public:
     Sprite(std::shared_ptr<ImageSheet> sheet, std::vector<SequenceData> sequences);
 
     float timeScale = 1;
@@ -120,10 +127,10 @@ public:
 
     void advanceAnimations(Millis ms) override;
 
-protected:
+  protected:
     void sourceRect(float& u0, float& v0, float& u1, float& v1) const override;
 
-private:
+  private:
     void emit(SpritePhase phase);
     const SequenceData* current() const;
     void showFrame(int n);

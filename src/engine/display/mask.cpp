@@ -21,7 +21,8 @@ void DisplayObject::renderMasked(RenderContext& context, const Affine& toPixels,
     if (!maskPixels || onScreen.isEmpty())
         return;
     const int rx = static_cast<int>(std::floor(onScreen.xMin)), ry = static_cast<int>(std::floor(onScreen.yMin));
-    const int rw = static_cast<int>(std::ceil(onScreen.xMax)) - rx, rh = static_cast<int>(std::ceil(onScreen.yMax)) - ry;
+    const int rw = static_cast<int>(std::ceil(onScreen.xMax)) - rx,
+              rh = static_cast<int>(std::ceil(onScreen.yMax)) - ry;
     if (rw <= 0 || rh <= 0)
         return;
     SDL_Renderer* renderer = context.renderer();
@@ -88,8 +89,9 @@ void DisplayObject::renderMasked(RenderContext& context, const Affine& toPixels,
     }
     SDL_UnlockSurface(maskPixels);
 
-    std::shared_ptr<SDL_Texture> result = guardedTexture(
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rw, rh), context.rendererLife());
+    std::shared_ptr<SDL_Texture> result =
+        guardedTexture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rw, rh),
+                       context.rendererLife());
     if (!result)
         return;
     SDL_UpdateTexture(result.get(), nullptr, pixels.data(), rw * 4);

@@ -13,7 +13,8 @@ inline constexpr float kContentHeight = 384;
 enum class ScaleMode { letterBox, zoomEven };
 
 /// How the content area maps onto a screen of some pixel size.
-struct DisplayMetrics {
+struct DisplayMetrics
+{
     int pixelWidth = 0;
     int pixelHeight = 0;
     ScaleMode scaleMode = ScaleMode::zoomEven;

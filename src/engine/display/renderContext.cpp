@@ -30,15 +30,16 @@ int edge(float v)
 
 } // namespace
 
-RenderContext::RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log,
-                             int targetWidth, int targetHeight, float density, Millis now)
-    : m_renderer(renderer), m_rendererLife(std::move(rendererLife)), m_log(log), m_width(targetWidth), m_height(targetHeight), m_density(density), m_now(now)
+RenderContext::RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log, int targetWidth,
+                             int targetHeight, float density, Millis now)
+    : m_renderer(renderer), m_rendererLife(std::move(rendererLife)), m_log(log), m_width(targetWidth),
+      m_height(targetHeight), m_density(density), m_now(now)
 {
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-RenderContext::RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log,
-                             int targetWidth, int targetHeight, float density, Millis now, std::vector<DrawOp>& record)
+RenderContext::RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log, int targetWidth,
+                             int targetHeight, float density, Millis now, std::vector<DrawOp>& record)
     : RenderContext(renderer, std::move(rendererLife), log, targetWidth, targetHeight, density, now)
 {
     m_record = &record;

@@ -13,7 +13,8 @@ namespace engine {
 /// One drawing call of a frame, in pixels, as the renderer is asked for it: a texture copied, a box
 /// filled, or triangles. Frames are recorded as lists of these so that the next frame can tell which
 /// parts of the screen changed. Engine use.
-struct DrawOp {
+struct DrawOp
+{
     enum class Kind : Uint8 { copy, fill, triangles };
     Kind kind = Kind::fill;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -22,7 +23,7 @@ struct DrawOp {
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
     SDL_Rect dst{};
-    SDL_Rect clip{}; ///< the clip in force (the whole target when none)
+    SDL_Rect clip{};   ///< the clip in force (the whole target when none)
     SDL_Rect bounds{}; ///< every pixel it may touch, within the clip
     std::vector<SDL_Vertex> vertices{};
     std::vector<int> indices{};
@@ -41,8 +42,9 @@ class Texture;
 /// One pass of drawing the scene graph into a target (the screen, a capture, a mask's layer).
 /// Display objects draw through its helpers, which pick SDL's cheapest call for the transform:
 /// a plain copy for axis-aligned boxes, triangles otherwise. Engine use only.
-class RenderContext {
-public:
+class RenderContext
+{
+  public:
     RenderContext(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, Log& log, int targetWidth,
                   int targetHeight, float density, Millis now);
     /// A pass that records its drawing calls into `record` instead of issuing them.
@@ -66,12 +68,13 @@ public:
     /// Draws part of an image's texture: `source` is the texture itself or one of its filtered copies.
     /// Drawn at a pixel size other than the texture's own, it draws a copy scaled once to that size;
     /// an opaque texture drawn without transparency is copied without blending.
-    void drawImage(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0, float u1, float v1, const Bounds& box,
-                   const Affine& toPixels, Color tint);
+    void drawImage(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0, float u1, float v1,
+                   const Bounds& box, const Affine& toPixels, Color tint);
     /// Fills `box` with a colour that runs from `top` to `bottom`.
     void fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom);
     /// Triangles in local units with texture coordinates 0..1; colour applies to all of them.
-    struct Vertex {
+    struct Vertex
+    {
         Point position;
         Point uv;
         Color color;
@@ -93,9 +96,10 @@ public:
     /// Sets the renderer's clip to this context's again (after drawing into another target).
     void applyClip();
 
-private:
+  private:
     /// Where an axis-aligned box lands: the pixel rectangle and its flips; false when nothing shows.
-    struct Placement {
+    struct Placement
+    {
         int x0, y0, x1, y1;
         int flip;
     };

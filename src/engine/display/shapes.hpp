@@ -7,15 +7,17 @@
 namespace engine {
 
 /// A vertical colour gradient: `top` at the top edge of the object's box, `bottom` at the bottom.
-struct Gradient {
+struct Gradient
+{
     Color top;
     Color bottom;
 };
 
 /// A filled rectangle of width x height, placed on (x, y) by its anchors, with an optional outline
 /// drawn inside its edges and an optional vertical gradient in place of the fill colour.
-class Rect : public DisplayObject {
-public:
+class Rect : public DisplayObject
+{
+  public:
     float width = 0;
     float height = 0;
     std::optional<Gradient> gradient; ///< multiplied by `fill`
@@ -28,13 +30,14 @@ public:
     float property(Property p) const override;
     void setProperty(Property p, float value) override;
 
-protected:
+  protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
 };
 
 /// A filled circle centred on (x, y); anchors move it by fractions of its diameter.
-class Circle : public DisplayObject {
-public:
+class Circle : public DisplayObject
+{
+  public:
     float radius = 0;
     float strokeWidth = 0;
     Color strokeColor{0, 0, 0, 1};
@@ -43,7 +46,7 @@ public:
     float property(Property p) const override;
     void setProperty(Property p, float value) override;
 
-protected:
+  protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
     bool hitLocal(Point local) const override;
 };

@@ -11,7 +11,8 @@
 namespace engine {
 
 /// The text as last rendered: white glyphs (or the gradient baked in) at one pixel density.
-struct Text::Rendered {
+struct Text::Rendered
+{
     float density = 0;
     std::optional<Gradient> gradient;
     SurfacePtr surface;
@@ -144,7 +145,8 @@ const Text::Rendered* Text::rendered(RenderContext& context, float density)
     if (!m_rendered->surface)
         return m_rendered.get();
     if (!m_rendered->texture || m_rendered->gradient.has_value() != gradient.has_value() ||
-        (gradient && (m_rendered->gradient->top != gradient->top || m_rendered->gradient->bottom != gradient->bottom))) {
+        (gradient &&
+         (m_rendered->gradient->top != gradient->top || m_rendered->gradient->bottom != gradient->bottom))) {
         SDL_Surface* source = m_rendered->surface.get();
         SurfacePtr coloured;
         if (gradient) {
@@ -153,7 +155,8 @@ const Text::Rendered* Text::rendered(RenderContext& context, float density)
                 bakeGradient(coloured.get(), *gradient, boxHeight * density);
             source = coloured ? coloured.get() : source;
         }
-        m_rendered->texture = guardedTexture(SDL_CreateTextureFromSurface(context.renderer(), source), context.rendererLife());
+        m_rendered->texture =
+            guardedTexture(SDL_CreateTextureFromSurface(context.renderer(), source), context.rendererLife());
         m_rendered->gradient = gradient;
         if (m_rendered->texture) {
             SDL_SetTextureBlendMode(m_rendered->texture.get(), SDL_BLENDMODE_BLEND);

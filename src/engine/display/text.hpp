@@ -16,12 +16,13 @@ enum class Align { left, center, right };
 
 /// What a text is made with. `width` 0 keeps each line ("\n" breaks) on one row; otherwise lines wrap
 /// at that width and `align` places the rows inside it.
-struct TextOptions {
+struct TextOptions
+{
     std::string text{};
     float x = 0;
     float y = 0;
-    float width = 0;  ///< wrap width in content units; 0 = no wrapping
-    float height = 0; ///< box height in content units; 0 = as tall as the text
+    float width = 0;    ///< wrap width in content units; 0 = no wrapping
+    float height = 0;   ///< box height in content units; 0 = as tall as the text
     std::string font{}; ///< a font name such as "Quicksand Bold"; empty = the default font
     float fontSize = 12;
     Align align = Align::left;
@@ -30,8 +31,9 @@ struct TextOptions {
 /// A string in a TrueType font, rendered at the screen's pixel density so it stays sharp.
 /// Filled with `fill` or a vertical gradient over its whole box. A font that cannot be found draws
 /// nothing (one "ENGINE:" line is printed) but the object works otherwise.
-class Text : public DisplayObject {
-public:
+class Text : public DisplayObject
+{
+  public:
     Text(std::shared_ptr<Fonts> fonts, const TextOptions& options);
     ~Text() override;
 
@@ -57,10 +59,10 @@ public:
 
     Bounds localBounds() const override { return anchoredBox(width(), height()); }
 
-protected:
+  protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
 
-private:
+  private:
     struct Rendered;
     void invalidate();
     /// Renders (or reuses) the texture for the given pixel density.

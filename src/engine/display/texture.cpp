@@ -67,8 +67,8 @@ TexturePtr makeTexture(SDL_Renderer* renderer, const std::weak_ptr<const void>& 
     TexturePtr texture = guardedTexture(SDL_CreateTextureFromSurface(renderer, pixels), life);
     if (texture) {
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture.get(), sampling == Sampling::nearest ? SDL_ScaleModeNearest
-                                                                              : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(texture.get(),
+                                sampling == Sampling::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     return texture;
 }
@@ -78,16 +78,20 @@ TexturePtr makeTexture(SDL_Renderer* renderer, const std::weak_ptr<const void>& 
 std::int64_t stepOf(const Filter& f)
 {
     switch (f.kind) {
-    case FilterKind::desaturate: return std::lround(std::clamp(f.intensity, 0.0f, 1.0f) * 100);
-    case FilterKind::exposure: return std::lround(f.exposure * 32);
-    case FilterKind::hue: return ((std::lround(f.angle) % 360) + 360) % 360;
+    case FilterKind::desaturate:
+        return std::lround(std::clamp(f.intensity, 0.0f, 1.0f) * 100);
+    case FilterKind::exposure:
+        return std::lround(f.exposure * 32);
+    case FilterKind::hue:
+        return ((std::lround(f.angle) % 360) + 360) % 360;
     case FilterKind::linearWipe: {
         const std::int64_t progress = std::lround(std::clamp(f.progress, 0.0f, 1.0f) * 200);
         const std::int64_t smooth = std::lround(std::clamp(f.smoothness, 0.0f, 1.0f) * 100);
         const std::int64_t direction = std::lround(std::atan2(f.directionY, f.directionX) * 100) + 1000;
         return progress + 1000 * (smooth + 1000 * direction);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -168,7 +172,8 @@ void applyToPixels(SDL_Surface* s, const Filter& f)
                 a *= shown;
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             row[x] = (Uint32(byte(a)) << 24) | (Uint32(byte(r)) << 16) | (Uint32(byte(g)) << 8) | byte(b);
         }
@@ -237,10 +242,18 @@ std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Fil
     // Computed at the rounded value, so a cached copy is the same whichever frame made it.
     Filter rounded = filter;
     switch (filter.kind) {
-    case FilterKind::desaturate: rounded.intensity = float(step) / 100; break;
-    case FilterKind::exposure: rounded.exposure = float(step) / 32; break;
-    case FilterKind::hue: rounded.angle = float(step); break;
-    default: rounded.progress = std::lround(std::clamp(filter.progress, 0.0f, 1.0f) * 200) / 200.0f; break;
+    case FilterKind::desaturate:
+        rounded.intensity = float(step) / 100;
+        break;
+    case FilterKind::exposure:
+        rounded.exposure = float(step) / 32;
+        break;
+    case FilterKind::hue:
+        rounded.angle = float(step);
+        break;
+    default:
+        rounded.progress = std::lround(std::clamp(filter.progress, 0.0f, 1.0f) * 200) / 200.0f;
+        break;
     }
     applyToPixels(copy.get(), rounded);
     TexturePtr texture = makeTexture(renderer, m_rendererLife, copy.get(), m_sampling);
@@ -262,8 +275,8 @@ std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Fil
     return m_filtered.front().texture;
 }
 
-std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
-                                             int w, int h, bool& made)
+std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w,
+                                             int h, bool& made)
 {
     const ScaledKey key{source, part.x, part.y, part.w, part.h, w, h, {}};
     return copyFor(renderer, key, made, [&] {

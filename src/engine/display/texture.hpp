@@ -22,7 +22,8 @@ enum class Sampling { linear, nearest };
 
 /// What the renderer's life token points at: the textures destroyed since the frame was last composed,
 /// so that a texture made later at a gone one's address is not taken for it. Engine use.
-struct RendererLife {
+struct RendererLife
+{
     static constexpr std::size_t kKept = 4096; ///< past this many the frame is composed anew
     std::vector<const SDL_Texture*> destroyed;
     bool overflowed = false;
@@ -38,12 +39,14 @@ struct RendererLife {
 namespace detail {
 /// Textures that may outlive the renderer (the game can keep display objects past the engine) carry
 /// the renderer's life token and are only destroyed while it lives; SDL frees the rest with it.
-struct SdlTextureDeleter {
+struct SdlTextureDeleter
+{
     std::weak_ptr<const void> renderer;
     bool guarded = false;
     void operator()(SDL_Texture* texture) const;
 };
-struct SdlSurfaceDeleter {
+struct SdlSurfaceDeleter
+{
     void operator()(SDL_Surface* surface) const;
 };
 } // namespace detail
@@ -55,8 +58,9 @@ TexturePtr guardedTexture(SDL_Texture* texture, const std::weak_ptr<const void>&
 /// One picture in video memory, shared by every image, sprite and mask drawn from it.
 /// Its content size is its pixel size divided by its density (2 for an "@2x" file).
 /// An invalid texture (a file that could not be read) draws nothing and measures 0 x 0.
-class Texture {
-public:
+class Texture
+{
+  public:
     Texture() = default;
     /// Takes the pixels; `density` is pixels per content unit. `path` is kept for reloading and messages.
     Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, SurfacePtr pixels, float density,
@@ -94,8 +98,8 @@ public:
     /// picture every frame. Made the second time a size is asked for (an animated zoom asks each size
     /// once and keeps drawing scaled); the last few sizes are kept. Null when there is none yet.
     /// Leaves the renderer's target as it was but its clip cleared when it made one (`made`).
-    std::shared_ptr<SDL_Texture> scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w,
-                                        int h, bool& made);
+    std::shared_ptr<SDL_Texture> scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h,
+                                        bool& made);
     /// `part` of `source` turned (or sheared) as `quad` places its corners, drawn into a w x h copy
     /// (the quad's positions are in the copy's pixels). Made, kept and dropped like scaled copies.
     std::shared_ptr<SDL_Texture> turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
@@ -103,8 +107,9 @@ public:
     /// Drops the scaled copies (the window changed size: the old sizes are not drawn again).
     void dropScaledCopies();
 
-private:
-    struct FilteredCopy {
+  private:
+    struct FilteredCopy
+    {
         FilterKind kind;
         std::int64_t step; ///< the parameter, rounded (and the wipe's other settings)
         std::shared_ptr<SDL_Texture> texture;
@@ -113,7 +118,8 @@ private:
     std::shared_ptr<SDL_Texture> m_texture;
     SurfacePtr m_pixels;
     std::list<FilteredCopy> m_filtered; ///< most recently used first
-    struct ScaledKey {
+    struct ScaledKey
+    {
         SDL_Texture* source;
         int x, y, w, h; ///< the part of the source
         int width, height;
@@ -122,14 +128,15 @@ private:
     };
     template <class Draw>
     std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, const ScaledKey& key, bool& made, Draw draw);
-    struct ScaledCopy {
+    struct ScaledCopy
+    {
         ScaledKey key;
         std::shared_ptr<SDL_Texture> texture;
         long long pixels;
     };
-    std::list<ScaledCopy> m_scaled;  ///< most recently used first
-    std::list<ScaledKey> m_asked;    ///< sizes asked for once and not made yet, most recent first
-    long long m_scaledPixels = 0;    ///< of all the scaled copies
+    std::list<ScaledCopy> m_scaled; ///< most recently used first
+    std::list<ScaledKey> m_asked;   ///< sizes asked for once and not made yet, most recent first
+    long long m_scaledPixels = 0;   ///< of all the scaled copies
     bool m_opaque = false;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;

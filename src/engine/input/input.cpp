@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kTapDistance = 10;     ///< content units a tap may drift
-constexpr Millis kMultiTapGap = 350;   ///< ms between the taps of a double tap
+constexpr float kTapDistance = 10;   ///< content units a tap may drift
+constexpr Millis kMultiTapGap = 350; ///< ms between the taps of a double tap
 
 float distance(Point a, Point b)
 {
@@ -178,21 +178,44 @@ void Input::handleSdlEvent(const SDL_Event& event)
         switch (event.key.keysym.sym) {
         case SDLK_SPACE:
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: target = KeyTarget::textArea; break;
-        case SDLK_1: case SDLK_KP_1: target = KeyTarget::slot1; break;
-        case SDLK_2: case SDLK_KP_2: target = KeyTarget::slot2; break;
-        case SDLK_3: case SDLK_KP_3: target = KeyTarget::slot3; break;
-        case SDLK_4: case SDLK_KP_4: target = KeyTarget::slot4; break;
-        case SDLK_5: case SDLK_KP_5: target = KeyTarget::slot5; break;
-        case SDLK_ESCAPE: target = KeyTarget::menuButton; break;
-        case SDLK_F10: target = KeyTarget::debugButton; break;
-        default: break;
+        case SDLK_KP_ENTER:
+            target = KeyTarget::textArea;
+            break;
+        case SDLK_1:
+        case SDLK_KP_1:
+            target = KeyTarget::slot1;
+            break;
+        case SDLK_2:
+        case SDLK_KP_2:
+            target = KeyTarget::slot2;
+            break;
+        case SDLK_3:
+        case SDLK_KP_3:
+            target = KeyTarget::slot3;
+            break;
+        case SDLK_4:
+        case SDLK_KP_4:
+            target = KeyTarget::slot4;
+            break;
+        case SDLK_5:
+        case SDLK_KP_5:
+            target = KeyTarget::slot5;
+            break;
+        case SDLK_ESCAPE:
+            target = KeyTarget::menuButton;
+            break;
+        case SDLK_F10:
+            target = KeyTarget::debugButton;
+            break;
+        default:
+            break;
         }
         if (target)
             pressKeyTarget(*target, event.type == SDL_KEYDOWN);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

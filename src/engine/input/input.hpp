@@ -24,8 +24,9 @@ enum class KeyTarget { textArea, slot1, slot2, slot3, slot4, slot5, menuButton, 
 /// event), then to every screen-wide watcher. A touch whose object took the focus goes to that object
 /// alone until it ends. A release within 10 units of where the touch began is a tap, sent front to
 /// back to tap listeners at that point. Everything runs in the frame's input step.
-class Input {
-public:
+class Input
+{
+  public:
     /// Touch ids of the sources; fingers count up from kFingerTouchBase.
     static constexpr int kMouseTouch = 0;
     static constexpr int kInjectedTouch = 1;
@@ -81,13 +82,15 @@ public:
     /// what a player could reach.
     std::vector<std::shared_ptr<DisplayObject>> hitList(Point content) const;
 
-private:
-    struct Queued {
+  private:
+    struct Queued
+    {
         Phase phase;
         Point content;
         int id;
     };
-    struct Active {
+    struct Active
+    {
         Point start;
         Millis startTime;
         std::weak_ptr<DisplayObject> focus;

@@ -31,8 +31,8 @@ std::vector<Vec2> traceOutline(const ImageSheet& sheet, int frame, int coarsenes
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint32_t word;
-            std::memcpy(&word, static_cast<const std::uint8_t*>(surface->pixels) + (y0 + y) * surface->pitch + (x0 + x) * 4,
-                        4);
+            std::memcpy(
+                &word, static_cast<const std::uint8_t*>(surface->pixels) + (y0 + y) * surface->pitch + (x0 + x) * 4, 4);
             rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] = static_cast<std::uint8_t>(word >> 24);
         }
     SDL_UnlockSurface(surface);

@@ -56,11 +56,13 @@ bool acceptable(const std::vector<b2Vec2>& points)
 
 namespace detail {
 
-struct WorldCore final : b2ContactListener {
+struct WorldCore final : b2ContactListener
+{
     explicit WorldCore(Log& l) : log(l), world(b2Vec2(0, 9.8f)) { world.SetContactListener(this); }
     ~WorldCore() override { world.SetContactListener(nullptr); }
 
-    struct Pending {
+    struct Pending
+    {
         ContactPhase phase;
         std::weak_ptr<Body> a, b;
     };

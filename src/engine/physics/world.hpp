@@ -22,7 +22,8 @@ struct WorldCore;
 /// Box2D works in metres; the game in content units.
 inline constexpr float kUnitsPerMetre = 30.0f;
 
-struct Vec2 {
+struct Vec2
+{
     float x = 0;
     float y = 0;
 };
@@ -30,7 +31,8 @@ struct Vec2 {
 enum class BodyType : std::uint8_t { dynamicBody, staticBody, kinematicBody };
 
 /// One piece of a body's shape, in content units relative to the body's origin.
-struct Shape {
+struct Shape
+{
     enum class Kind : std::uint8_t { box, circle, polygon };
     Kind kind = Kind::box;
     float width = 0, height = 0; ///< box
@@ -46,12 +48,13 @@ struct Shape {
 };
 
 /// A body as the game describes it. Aggregate with the usual defaults (density 1, friction 0.3, bounce 0.2).
-struct BodyParams {
+struct BodyParams
+{
     BodyType type = BodyType::dynamicBody;
-    float x = 0, y = 0;  ///< content units
-    float rotation = 0;  ///< degrees
+    float x = 0, y = 0;          ///< content units
+    float rotation = 0;          ///< degrees
     std::vector<Shape> shapes{}; ///< at least one; each becomes a fixture
-    float density = 1.0f;      ///< per square metre
+    float density = 1.0f;        ///< per square metre
     float friction = 0.3f;
     float bounce = 0.2f;
     bool isSensor = false;
@@ -75,9 +78,10 @@ enum class ContactPhase : std::uint8_t { began, ended };
 /// One change of touch between two bodies, delivered after the step. A body pair touching through several
 /// fixtures (an outline split into pieces) counts once: began when the first piece touches, ended when the
 /// last lets go.
-struct Contact {
+struct Contact
+{
     ContactPhase phase = ContactPhase::began;
-    BodyPtr self{};  ///< the body whose handler runs (for the world's handler: the first body)
+    BodyPtr self{}; ///< the body whose handler runs (for the world's handler: the first body)
     BodyPtr other{};
 };
 using ContactHandler = std::function<void(const Contact&)>;
@@ -85,13 +89,15 @@ using ContactHandler = std::function<void(const Contact&)>;
 /// A body in the world. RAII: the last BodyPtr going away (or remove()) destroys the Box2D body. The
 /// world may go first; the body is then inert. Positions in content units, angles in degrees, velocities
 /// in units per second, forces in newtons. Safe to call from contact handlers (they run after the step).
-class Body : public std::enable_shared_from_this<Body> {
-    class Key {
+class Body : public std::enable_shared_from_this<Body>
+{
+    class Key
+    {
         friend class World;
         Key() = default;
     };
 
-public:
+  public:
     explicit Body(Key) {}
     ~Body();
     Body(const Body&) = delete;
@@ -150,7 +156,7 @@ public:
     void setContactHandler(ContactHandler handler) { m_handler = std::move(handler); }
     const ContactHandler& contactHandler() const { return m_handler; }
 
-private:
+  private:
     friend struct detail::WorldCore;
     friend class World;
 
@@ -159,15 +165,16 @@ private:
     std::string m_name;
     ContactHandler m_handler;
     std::weak_ptr<Animatable> m_attached;
-    Vec2 m_written;            ///< what the last sync wrote to the attached object
+    Vec2 m_written; ///< what the last sync wrote to the attached object
     float m_writtenRotation = 0;
     bool m_hasWritten = false;
 };
 
 /// The physics world: owns the b2World, steps it at 60 Hz on the frame clock, queues contacts during the
 /// step and delivers them after it (Box2D forbids changing bodies inside its callbacks).
-class World {
-public:
+class World
+{
+  public:
     explicit World(Log& log);
     ~World();
     World(const World&) = delete;
@@ -193,7 +200,7 @@ public:
 
     std::size_t bodyCount() const;
 
-private:
+  private:
     std::shared_ptr<detail::WorldCore> m_core;
 };
 

@@ -243,8 +243,8 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, Log& log, std
 {
     const fs::path temp = path.string() + ".tmp";
     auto fail = [&](const std::string& what, int error) {
-        log.error(std::string(module) + ": Could not " + what + " " + temp.string() + ": " + describe(error) +
-                  "; " + path.filename().string() + " is unchanged");
+        log.error(std::string(module) + ": Could not " + what + " " + temp.string() + ": " + describe(error) + "; " +
+                  path.filename().string() + " is unchanged");
         ::unlink(temp.c_str());
         return false;
     };

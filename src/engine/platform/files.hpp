@@ -18,8 +18,9 @@ namespace engine::platform {
 
 /// Where the game's files live: the documents directory (saves, settings, notifications; writable) and
 /// the resource directory (content; read only). Paths given by the game are relative to one of them.
-class Files {
-public:
+class Files
+{
+  public:
     Files(std::filesystem::path documents, std::filesystem::path resources, Log& log);
 
     const std::filesystem::path& documentsDir() const { return m_documents; }
@@ -37,7 +38,7 @@ public:
     /// Deletes a file of the documents directory; false when there was none.
     bool removeDocument(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path m_documents;
     std::filesystem::path m_resources;
     Log& m_log;

@@ -18,8 +18,9 @@ namespace {
 
 /// notify-send started without a shell: the text is one argument after "--", so nothing in it can become
 /// an option or a command.
-class DesktopNotifier final : public Notifier {
-public:
+class DesktopNotifier final : public Notifier
+{
+  public:
     ~DesktopNotifier() override { reap(false); }
 
     void show(const Notification& n) override
@@ -41,7 +42,7 @@ public:
             m_children.push_back(pid);
     }
 
-private:
+  private:
     void reap(bool onlyFinished)
     {
         std::erase_if(m_children, [onlyFinished](pid_t pid) {
@@ -55,7 +56,8 @@ private:
 
 nlohmann::json toJson(const Notification& n)
 {
-    return {{"id", n.id}, {"at", n.at}, {"alert", n.alert}, {"badge", n.badge}, {"sound", n.sound}, {"custom", n.custom}};
+    return {{"id", n.id},       {"at", n.at},       {"alert", n.alert},
+            {"badge", n.badge}, {"sound", n.sound}, {"custom", n.custom}};
 }
 
 } // namespace
@@ -77,7 +79,8 @@ Notifications::~Notifications() = default;
 std::int64_t Notifications::schedule(Seconds at, const std::string& alert, int badge, const std::string& sound,
                                      nlohmann::json custom)
 {
-    Notification n{m_nextId++, at, alert, badge, sound, custom.is_object() ? std::move(custom) : nlohmann::json::object()};
+    Notification n{m_nextId++, at,    alert,
+                   badge,      sound, custom.is_object() ? std::move(custom) : nlohmann::json::object()};
     m_pending.push_back(std::move(n));
     store();
     return m_pending.back().id;

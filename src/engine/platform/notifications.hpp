@@ -18,18 +18,20 @@ class Log;
 namespace engine::platform {
 
 /// A local notification: shown at a moment with text, badge and sound.
-struct Notification {
+struct Notification
+{
     std::int64_t id = 0;
-    Seconds at = 0;        ///< firing moment
-    std::string alert;     ///< the text
-    int badge = 0;         ///< the icon's badge number it sets when it fires (0: leaves it)
-    std::string sound;     ///< e.g. "fileUnlock.wav"; empty for none
+    Seconds at = 0;                                   ///< firing moment
+    std::string alert;                                ///< the text
+    int badge = 0;                                    ///< the icon's badge number it sets when it fires (0: leaves it)
+    std::string sound;                                ///< e.g. "fileUnlock.wav"; empty for none
     nlohmann::json custom = nlohmann::json::object(); ///< custom data ({"dummy": true})
 };
 
 /// Shows a notification that has fired. Desktop: notify-send when installed; headless: records it.
-class Notifier {
-public:
+class Notifier
+{
+  public:
     virtual ~Notifier() = default;
     virtual void show(const Notification& notification) = 0;
 };
@@ -38,8 +40,9 @@ public:
 /// nothing where it is not installed.
 std::unique_ptr<Notifier> makeDesktopNotifier(Log& log);
 
-class RecordingNotifier final : public Notifier {
-public:
+class RecordingNotifier final : public Notifier
+{
+  public:
     void show(const Notification& notification) override { shown.push_back(notification); }
     std::vector<Notification> shown;
 };
@@ -47,8 +50,9 @@ public:
 /// The local notifications and the icon's badge. The schedule is kept on disk (a JSON file in the documents
 /// directory, written atomically on every change), so it survives a restart; notifications fall due while
 /// the game runs, checked on every update() against the wall clock.
-class Notifications {
-public:
+class Notifications
+{
+  public:
     Notifications(std::filesystem::path file, const WallClock& clock, Log& log, std::unique_ptr<Notifier> notifier);
     ~Notifications();
 
@@ -71,7 +75,7 @@ public:
     /// The game's handler for notifications that fire while it runs.
     void setListener(std::function<void(const Notification&)> listener) { m_listener = std::move(listener); }
 
-private:
+  private:
     void load();
     void store();
 

@@ -33,8 +33,9 @@ bool HeadlessPlatform::openUrl(const std::string& url)
 
 namespace {
 
-class DesktopPlatform final : public Platform {
-public:
+class DesktopPlatform final : public Platform
+{
+  public:
     explicit DesktopPlatform(Log& log) : m_log(log) {}
     ~DesktopPlatform() override
     {
@@ -96,7 +97,7 @@ public:
         return info;
     }
 
-private:
+  private:
     Log& m_log;
     SDL_Haptic* m_haptic = nullptr;
     bool m_hapticTried = false;

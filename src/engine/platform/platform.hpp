@@ -11,7 +11,8 @@ class Log;
 namespace engine::platform {
 
 /// What the game asks of the system about itself.
-struct SystemInfo {
+struct SystemInfo
+{
     std::string platformName;    ///< "Linux", "Windows", "Mac OS X" on desktop ("Android", "iPhone OS" on phones)
     std::string platformVersion; ///< the system's release
     /// "apple" or "google": which game-service branch applies. Desktop says "apple": the local game
@@ -21,8 +22,9 @@ struct SystemInfo {
 
 /// The device services besides files and notifications. Desktop: SDL; headless: records what was asked,
 /// so a test can see that the store page was opened or the phone vibrated.
-class Platform {
-public:
+class Platform
+{
+  public:
     virtual ~Platform() = default;
 
     /// Opens a web address in the system's browser; false (and a "PLATFORM:" line) when it cannot.
@@ -40,8 +42,9 @@ public:
 std::unique_ptr<Platform> makeDesktopPlatform(Log& log);
 
 /// Records every request; opens and vibrates nothing.
-class HeadlessPlatform final : public Platform {
-public:
+class HeadlessPlatform final : public Platform
+{
+  public:
     bool openUrl(const std::string& url) override;
     void vibrate() override { ++vibrations; }
     void setKeepAwake(bool on) override { m_keepAwake = on; }
@@ -52,7 +55,7 @@ public:
     int vibrations = 0;
     SystemInfo info{.platformName = "Headless", .platformVersion = "1", .targetStore = "apple"};
 
-private:
+  private:
     bool m_keepAwake = false;
 };
 

@@ -1,7 +1,7 @@
 // The save side of a crew choice: preview and chosen lines, and the records of a confirmed decision.
 
-#include "core/fields.hpp"
 #include "story/commands/choice.hpp"
+#include "core/fields.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/game.hpp"
 #include "story/text.hpp"

@@ -29,11 +29,7 @@ std::optional<std::string> chosenLine(const nlohmann::json& state, const core::C
 // [F][n], `sceneNumber` n + 1 and `choice`. A normal choice also appends the summary piece of scene n,
 // counts the crew member's statistic and sets `skipToScene` false; a skip-mode choice does neither.
 // Saves nothing.
-enum class ChoiceMode
-{
-    skip,
-    normal
-};
+enum class ChoiceMode { skip, normal };
 void writeChoiceRecords(nlohmann::json& state, const core::CrewMember& crew, ChoiceMode mode);
 
 } // namespace story

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
-#include "core/switcher.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/presentation.hpp"
 #include "story/game.hpp"
@@ -112,7 +112,6 @@ namespace {
 using Argument = std::optional<std::string>;
 constexpr engine::Millis kRumbleTick = 20;
 
-
 std::shared_ptr<engine::Rect> overlayRect(StoryScreen& screen, float width, float r, float g, float b, float alpha)
 {
     auto rect = screen.game().engine.display().newRect(*screen.overlay, 0, 0, width, 256);
@@ -142,8 +141,8 @@ void ship(TextObject& text, const Argument& argument)
     static constexpr std::array<const char*, 6> kShips{"default", "kaking", "hand", "shop", "camp", "camp-stars"};
     screen->dropLayer("ship");
     const int number = argument ? static_cast<int>(firstNumber(*argument).value_or(0)) : 0;
-    if (number < 1 || number > static_cast<int>(kShips.size()) || argument->find_first_not_of("0123456789") !=
-                                                                       std::string::npos)
+    if (number < 1 || number > static_cast<int>(kShips.size()) ||
+        argument->find_first_not_of("0123456789") != std::string::npos)
         return;
     const std::string name = kShips[static_cast<std::size_t>(number) - 1];
     core::Game& game = text.game();
@@ -175,9 +174,8 @@ void rumble(TextObject& text, const Argument& argument)
         return;
     core::Game& game = text.game();
     screen->timers.add("rumble", game.engine.timers().every(kRumbleTick, [screen, &game, centre] {
-        auto offset = rumbleTick(screen->vars.rumble, [&game](int low, int high) {
-            return game.engine.random().range(low, high);
-        });
+        auto offset = rumbleTick(screen->vars.rumble,
+                                 [&game](int low, int high) { return game.engine.random().range(low, high); });
         if (!offset) {
             screen->timers.cancel("rumble");
             centre();
@@ -208,15 +206,15 @@ void alert(TextObject& text, const Argument& argument)
             return;
         screen->alert = overlayRect(*screen, 700, 1, 0, 0, 0);
         std::weak_ptr<TextObject> weak = std::static_pointer_cast<TextObject>(text.shared_from_this());
-        screen->transitions.add("alert", text.game().engine.transitions().to(
-                                             screen->alert, {.time = 700,
-                                                             .alpha = 0.3f,
-                                                             .easing = engine::Easing::continuousLoop,
-                                                             .iterations = -1,
-                                                             .onStart = [weak] {
-                                                                 if (auto self = weak.lock())
-                                                                     runCommand(*self, "loop", "alarm");
-                                                             }}));
+        screen->transitions.add(
+            "alert", text.game().engine.transitions().to(screen->alert, {.time = 700,
+                                                                         .alpha = 0.3f,
+                                                                         .easing = engine::Easing::continuousLoop,
+                                                                         .iterations = -1,
+                                                                         .onStart = [weak] {
+                                                                             if (auto self = weak.lock())
+                                                                                 runCommand(*self, "loop", "alarm");
+                                                                         }}));
         return;
     }
     if (*argument == "off")
@@ -273,8 +271,8 @@ void brightness(TextObject& text, const Argument& argument)
         return;
     core::Game& game = text.game();
     auto& display = game.engine.display();
-    engine::Group* consoleGroup = game.gfx.console ? static_cast<engine::Group*>(game.gfx.console.screen())
-                                                   : static_cast<engine::Group*>(screen);
+    engine::Group* consoleGroup =
+        game.gfx.console ? static_cast<engine::Group*>(game.gfx.console.screen()) : static_cast<engine::Group*>(screen);
     if (*argument == "fullscreen") {
         if (screen->brightness)
             return;
@@ -336,10 +334,10 @@ void pulseEmergency(StoryScreen& screen, std::weak_ptr<engine::Image> front)
             return;
         core::Game& game = owner->game();
         owner->sounds.add("ping2", game.sound.play("ping2"));
-        owner->transitions.add("emergencyPulse",
-                               game.engine.transitions().to(image, {.time = 800, .alpha = 0.0f, .onComplete = [owner, front] {
-                                                                         pulseEmergency(*owner, front);
-                                                                     }}));
+        owner->transitions.add("emergencyPulse", game.engine.transitions().to(
+                                                     image, {.time = 800, .alpha = 0.0f, .onComplete = [owner, front] {
+                                                                 pulseEmergency(*owner, front);
+                                                             }}));
     };
     screen.transitions.add("emergencyPulse",
                            game.engine.transitions().to(image, {.time = 1000, .alpha = 1.0f, .onComplete = down}));
@@ -366,11 +364,10 @@ void emergency(TextObject& text, const Argument& argument)
         screen->sounds.add("bigscreen", game.sound.play("bigscreen"));
         screen->transitions.add("emergencyBack", tweens.from(back, {.time = 250, .yScale = 0.001f}));
         std::weak_ptr<engine::Image> weakFront = front;
-        screen->transitions.add("emergencyFront", tweens.from(front, {.time = 250,
-                                                                     .yScale = 0.001f,
-                                                                     .onComplete = [screen, weakFront] {
-                                                                         pulseEmergency(*screen, weakFront);
-                                                                     }}));
+        screen->transitions.add("emergencyFront",
+                                tweens.from(front, {.time = 250, .yScale = 0.001f, .onComplete = [screen, weakFront] {
+                                                        pulseEmergency(*screen, weakFront);
+                                                    }}));
     } else if (*argument == "off") {
         screen->sounds.add("bigscreenOff", game.sound.play("bigscreenOff"));
         for (const char* name : {"emergencyBack", "emergencyFront"})

@@ -32,10 +32,9 @@ struct Rumble
     int min = 0;
 };
 // What a `rumble` argument does to the counts, and whether the tick timer must start or stop.
-enum class RumbleTimer
-{
-    keep,  // start it when it is not running
-    stop,  // cancel it and centre the scene
+enum class RumbleTimer {
+    keep, // start it when it is not running
+    stop, // cancel it and centre the scene
 };
 RumbleTimer rumbleCommand(Rumble& rumble, std::optional<std::string_view> argument);
 // One tick: the scene's offset from its centre (a random whole number from 0 to max, negative while max

@@ -13,10 +13,10 @@ namespace {
 
 using Argument = std::optional<std::string>;
 
-constexpr engine::Millis kDrain = 4000;     // the grey or white creeps in, the music swells
-constexpr engine::Millis kBack = 2000;      // the cover clears
+constexpr engine::Millis kDrain = 4000; // the grey or white creeps in, the music swells
+constexpr engine::Millis kBack = 2000;  // the cover clears
 constexpr engine::Millis kBackFast = 500;
-constexpr engine::Millis kMusicOut = 2950;  // ends just before the cover is removed
+constexpr engine::Millis kMusicOut = 2950; // ends just before the cover is removed
 constexpr engine::Millis kRemove = 3000;
 constexpr float kCoverWidth = 750;
 constexpr float kCoverHeight = 275;
@@ -73,7 +73,8 @@ void removeLater(StoryScreen& screen, const std::string& name, bool music)
 void clearAway(StoryScreen& screen, const std::string& name, engine::Millis ms, bool music)
 {
     core::Game& game = screen.game();
-    screen.transitions.add(name + "Fade", game.engine.transitions().to(screen.layer(name), {.time = ms, .alpha = 0.0f}));
+    screen.transitions.add(name + "Fade",
+                           game.engine.transitions().to(screen.layer(name), {.time = ms, .alpha = 0.0f}));
     if (music)
         game.sound.fadeOut(kMusicOut, "music");
     removeLater(screen, name, music);
@@ -91,8 +92,8 @@ void greyOut(StoryScreen& screen)
 {
     core::Game& game = screen.game();
     hideSpeaker(screen, true);
-    auto snapshot = game.engine.display().captureBounds(
-        *screen.view, engine::Bounds::fromCentre(kSceneX, kSceneY, kCoverWidth, 256));
+    auto snapshot = game.engine.display().captureBounds(*screen.view,
+                                                        engine::Bounds::fromCentre(kSceneX, kSceneY, kCoverWidth, 256));
     snapshot->x = 0;
     snapshot->y = 0;
     snapshot->setFilter(engine::FilterKind::desaturate);
@@ -115,8 +116,8 @@ void fire(StoryScreen& screen)
     core::Game& game = screen.game();
     auto& tweens = game.engine.transitions();
     screen.dropLayer("fire");
-    auto image = game.engine.display().newImageRect(*screen.view, "images/backgrounds/fire.jpg", kCoverWidth,
-                                                    kCoverHeight);
+    auto image =
+        game.engine.display().newImageRect(*screen.view, "images/backgrounds/fire.jpg", kCoverWidth, kCoverHeight);
     image->anchorX = 0;
     image->anchorY = 0;
     image->x = -kCoverWidth / 2;
@@ -124,23 +125,21 @@ void fire(StoryScreen& screen)
     image->setFilter(engine::FilterKind::wobble);
     image->filter.amplitude = -100;
     screen.layers["fire"] = image;
-    screen.transitions.add("fireTransition", tweens.to(image, {.time = 1000,
-                                                               .filter = 100.0f,
-                                                               .easing = engine::Easing::continuousLoop,
-                                                               .iterations = -1}));
+    screen.transitions.add(
+        "fireTransition",
+        tweens.to(image, {.time = 1000, .filter = 100.0f, .easing = engine::Easing::continuousLoop, .iterations = -1}));
     if (auto cover = screen.layer("fader")) {
         cover->toFront();
         auto& flags = game.data.temp.flags;
         flags.suspended = true;
         StoryScreen* owner = &screen;
         std::weak_ptr<engine::DisplayObject> weak = cover;
-        screen.transitions.add("faderTransition", tweens.to(cover, {.time = kDrain,
-                                                                    .alpha = 0.0f,
-                                                                    .onComplete = [owner, weak, &flags] {
-                                                                        flags.suspended = false;
-                                                                        if (owner->layer("fader") == weak.lock())
-                                                                            owner->dropLayer("fader");
-                                                                    }}));
+        screen.transitions.add("faderTransition",
+                               tweens.to(cover, {.time = kDrain, .alpha = 0.0f, .onComplete = [owner, weak, &flags] {
+                                                     flags.suspended = false;
+                                                     if (owner->layer("fader") == weak.lock())
+                                                         owner->dropLayer("fader");
+                                                 }}));
     }
     if (screen.portrait)
         screen.portrait->toFront();

@@ -9,13 +9,14 @@
 #include "core/crew.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
+#include "core/utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/numbers.hpp"
 #include "engine/platform/notifications.hpp"
 #include "progression/season.hpp"
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
-#include "core/switcher.hpp"
 #include "story/commands/choice.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/presentation.hpp"
@@ -23,7 +24,6 @@
 #include "story/markup.hpp"
 #include "story/story.hpp"
 #include "story/text.hpp"
-#include "core/utility.hpp"
 
 namespace story {
 
@@ -135,12 +135,12 @@ std::optional<SceneReference> findSceneReference(std::string_view text, bool wit
 bool leavesScene(std::string_view command, const std::optional<std::string>& argument, bool lastLine)
 {
     static const std::set<std::string, std::less<>> leavingEffects = {
-        "s3e2a", "s3e2b", "s3e2c", "s3e2d", "commandLine", "builders", "sarge", "oldEarth", "skipScene",
-        "epilogueEIN", "epilogueROSIE"};
+        "s3e2a", "s3e2b",    "s3e2c",     "s3e2d",       "commandLine",  "builders",
+        "sarge", "oldEarth", "skipScene", "epilogueEIN", "epilogueROSIE"};
     if (command == "specialFX" && argument)
         return leavingEffects.contains(std::string_view(*argument).substr(0, argument->find('-')));
-    return lastLine && (command == "choice" || command == "end" || command == "credits" ||
-                        command == "finalPhoneOS" || command == "phoneos2");
+    return lastLine && (command == "choice" || command == "end" || command == "credits" || command == "finalPhoneOS" ||
+                        command == "phoneos2");
 }
 
 bool scriptLeavesScene(const std::vector<std::string>& script)
@@ -178,7 +178,6 @@ namespace {
 using Argument = std::optional<std::string>;
 constexpr engine::Millis kDefaultWait = 2000;
 constexpr engine::Millis kStatic = 1000;
-
 
 // The console, or null in a test without one (then the hand-overs do nothing).
 core::Switcher* console(core::Game& game)
@@ -281,12 +280,14 @@ void connectCrew(TextObject& text, const Argument& argument, bool quiet)
         if (auto button = frame->buttons ? frame->buttons->button(core::greyButton(key)) : nullptr) {
             button->alpha = quiet ? 1.0f : 0.0f;
             if (!quiet)
-                frame->transitions.add(core::greyButton(key) + "Connect", game.engine.transitions().to(button, {.time = 300, .alpha = 1.0f}));
+                frame->transitions.add(core::greyButton(key) + "Connect",
+                                       game.engine.transitions().to(button, {.time = 300, .alpha = 1.0f}));
         }
     }
     game.data.saveState();
     game.data.temp.flags.suspended = true;
-    screenTimer(text, "showHideCharacterButtons", quiet ? 100 : 350, [&game] { game.data.temp.flags.suspended = false; });
+    screenTimer(text, "showHideCharacterButtons", quiet ? 100 : 350,
+                [&game] { game.data.temp.flags.suspended = false; });
 }
 
 void disconnectCrew(TextObject& text, const Argument& argument, bool quiet)
@@ -300,7 +301,8 @@ void disconnectCrew(TextObject& text, const Argument& argument, bool quiet)
             if (quiet)
                 button->alpha = 0;
             else
-                frame->transitions.add(core::greyButton(key) + "Connect", game.engine.transitions().to(button, {.time = 300, .alpha = 0.0f}));
+                frame->transitions.add(core::greyButton(key) + "Connect",
+                                       game.engine.transitions().to(button, {.time = 300, .alpha = 0.0f}));
         }
         core::clearFlag(game.data.state, key);
     }
@@ -350,7 +352,8 @@ void takeCopy(core::Data& data)
 {
     data.saveState();
     data.save(data.state, core::kCopyFile);
-    data.copy = core::Json{{"choices", core::field(data.state, "choices")}, {"flags", core::field(data.state, "flags")}};
+    data.copy =
+        core::Json{{"choices", core::field(data.state, "choices")}, {"flags", core::field(data.state, "flags")}};
 }
 
 void finishSeason(core::Data& data, const char* flagName)
@@ -372,7 +375,8 @@ void end(TextObject& text, const Argument& argument)
         data.saveSettings();
         core::table(data.state, "flags")["endEpisode"] = false;
         core::clearFlag(data.state, "skipToScene");
-        data.copy = core::Json{{"choices", core::field(data.state, "choices")}, {"flags", core::field(data.state, "flags")}};
+        data.copy =
+            core::Json{{"choices", core::field(data.state, "choices")}, {"flags", core::field(data.state, "flags")}};
         data.saveState();
         data.temp.flags.suspended = false;
         staticThen(game, [&game] {

@@ -22,7 +22,8 @@ bool lockHolds(std::string_view condition, const nlohmann::json& state, const nl
 
 // The first "S-E-N" (or, withValue, "S-E-N-letters") in a text, found in one pass without a regex, so a
 // hostile run of 100,000 digits costs no stack. The parts are views into text.
-struct SceneReference {
+struct SceneReference
+{
     std::string_view season, episode, scene, value;
 };
 std::optional<SceneReference> findSceneReference(std::string_view text, bool withValue);

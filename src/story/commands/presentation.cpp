@@ -16,8 +16,8 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
 #include "story/commands/commandList.hpp"
-#include "story/storyScreen.hpp"
 #include "story/story.hpp"
+#include "story/storyScreen.hpp"
 #include "story/text.hpp"
 
 namespace story {
@@ -125,7 +125,6 @@ SoundRequest soundRequest(std::string_view argument)
 namespace {
 
 using Argument = std::optional<std::string>;
-
 
 // The left margin of the screen beyond the content area, in content units (at most 85).
 float leftMargin(core::Game& game)
@@ -285,8 +284,10 @@ void transform(TextObject& text, const Argument& argument)
     }
     auto& flags = game.data.temp.flags;
     flags.suspended = true;
-    engine::TweenParams params{.time = *move.time, .x = x, .y = y, .xScale = xScale, .yScale = yScale,
-                               .alpha = alpha, .onComplete = [&flags] { flags.suspended = false; }};
+    engine::TweenParams params{
+        .time = *move.time, .x = x, .y = y, .xScale = xScale, .yScale = yScale, .alpha = alpha, .onComplete = [&flags] {
+            flags.suspended = false;
+        }};
     auto& tweens = game.engine.transitions();
     screen->transitions.add("transform", move.from ? tweens.from(target, params) : tweens.to(target, params));
 }

@@ -40,8 +40,7 @@ TransformMove parseTransform(std::string_view moveOrPreset);
 // What a `sound` argument asks for.
 struct SoundRequest
 {
-    enum class Kind
-    {
+    enum class Kind {
         fadeOut,   // every channel
         fadeSound, // the voice and the effects
         fadeVoice, // the voice only

@@ -5,11 +5,11 @@
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
+#include "core/switcher.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/platform.hpp"
 #include "progression/season.hpp"
 #include "progression/simulate.hpp"
-#include "core/switcher.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/shop.hpp"
 #include "story/text.hpp"

@@ -8,8 +8,8 @@
 #include "core/data.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
-#include "engine/engine.hpp"
 #include "core/switcher.hpp"
+#include "engine/engine.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/game.hpp"
 #include "story/text.hpp"
@@ -148,7 +148,8 @@ void crewEnding(const Effect& fx, const CrewEnding& ending)
     core::Game& game = fx.game();
     game.data.temp.flags.suspended = true;
     if (game.gfx.console)
-        game.gfx.console->staticTransition(static_cast<int>(kEndingStatic), [] {}, true, ending.crew);
+        game.gfx.console->staticTransition(
+            static_cast<int>(kEndingStatic), [] {}, true, ending.crew);
     if (ending.effect == "s3e2b")
         sunAndBigBrother(fx, 30000);
     fx.scene.dropLayer("colorFilter");
@@ -214,8 +215,8 @@ void god(const Effect& fx)
     removeBackdrop(fx.scene);
     fx.scene.dropLayer("godBackground");
     auto& display = fx.display();
-    auto white = display.newRect(fx.consoleGroup(), display.contentCentreX(), display.contentCentreY(), kVeilWidth,
-                                 kVeilHeight);
+    auto white =
+        display.newRect(fx.consoleGroup(), display.contentCentreX(), display.contentCentreY(), kVeilWidth, kVeilHeight);
     white->alpha = 0;
     white->toFront();
     white->name = "godBackground"; // the void takes the taps that move the text on
@@ -263,13 +264,12 @@ void readOut(Scene& scene, std::weak_ptr<TextObject> text)
         std::weak_ptr<engine::Rect> weak = cover;
         const char* sound = i == 1 ? nullptr : i == kTerminalLines ? "error" : "clickOff";
         Scene* owner = &scene;
-        scene.timers.add("commandLine" + std::to_string(i),
-                         clock.after(kLineEvery * (i - 1), [owner, weak, sound, i] {
-                             if (auto line = weak.lock())
-                                 line->removeSelf();
-                             if (sound)
-                                 owner->sounds.add("commandLine" + std::to_string(i), owner->game().sound.play(sound));
-                         }));
+        scene.timers.add("commandLine" + std::to_string(i), clock.after(kLineEvery * (i - 1), [owner, weak, sound, i] {
+            if (auto line = weak.lock())
+                line->removeSelf();
+            if (sound)
+                owner->sounds.add("commandLine" + std::to_string(i), owner->game().sound.play(sound));
+        }));
     }
     scene.timers.add("commandLine" + std::to_string(kTerminalLines + 1), clock.after(kTerminalEnds, [&game, text] {
         if (game.gfx.console)
@@ -287,11 +287,9 @@ void commandLine(const Effect& fx)
         readOut(*scene, text);
         return;
     }
-    fx.scene.transitions.add("godBackgroundTransition", fx.tweens().to(white, {.time = 2000,
-                                                                               .alpha = 0.0f,
-                                                                               .onComplete = [scene, text] {
-                                                                                   readOut(*scene, text);
-                                                                               }}));
+    fx.scene.transitions.add(
+        "godBackgroundTransition",
+        fx.tweens().to(white, {.time = 2000, .alpha = 0.0f, .onComplete = [scene, text] { readOut(*scene, text); }}));
 }
 
 // ---- epilogues ----
@@ -342,10 +340,9 @@ void epilogueEIN(const Effect& fx)
                                  fx.tweens().from(dot, {.time = kDropTime, .delay = kDropFrom, .y = -20 - kDrop}));
     }
     if (fx.scene.ship)
-        fx.scene.transitions.add("specialFXTransition1", fx.tweens().to(fx.scene.ship, {.time = kDropTime,
-                                                                                         .delay = kDropFrom,
-                                                                                         .y = kDrop,
-                                                                                         .delta = true}));
+        fx.scene.transitions.add(
+            "specialFXTransition1",
+            fx.tweens().to(fx.scene.ship, {.time = kDropTime, .delay = kDropFrom, .y = kDrop, .delta = true}));
     auto logo = addLogo(fx);
     fx.scene.transitions.add("logoTransition",
                              fx.tweens().to(logo, {.time = 5000, .delay = kDropFrom + kDropTime, .alpha = 1.0f}));
