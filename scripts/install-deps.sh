@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-quicksand fonts-cantarell fonts-dotgothic16 fonts-dejavu-core
     libmp3lame-dev lame librsvg2-bin
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
