@@ -735,7 +735,9 @@ void picture(Canvas& c, const ImageJob& job)
         {"ein", "ein"}, {"rosie", "rosie"}, {"sarge", "sarge"}, {"lacie", "lacie"}, {"kaking", "kaking"},
         {"san", "san"}, {"ebuishi", "ebuishi"}, {"terranova4", "girl"}};
     Canvas inner(iw, ih, c.scale());
-    if (speakers.count(n)) {
+    if (auto own = storyPictures().find(n); own != storyPictures().end()) {
+        own->second(inner, seed);
+    } else if (speakers.count(n)) {
         inner.fill(linear(0, 0, hex(0x0c2a3a), 0, ih, hex(0x04101a)));
         portraitInto(inner, speakers.at(n), "", iw / 2 - ih * 0.55f, ih * 0.02f, ih * 1.1f,
                      n != "terranova4" ? BustStyle::hologram : BustStyle::plain);

@@ -1,0 +1,906 @@
+// Pictures made for their moment: the story's key images, each composed on its own (one focal point,
+// layered silhouettes fading into depth fog, rim light and bloom, gradient-mapped noise for sky, coral and
+// fire, an additive brush for light drawn in the air) rather than picked from the words of a note.
+
+#include "painters.hpp"
+#include "rng.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+struct Stop {
+    float at;
+    Color c;
+};
+// A gradient map: the colour at t along a few stops.
+Color ramp(const std::vector<Stop>& stops, float t)
+{
+    if (t <= stops.front().at)
+        return stops.front().c;
+    for (size_t i = 1; i < stops.size(); ++i)
+        if (t <= stops[i].at)
+            return mix(stops[i - 1].c, stops[i].c, (t - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
+    return stops.back().c;
+}
+
+// Noise through a gradient map over the canvas, at `opacity`, where `mask` (if any) is positive.
+void mappedNoise(Canvas& c, uint32_t seed, float scale, const std::vector<Stop>& stops, float opacity,
+                 const std::function<float(float, float)>& mask = nullptr)
+{
+    c.each([&](float x, float y, Color under) {
+        float m = mask ? std::clamp(mask(x, y), 0.f, 1.f) : 1.f;
+        if (m <= 0)
+            return under;
+        Color k = ramp(stops, fbm(x / scale, y / scale, seed, 5));
+        float a = k.a * opacity * m;
+        return Color{under.r + (k.r - under.r) * a, under.g + (k.g - under.g) * a, under.b + (k.b - under.b) * a,
+                     std::max(under.a, a)};
+    });
+}
+
+// A ridge of hills or trees: everything under the line, in `col`, faded towards `fog` by `depth` (0 near, 1 far).
+void silhouette(Canvas& c, const std::function<float(float)>& top, Color col, Color fog, float depth)
+{
+    Color shown = mix(col, fog, depth);
+    c.shape([&](float x, float y) { return top(x) - y; }, {0, 0, c.width(), c.height()}, solid(shown));
+}
+
+// An additive stroke of light along a polyline: a soft halo and a bright core, as if drawn in the air.
+void lightStroke(Canvas& c, const std::vector<float>& xy, float width, Color col, float strength = 1)
+{
+    Blend saved = c.blend;
+    c.blend = Blend::add;
+    for (size_t i = 0; i + 3 < xy.size(); i += 2) {
+        float x0 = xy[i], y0 = xy[i + 1], x1 = xy[i + 2], y1 = xy[i + 3];
+        float len = std::hypot(x1 - x0, y1 - y0);
+        int steps = std::max(1, static_cast<int>(len / (width * 0.8f)));
+        for (int s = 0; s < steps; ++s) {
+            float t = (s + 0.5f) / steps;
+            c.glow(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width * 4, col, 0.22f * strength);
+        }
+        c.line(x0, y0, x1, y1, width, withAlpha(lighten(col, 0.6f), 0.9f * std::min(1.f, strength)));
+    }
+    c.blend = saved;
+}
+
+// Bloom: what is brighter than `threshold` spills a soft halo around itself.
+void bloom(Canvas& c, float threshold, float radius, float strength)
+{
+    int w = c.pixelWidth(), h = c.pixelHeight();
+    int f = std::max(2, static_cast<int>(radius * c.scale() / 3));
+    int bw = w / f + 1, bh = h / f + 1;
+    std::vector<float> buf(bw * bh * 3, 0), tmp(buf.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color p = c.at(x, y);
+            float l = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
+            float k = std::max(0.f, l - threshold) / (1 - threshold) * p.a;
+            float* b = &buf[((y / f) * bw + x / f) * 3];
+            b[0] += p.r * k / (f * f);
+            b[1] += p.g * k / (f * f);
+            b[2] += p.b * k / (f * f);
+        }
+    for (int pass = 0; pass < 3; ++pass) { // three box blurs come close to a gaussian
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    float s = 0;
+                    for (int d = -2; d <= 2; ++d)
+                        s += buf[(y * bw + std::clamp(x + d, 0, bw - 1)) * 3 + k];
+                    tmp[(y * bw + x) * 3 + k] = s / 5;
+                }
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    float s = 0;
+                    for (int d = -2; d <= 2; ++d)
+                        s += tmp[(std::clamp(y + d, 0, bh - 1) * bw + x) * 3 + k];
+                    buf[(y * bw + x) * 3 + k] = s / 5;
+                }
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // bilinear from the small buffer
+            float fx = std::max(0.f, (x + 0.5f) / f - 0.5f), fy = std::max(0.f, (y + 0.5f) / f - 0.5f);
+            int x0 = std::min(bw - 1, static_cast<int>(fx)), y0 = std::min(bh - 1, static_cast<int>(fy));
+            int x1 = std::min(bw - 1, x0 + 1), y1 = std::min(bh - 1, y0 + 1);
+            float tx = fx - x0, ty = fy - y0;
+            Color p = c.at(x, y);
+            float add[3];
+            for (int k = 0; k < 3; ++k) {
+                float a = buf[(y0 * bw + x0) * 3 + k] * (1 - tx) + buf[(y0 * bw + x1) * 3 + k] * tx;
+                float b = buf[(y1 * bw + x0) * 3 + k] * (1 - tx) + buf[(y1 * bw + x1) * 3 + k] * tx;
+                add[k] = (a * (1 - ty) + b * ty) * strength;
+            }
+            c.set(x, y, {std::min(1.f, p.r + add[0]), std::min(1.f, p.g + add[1]), std::min(1.f, p.b + add[2]), p.a});
+        }
+}
+
+// A rim of light along the edge of a shape that faces the light at angle `towards` (radians).
+void rimLight(Canvas& c, const Sdf& sdf, Box bounds, float towards, float width, Color col, float strength = 1)
+{
+    float lx = std::cos(towards), ly = std::sin(towards);
+    c.shape([&](float x, float y) { return std::fabs(sdf(x, y) + width * 0.5f) - width * 0.5f; }, bounds,
+            [&](float x, float y) {
+                float e = 0.5f;
+                float gx = sdf(x + e, y) - sdf(x - e, y), gy = sdf(x, y + e) - sdf(x, y - e);
+                float gl = std::max(1e-4f, std::hypot(gx, gy));
+                float facing = std::max(0.f, (gx * lx + gy * ly) / gl);
+                return withAlpha(col, facing * strength);
+            });
+}
+
+void vignette(Canvas& c, float strength)
+{
+    float w = c.width(), h = c.height();
+    c.each([&](float x, float y, Color u) {
+        float dx = (x - w / 2) / (w / 2), dy = (y - h / 2) / (h / 2);
+        float k = 1 - strength * std::clamp((dx * dx + dy * dy - 0.35f) / 1.2f, 0.f, 1.f);
+        return Color{u.r * k, u.g * k, u.b * k, u.a};
+    });
+}
+
+void stars(Canvas& c, uint32_t seed, float density, float brightness, float maxY = 1e9f)
+{
+    Rng rng(seed);
+    int n = static_cast<int>(c.width() * std::min(maxY, c.height()) * density / 1000);
+    for (int i = 0; i < n; ++i) {
+        float x = rng.range(0, c.width()), y = rng.range(0, std::min(maxY, c.height()));
+        float b = rng.uniform();
+        c.circle(x, y, 0.5f + b * 0.6f, rgb(0.9f, 0.93f, 1, (0.3f + 0.7f * b) * brightness));
+        if (b > 0.93f)
+            c.glow(x, y, 6, rgb(0.8f, 0.9f, 1), 0.5f * brightness);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Season 3's end: the Builders' bench, Pim's last letter, and Earth in January.
+
+void oldEarth(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A January dawn: deep blue overhead, pale gold at the horizon.
+    c.fill([&](float, float y) {
+        return ramp({{0, hex(0x123a8a)}, {0.45f, hex(0x4a8ad8)}, {0.62f, hex(0xbfd8f0)}, {0.7f, hex(0xffe2b0)}}, y / h);
+    });
+    stars(c, seed, 0.5f, 0.35f, h * 0.25f);
+    c.glow(w * 0.78f, h * 0.66f, 140, hex(0xffd890), 0.6f);
+    Color fog = hex(0xd8e6f4);
+    // Mountains far to near, each fainter in the cold haze.
+    for (int layer = 0; layer < 3; ++layer) {
+        float base = h * (0.58f + 0.05f * layer), amp = 40 - layer * 10.f;
+        uint32_t s = seed + 11 * layer;
+        silhouette(c, [&](float x) { return base - amp * fbm(x / (90 - layer * 20), 0.3f * layer, s, 4); },
+                   mix(hex(0x2a3a5a), hex(0x6a88b0), 0.2f * layer), fog, 0.7f - 0.25f * layer);
+    }
+    // The frozen lake: pale ice reflecting the sky, streaked with wind-polished bands.
+    float lakeTop = h * 0.72f;
+    c.rect(0, lakeTop, w, h - lakeTop, linear(0, lakeTop, hex(0xe8f0fa), 0, h, hex(0x9ab8d8)));
+    mappedNoise(c, seed + 5, 30, {{0.3f, rgb(1, 1, 1, 0)}, {0.6f, rgb(0.75f, 0.85f, 0.95f, 0.6f)}, {0.8f, rgb(1, 1, 1, 0.8f)}}, 0.7f,
+                [&](float, float y) { return (y - lakeTop) / 8; });
+    c.rect(0, lakeTop, w, 1.5f, rgb(1, 1, 1, 0.7f));
+    // Pines on the near shore, dark against the ice, with snow on their shoulders.
+    Rng rng(seed);
+    auto pine = [&](float x, float base, float size) {
+        for (int tier = 0; tier < 4; ++tier) {
+            float ty = base - size * (0.25f + tier * 0.22f), half = size * (0.34f - tier * 0.07f);
+            c.polygon({x - half, ty + size * 0.22f, x, ty - size * 0.12f, x + half, ty + size * 0.22f}, hex(0x10202a));
+            c.polygon({x - half * 0.5f, ty + size * 0.02f, x, ty - size * 0.12f, x + half * 0.5f, ty + size * 0.02f}, rgb(1, 1, 1, 0.85f));
+        }
+        c.rect(x - size * 0.03f, base - size * 0.25f, size * 0.06f, size * 0.25f, hex(0x1a1410));
+    };
+    for (int i = 0; i < 9; ++i)
+        pine(rng.range(0, w * 0.42f), lakeTop + rng.range(-2, 6), rng.range(34, 62));
+    for (int i = 0; i < 6; ++i)
+        pine(rng.range(w * 0.72f, w), lakeTop + rng.range(0, 8), rng.range(40, 70));
+    // The cabin: the one warm point in a cold picture.
+    float cx = w * 0.56f, cy = lakeTop - 4;
+    c.rect(cx - 26, cy - 24, 52, 24, hex(0x4a2e1c));
+    c.polygon({cx - 33, cy - 22, cx, cy - 46, cx + 33, cy - 22}, hex(0xf4f8ff));
+    c.polygon({cx - 33, cy - 22, cx, cy - 46, cx, cy - 42, cx - 28, cy - 22}, hex(0xc8d8ec));
+    c.rect(cx + 12, cy - 50, 7, 16, hex(0x3a2a20));
+    c.rect(cx - 16, cy - 17, 11, 9, hex(0xffc860));
+    c.glow(cx - 10.5f, cy - 12.5f, 34, hex(0xffa840), 0.9f);
+    c.ellipse(cx - 10, cy + 6, 20, 3, rgb(1, 0.75f, 0.4f, 0.35f)); // the window's light on the snow
+    // A thread of smoke leaning with the wind.
+    for (int i = 0; i < 26; ++i) {
+        float t = i / 26.f;
+        c.circle(cx + 15.5f + t * 60 + std::sin(t * 9) * 4, cy - 52 - t * 70, 2 + t * 7, rgb(0.92f, 0.94f, 1, 0.18f * (1 - t)));
+    }
+    // Four faint sparks of static over the roof: the crew, home with the Commander.
+    const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
+    for (int i = 0; i < 4; ++i) {
+        float sx = cx - 30 + i * 20.f, sy = cy - 72 - (i % 2) * 10.f;
+        c.glow(sx, sy, 16, crewColor(crew[i]), 0.9f);
+        c.circle(sx, sy, 1.4f, rgb(1, 1, 1, 0.9f));
+    }
+    bloom(c, 0.7f, 14, 0.6f);
+    vignette(c, 0.35f);
+}
+
+void pimLastLetter(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x2a1a10), w, h, hex(0x0e0806)));
+    mappedNoise(c, seed, 12, {{0.3f, rgb(0.3f, 0.18f, 0.1f, 0)}, {0.7f, rgb(0.4f, 0.25f, 0.14f, 0.5f)}}, 0.6f); // the desk's grain
+    // Thin blue paper, a little crooked, lit from the left.
+    float px = w * 0.22f, py = h * 0.07f, pw = w * 0.56f, ph = h * 0.88f, tilt = -0.04f;
+    auto rot = [&](float x, float y) {
+        float ox = px + pw / 2, oy = py + ph / 2;
+        float dx = x - ox, dy = y - oy;
+        return std::pair<float, float>{ox + dx * std::cos(tilt) - dy * std::sin(tilt), oy + dx * std::sin(tilt) + dy * std::cos(tilt)};
+    };
+    std::vector<float> sheet;
+    for (auto [x, y] : {std::pair{px, py}, std::pair{px + pw, py}, std::pair{px + pw, py + ph}, std::pair{px, py + ph}}) {
+        auto [rx, ry] = rot(x, y);
+        sheet.push_back(rx);
+        sheet.push_back(ry);
+    }
+    std::vector<float> shadow = sheet;
+    for (size_t i = 0; i < shadow.size(); i += 2) {
+        shadow[i] += 5;
+        shadow[i + 1] += 6;
+    }
+    c.polygon(shadow, rgb(0, 0, 0, 0.45f));
+    c.polygon(sheet, linear(px, 0, hex(0xdde8f6), px + pw, 0, hex(0xa8bcd8)));
+    // The hand: large and shaky, the last lines slower and further apart.
+    Rng rng(seed);
+    c.text("Dear Dad. I'm old now.", kFontBook, 17, px + 16, py + 18, hex(0x1a2a5a));
+    for (int line = 0; line < 8; ++line) {
+        float y = py + 56 + line * (18 + line * 1.2f);
+        float len = pw * (line == 7 ? 0.35f : rng.range(0.6f, 0.82f)) - (line > 4 ? 40 : 0);
+        float x0 = line > 4 ? 40 : 0;
+        std::vector<float> xy;
+        for (float x = 0; x <= len; x += 3) {
+            xy.push_back(px + 16 + x0 + x);
+            xy.push_back(y + std::sin(x * 0.9f + line) * (1.2f + 2.2f * fbm(x / 9, static_cast<float>(line), seed, 2)) +
+                         std::sin(x * 0.07f) * (0.5f + line * 0.35f));
+        }
+        for (size_t i = 0; i + 3 < xy.size(); i += 2)
+            if (std::fmod(xy[i], 23.f) > 3)
+                c.line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], 1.3f, withAlpha(hex(0x1a2a5a), 0.75f));
+    }
+    // A child's drawing of the Throat pinned to the corner, faded with the years.
+    float dx = px - 24, dy = py + ph - 78;
+    c.rect(dx, dy, 76, 62, hex(0xf4ecd8));
+    for (int i = 0; i < 5; ++i)
+        c.ring(dx + 38, dy + 31, 6 + i * 5.f, 1.6f, withAlpha(i % 2 ? hex(0x6a5ad8) : hex(0xd86ab0), 0.6f));
+    c.circle(dx + 38, dy + 2, 2.5f, hex(0xc03a3a));
+    // A pressed flower by the signature.
+    float fx = px + pw * 0.72f, fy = py + ph * 0.86f;
+    c.line(fx, fy, fx - 20, fy + 14, 1.2f, hex(0x5a6a3a));
+    for (int i = 0; i < 5; ++i) {
+        float a = i * kTau / 5;
+        c.ellipse(fx + std::cos(a) * 5, fy + std::sin(a) * 5, 4, 4, withAlpha(hex(0xb07ab8), 0.8f));
+    }
+    c.circle(fx, fy, 2.5f, hex(0xe8c050));
+    // Lamplight from the left.
+    c.glow(-20, h * 0.35f, w * 0.75f, hex(0xffb060), 0.45f);
+    vignette(c, 0.5f);
+}
+
+void buildersTools(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // Light with no source: a pale field that brightens towards the bench.
+    c.fill(linear(0, 0, hex(0x7a8296), 0, h, hex(0xb8bcc8)));
+    mappedNoise(c, seed, 60, {{0.3f, rgb(1, 1, 1, 0)}, {0.7f, rgb(0.85f, 0.88f, 0.98f, 0.35f)}}, 0.6f);
+    // The white stone bench, in perspective.
+    float top = h * 0.5f;
+    c.polygon({w * 0.08f, top, w * 0.92f, top, w, h * 0.78f, 0, h * 0.78f}, linear(0, top, hex(0xf4f2ec), 0, h * 0.78f, hex(0xfffefa)));
+    c.rect(0, h * 0.78f, w, h * 0.1f, linear(0, h * 0.78f, hex(0xb8b2a4), 0, h * 0.88f, hex(0x8a8478)));
+    c.rect(0, h * 0.88f, w, h * 0.12f, hex(0x5a5e6a));
+    mappedNoise(c, seed + 3, 9, {{0.45f, rgb(0.7f, 0.68f, 0.62f, 0)}, {0.7f, rgb(0.7f, 0.68f, 0.62f, 0.35f)}}, 0.5f,
+                [&](float, float y) { return y > top && y < h * 0.88f ? 1.f : 0.f; });
+    Color gold = hex(0xe8cf88), goldDark = hex(0xa88a48);
+    auto handle = [&](float x0, float y0, float x1, float y1) {
+        c.line(x0 + 2, y0 + 3, x1 + 2, y1 + 3, 6, rgb(0.4f, 0.36f, 0.3f, 0.25f));
+        c.line(x0, y0, x1, y1, 5, goldDark);
+        c.line(x0, y0 - 1, x1, y1 - 1, 2, lighten(gold, 0.4f));
+    };
+    // The spanner with a spiral head.
+    handle(w * 0.12f, h * 0.72f, w * 0.3f, h * 0.55f);
+    for (float a = 0; a < 14; a += 0.2f) {
+        float r = 2 + a * 1.2f;
+        c.circle(w * 0.32f + std::cos(a) * r, h * 0.53f + std::sin(a) * r * 0.6f, 2.2f, gold);
+    }
+    // The hammer with an hourglass in its head.
+    handle(w * 0.42f, h * 0.76f, w * 0.5f, h * 0.56f);
+    float hx = w * 0.505f, hy = h * 0.54f;
+    c.roundRect(hx - 26, hy - 11, 52, 22, 4, gold);
+    c.polygon({hx - 9, hy - 8, hx + 9, hy - 8, hx, hy}, hex(0xfff6dc));
+    c.polygon({hx - 9, hy + 8, hx + 9, hy + 8, hx, hy}, hex(0xfff6dc));
+    c.polygon({hx - 5, hy + 8, hx + 5, hy + 8, hx, hy + 3}, hex(0xd8a848));
+    // The funnel full of light: the focal point.
+    handle(w * 0.66f, h * 0.77f, w * 0.74f, h * 0.58f);
+    float fx = w * 0.76f, fy = h * 0.5f;
+    c.glow(fx, fy - 24, 70, hex(0xfff0b0), 0.45f);
+    c.polygon({fx - 30, fy - 16, fx + 30, fy - 16, fx + 5, fy + 14, fx - 5, fy + 14}, linear(fx - 30, 0, goldDark, fx + 30, 0, gold));
+    c.ellipse(fx, fy - 16, 30, 7, hex(0xfff6d0));
+    c.ellipse(fx, fy - 16, 24, 5, hex(0xffffff));
+    lightStroke(c, {fx - 12, fy - 18, fx - 4, fy - 46, fx + 6, fy - 70}, 1.2f, hex(0xffe8a0), 0.6f);
+    lightStroke(c, {fx + 10, fy - 18, fx + 16, fy - 40, fx + 12, fy - 62}, 1.2f, hex(0xffe8a0), 0.5f);
+    bloom(c, 0.9f, 16, 0.35f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Season 1's key images.
+
+// The Throat as a tunnel of rings, seen from its mouth.
+void throatTunnel(Canvas& c, float cx, float cy, float scale, uint32_t seed)
+{
+    for (int i = 14; i > 0; --i) {
+        float t = i / 14.f;
+        Color col = mix(hex(0x1a1040), hex(0x6a3ab8), 1 - t);
+        c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, t * 190 * scale, t * 110 * scale)) - 1.2f * t; },
+                {0, 0, c.width(), c.height()}, solid(withAlpha(col, 0.5f)));
+    }
+    (void)seed;
+}
+
+void illiChart(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w * 0.5f, h * 0.5f, w * 0.7f, hex(0x0a0a22), hex(0x020208)));
+    stars(c, seed, 0.8f, 0.5f);
+    throatTunnel(c, w * 0.55f, h * 0.5f, 1, seed);
+    // Lines drawn in the air by a child's glowing finger: gold, blue, gold, bearing down the blue.
+    lightStroke(c, {w * 0.08f, h * 0.78f, w * 0.25f, h * 0.62f, w * 0.38f, h * 0.58f, w * 0.5f, h * 0.52f}, 1.6f, hex(0xffc84a), 1);
+    lightStroke(c, {w * 0.5f, h * 0.52f, w * 0.58f, h * 0.44f, w * 0.66f, h * 0.46f, w * 0.74f, h * 0.36f}, 1.8f, hex(0x4ab8ff), 1.2f);
+    lightStroke(c, {w * 0.74f, h * 0.36f, w * 0.84f, h * 0.3f, w * 0.95f, h * 0.16f}, 1.6f, hex(0xffc84a), 1);
+    // Wobbly child's loops round the turns.
+    std::vector<float> loop;
+    for (float a = 0; a <= kTau + 0.1f; a += 0.3f)
+        loop.insert(loop.end(), {w * 0.5f + std::cos(a) * 14 + std::sin(a * 3) * 2, h * 0.52f + std::sin(a) * 10});
+    lightStroke(c, loop, 1, hex(0xfff0c0), 0.6f);
+    // In the corner, a tiny blue ship with four dots: the crew.
+    float sx = w * 0.15f, sy = h * 0.2f;
+    lightStroke(c, {sx - 18, sy + 4, sx - 6, sy - 6, sx + 16, sy - 4, sx + 22, sy + 2, sx + 12, sy + 8, sx - 18, sy + 4}, 1.2f,
+                hex(0x4ab8ff), 1);
+    const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
+    for (int i = 0; i < 4; ++i) {
+        c.glow(sx - 6 + i * 7.f, sy + 1, 6, crewColor(crew[i]), 1);
+        c.circle(sx - 6 + i * 7.f, sy + 1, 1.5f, lighten(crewColor(crew[i]), 0.4f));
+    }
+    // The brush itself: a small glowing hand at the end of the last stroke.
+    c.glow(w * 0.95f, h * 0.16f, 26, hex(0xbfffe8), 0.9f);
+    c.circle(w * 0.95f, h * 0.16f, 3, rgb(1, 1, 1));
+    bloom(c, 0.55f, 10, 0.8f);
+}
+
+void charter(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x101820), 0, h, hex(0x06090c)));
+    Rng rng(seed);
+    // Old vellum, yellowed at the edges, seen a little from above.
+    float px = w * 0.18f, py = h * 0.05f, pw = w * 0.64f, ph = h * 1.1f;
+    c.roundRect(px + 6, py + 6, pw, ph, 3, rgb(0, 0, 0, 0.5f));
+    c.roundRect(px, py, pw, ph, 3, radial(px + pw / 2, py + ph * 0.35f, pw * 0.8f, hex(0xf2e6c4), hex(0xc8a870)));
+    mappedNoise(c, seed, 14, {{0.4f, rgb(0.6f, 0.45f, 0.2f, 0)}, {0.75f, rgb(0.6f, 0.45f, 0.2f, 0.35f)}}, 0.6f,
+                [&](float x, float y) { return x > px && x < px + pw && y > py ? 1.f : 0.f; });
+    // The Directorate's seal: a ring of stars round a planet.
+    float sx = px + pw / 2, sy = py + 34;
+    c.ring(sx, sy, 22, 2, hex(0x6a4a20));
+    c.circle(sx, sy, 10, hex(0x3a5a8a));
+    c.ellipse(sx, sy, 16, 4, withAlpha(hex(0x6a4a20), 0.8f));
+    for (int i = 0; i < 12; ++i) {
+        float a = i * kTau / 12;
+        c.circle(sx + std::cos(a) * 17, sy + std::sin(a) * 17, 1.2f, hex(0x6a4a20));
+    }
+    c.text("CHARTER", kFontVegur, 22, sx, sy + 28, hex(0x3a2810), 0.5f);
+    c.rect(px + 30, sy + 56, pw - 60, 1, withAlpha(hex(0x3a2810), 0.6f));
+    for (int i = 0; i < 8; ++i) {
+        float y = sy + 68 + i * 13.f;
+        c.rect(px + 26, y, (pw - 52) * rng.range(0.7f, 1), 2.5f, withAlpha(hex(0x3a2810), 0.55f));
+        if (i == 4) { // the one line the crew reads out
+            c.rect(px + 22, y - 4, pw - 44, 11, withAlpha(hex(0xffe04a), 0.45f));
+            c.rect(px + 26, y, pw - 52, 2.5f, hex(0x2a1808));
+        }
+    }
+    c.glow(px + pw / 2, sy + 68 + 4 * 13.f, 120, hex(0xffe8a0), 0.25f);
+    vignette(c, 0.45f);
+}
+
+void crankFleet(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x0a0c14), 0, h, hex(0x14101a)));
+    // The glitter they burst out of: a sheet of bright dust.
+    mappedNoise(c, seed, 40, {{0.35f, rgb(0.6f, 0.7f, 1, 0)}, {0.6f, rgb(0.7f, 0.8f, 1, 0.4f)}, {0.85f, rgb(1, 1, 1, 0.9f)}}, 0.8f,
+                [&](float x, float) { return 1 - x / (w * 0.55f); });
+    Rng rng(seed);
+    for (int i = 0; i < 400; ++i)
+        c.circle(rng.range(0, w * 0.5f), rng.range(0, h), rng.range(0.4f, 1.2f), rgb(1, 1, 1, rng.range(0.3f, 1)));
+    // Ugly ships welded out of other ships, far to near, in depth fog.
+    Color fog = hex(0x3a3a5a);
+    auto junker = [&](float cx, float cy, float s, float depth, uint32_t k) {
+        Rng r(k);
+        Color hull = mix(hex(0x5a4a3a), fog, depth), patch = mix(hex(0x7a6a50), fog, depth), rust = mix(hex(0x8a3a1a), fog, depth);
+        c.polygon({cx - 50 * s, cy, cx - 20 * s, cy - 18 * s, cx + 40 * s, cy - 14 * s, cx + 60 * s, cy + 2 * s, cx + 30 * s,
+                   cy + 18 * s, cx - 30 * s, cy + 14 * s},
+                  hull);
+        for (int i = 0; i < 4; ++i)
+            c.rect(cx + r.range(-40, 30) * s, cy + r.range(-14, 8) * s, r.range(10, 24) * s, r.range(5, 10) * s, i % 2 ? patch : rust);
+        c.roundRect(cx - 10 * s, cy - 30 * s, 26 * s, 14 * s, 3 * s, patch); // a bolted-on cabin
+        for (int i = 0; i < 3; ++i) { // grapples and hooks
+            float a = r.range(-1.2f, 1.2f), len = r.range(20, 40) * s;
+            float x0 = cx + 40 * s, y0 = cy + r.range(-10, 10) * s, x1 = x0 + std::cos(a) * len, y1 = y0 + std::sin(a) * len;
+            c.line(x0, y0, x1, y1, 1.6f * s, hull);
+            c.line(x1, y1, x1 - 5 * s, y1 - 6 * s, 1.6f * s, hull);
+        }
+        c.rect(cx - 56 * s, cy - 4 * s, 8 * s, 8 * s, mix(hex(0xff8a2a), fog, depth)); // a sputtering drive
+        c.glow(cx - 56 * s, cy, 22 * s, hex(0xff8a2a), 0.8f * (1 - depth));
+        if (depth < 0.3f)
+            rimLight(c, [&](float x, float y) { return sdEllipse(x, y, cx + 5 * s, cy, 56 * s, 17 * s); },
+                     {cx - 70 * s, cy - 40 * s, cx + 80 * s, cy + 40 * s}, 3.14f, 1.5f, hex(0xd8e0ff), 0.8f);
+    };
+    for (int i = 0; i < 7; ++i)
+        junker(rng.range(w * 0.15f, w * 0.6f), rng.range(h * 0.15f, h * 0.5f), rng.range(0.25f, 0.4f), 0.7f, seed + i);
+    for (int i = 0; i < 4; ++i)
+        junker(rng.range(w * 0.3f, w * 0.8f), rng.range(h * 0.3f, h * 0.8f), rng.range(0.5f, 0.7f), 0.4f, seed + 50 + i);
+    junker(w * 0.7f, h * 0.62f, 1.4f, 0, seed + 99); // Crank's own, nearest, the focal point
+    bloom(c, 0.75f, 10, 0.5f);
+    vignette(c, 0.4f);
+}
+
+void keyRising(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // Night over a lagoon; the sea a dark mirror.
+    float sea = h * 0.62f;
+    c.fill(linear(0, 0, hex(0x06122a), 0, sea, hex(0x123a5a)));
+    stars(c, seed, 0.6f, 0.6f, sea);
+    c.rect(0, sea, w, h - sea, linear(0, sea, hex(0x0a2a3a), 0, h, hex(0x020a12)));
+    Rng rng(seed);
+    for (int i = 0; i < 80; ++i) { // ripples spreading from the rising bubble
+        float y = rng.range(sea + 2, h), spread = (y - sea) * 3 + 10;
+        c.rect(w / 2 + rng.range(-spread, spread), y, rng.range(6, 20), 1, rgb(1, 0.85f, 0.5f, 0.35f * (1 - (y - sea) / (h - sea))));
+    }
+    // The reef's far rim, black against the sky.
+    silhouette(c, [&](float x) { return sea - 6 - 10 * fbm(x / 40, 0, seed, 3); }, hex(0x040a14), hex(0x123a5a), 0.2f);
+    // The bubble of light and the small golden key turning inside it.
+    float kx = w / 2, ky = h * 0.42f;
+    c.glow(kx, ky, 130, hex(0xffd870), 0.6f);
+    c.circle(kx, ky, 44, radial(kx - 12, ky - 14, 60, rgb(1, 0.95f, 0.8f, 0.35f), rgb(1, 0.8f, 0.4f, 0.08f)));
+    c.ring(kx, ky, 44, 1.5f, rgb(1, 0.95f, 0.8f, 0.7f));
+    c.ring(kx, ky + 6, 18, 3.5f, hex(0xe8b840)); // the bow, seen a little edge-on as it turns
+    c.rect(kx - 2.5f, ky + 22, 5, 30, hex(0xe8b840));
+    c.rect(kx + 2, ky + 40, 9, 4, hex(0xe8b840));
+    c.rect(kx + 2, ky + 47, 6, 4, hex(0xe8b840));
+    c.line(kx - 1, ky + 24, kx - 1, ky + 50, 1, hex(0xfff4c0));
+    c.ellipse(kx, ky + 70, 40, 5, rgb(1, 0.85f, 0.5f, 0.4f)); // its light on the water
+    bloom(c, 0.6f, 14, 0.8f);
+}
+
+// The reef set: Mahobi, the ancient reef-mind, seen six ways.
+void coral(Canvas& c, uint32_t seed, float base, float height, float x0, float x1, const std::vector<Stop>& stops, float opacity)
+{
+    mappedNoise(c, seed, 18, stops, opacity, [&](float x, float y) {
+        if (x < x0 || x > x1)
+            return 0.f;
+        float top = base - height * (0.4f + 0.9f * fbm(x / 26, 0.5f, seed + 7, 4));
+        return (y - top) / 6;
+    });
+}
+
+void reefLights(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), sea = h * 0.38f;
+    c.fill(linear(0, 0, hex(0x040814), 0, sea, hex(0x0c1830)));
+    stars(c, seed, 0.8f, 0.5f, sea);
+    c.rect(0, sea, w, h - sea, linear(0, sea, hex(0x061420), 0, h, hex(0x01050a)));
+    for (float y = sea + 3; y < h; y += 6)
+        c.rect(0, y, w, 0.6f, rgb(0.4f, 0.6f, 0.8f, 0.08f));
+    // Three long, two short, blinking under the water in a line going out to sea.
+    float xs[] = {0.18f, 0.3f, 0.42f, 0.56f, 0.66f};
+    for (int i = 0; i < 5; ++i) {
+        float x = w * xs[i], y = sea + 40 + i * 16.f;
+        bool longBlink = i < 3;
+        c.ellipse(x, y, longBlink ? 18 : 6, 3, hex(0x7affe8));
+        c.glow(x, y, longBlink ? 48 : 26, hex(0x3affd0), 0.8f);
+        c.glow(x, sea - (y - sea) * 0.05f, 8, hex(0x3affd0), 0.2f); // a smear on the surface
+    }
+    bloom(c, 0.5f, 12, 0.7f);
+    vignette(c, 0.4f);
+}
+
+void reefRing(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x021830), 0, h, hex(0x00040a)));
+    float cx = w / 2, cy = h * 0.55f;
+    // The ring of reef, lit blue and gold from below, lights sinking into the deep at its centre.
+    c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, w * 0.42f, h * 0.3f)) - 16; }, {0, 0, w, h},
+            [&](float x, float y) {
+                float k = fbm(x / 14, y / 14, seed, 4);
+                return ramp({{0.3f, hex(0x0a2a4a)}, {0.55f, hex(0x2a7ab8)}, {0.75f, hex(0xe8b850)}, {0.9f, hex(0xfff0c0)}}, k);
+            });
+    for (int i = 0; i < 40; ++i) {
+        float t = i / 40.f, a = t * kTau * 3;
+        float r = (1 - t) * 60;
+        c.glow(cx + std::cos(a) * r * 1.6f, cy + std::sin(a) * r * 0.6f + t * 20, 6 + (1 - t) * 6, t < 0.5f ? hex(0x6ad8ff) : hex(0xffd870),
+               0.7f * (1 - t));
+    }
+    c.glow(cx, cy + 20, 50, hex(0x3a8aff), 0.5f);
+    bloom(c, 0.55f, 12, 0.6f);
+    vignette(c, 0.35f);
+}
+
+void reefAwake(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), sea = h * 0.18f;
+    c.fill(linear(0, 0, hex(0x0a1020), 0, sea, hex(0x141c2a)));
+    c.rect(0, sea, w, h - sea, linear(0, sea, hex(0x05101a), 0, h, hex(0x000204)));
+    // A continent-sized shape far below, only a little darker and warmer than the water.
+    mappedNoise(c, seed, 50, {{0.4f, rgb(0.1f, 0.2f, 0.25f, 0)}, {0.65f, rgb(0.12f, 0.25f, 0.28f, 0.6f)}}, 0.8f,
+                [&](float x, float y) { return 1 - std::hypot((x - w / 2) / (w * 0.55f), (y - h * 0.7f) / (h * 0.35f)); });
+    // One huge dim eye of light.
+    float ex = w * 0.52f, ey = h * 0.68f;
+    c.ellipse(ex, ey, 70, 20, rgb(0.2f, 0.6f, 0.55f, 0.35f));
+    c.ellipse(ex, ey, 36, 14, rgb(0.35f, 0.9f, 0.8f, 0.4f));
+    c.ellipse(ex, ey, 10, 10, rgb(0.8f, 1, 0.95f, 0.6f));
+    c.glow(ex, ey, 140, hex(0x3affd0), 0.35f);
+    rimLight(c, [&](float x, float y) { return sdEllipse(x, y, ex, ey, 70, 20); }, {ex - 90, ey - 40, ex + 90, ey + 40}, -1.57f, 2,
+             hex(0x9affe8), 0.5f);
+    bloom(c, 0.45f, 14, 0.6f);
+    vignette(c, 0.5f);
+}
+
+void reefCradle(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), sea = h * 0.7f;
+    c.fill(linear(0, 0, hex(0xf0a878), 0, sea, hex(0xffe0b8))); // morning
+    c.glow(w * 0.5f, sea, 160, hex(0xfff0c8), 0.6f);
+    c.rect(0, sea, w, h - sea, linear(0, sea, hex(0x2a8aa8), 0, h, hex(0x0a3a5a)));
+    // The Vantorel small in the middle...
+    float sx = w / 2, sy = sea - 30;
+    c.polygon({sx - 40, sy + 6, sx - 16, sy - 8, sx + 30, sy - 6, sx + 44, sy + 4, sx + 24, sy + 12, sx - 24, sy + 12}, hex(0x3a4458));
+    for (int i = 0; i < 4; ++i)
+        c.circle(sx - 6 + i * 8.f, sy + 2, 1.5f, hex(0x5fd4ff));
+    // ...cupped by living coral risen overnight, like two hands.
+    std::vector<Stop> living = {{0.3f, hex(0xc84a6a)}, {0.55f, hex(0xff7a8a)}, {0.75f, hex(0xffb070)}, {0.9f, hex(0xfff0c0)}};
+    float ccx = sx, ccy = sea - 40, cr = 92;
+    auto cup = [&](float x, float y) {
+        float a = std::atan2(x - ccx, ccy - y); // 0 straight up
+        float gap = 0.55f - std::fabs(a);      // the open top between the two hands
+        float arm = std::fabs(std::hypot(x - ccx, y - ccy) - cr) - (16 - 8 * std::fabs(a) / 3.14f);
+        return std::max(arm, gap * 40) + 5 * fbm(x / 9, y / 9, seed, 3);
+    };
+    c.shape(cup, {0, 0, w, h}, [&](float x, float y) { return ramp(living, fbm(x / 10, y / 10, seed + 3, 4)); });
+    rimLight(c, cup, {0, 0, w, h}, -1.57f, 2, hex(0xfff0d0), 0.7f);
+    c.rect(0, sea + 28, w, h - sea - 28, linear(0, sea + 28, withAlpha(hex(0x2a8aa8), 0.7f), 0, h, hex(0x0a3a5a)));
+    bloom(c, 0.8f, 12, 0.4f);
+}
+
+void illiCamera(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), sea = h * 0.35f;
+    // External camera: a greenish low-light view down into shallow water.
+    c.fill(linear(0, 0, hex(0x0a1a1a), 0, h, hex(0x041010)));
+    coral(c, seed, h, h * 0.4f, 0, w, {{0.3f, rgb(0.1f, 0.25f, 0.22f, 0)}, {0.6f, rgb(0.2f, 0.45f, 0.4f, 0.8f)}}, 1);
+    for (float y = sea; y < h; y += 5)
+        c.rect(0, y + std::sin(y) * 2, w, 0.7f, rgb(0.6f, 1, 0.9f, 0.06f));
+    // A small glowing child standing on the reef, looking up.
+    float ix = w * 0.5f, iy = h * 0.66f;
+    c.glow(ix, iy, 80, hex(0xbfffe8), 0.7f);
+    c.ellipse(ix, iy + 8, 9, 16, hex(0xdffff4));
+    c.circle(ix, iy - 14, 8, hex(0xf0fff8));
+    c.circle(ix - 2.5f, iy - 16, 1.2f, hex(0x206050));
+    c.circle(ix + 2.5f, iy - 16, 1.2f, hex(0x206050));
+    c.text("EXT CAM 2", kFontPixel, 14, 10, 6, hex(0x9fffd8));
+    c.text("DEPTH 1.2 M", kFontPixel, 14, w - 10, 6, hex(0x9fffd8), 1);
+    c.ring(ix, iy - 6, 34, 1, rgb(0.6f, 1, 0.85f, 0.6f));
+    bloom(c, 0.6f, 10, 0.7f);
+    vignette(c, 0.6f);
+}
+
+void mahobi2(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x021c28), 0, h, hex(0x000a10)));
+    coral(c, seed, h + 10, h * 0.35f, 0, w, {{0.3f, rgb(0.1f, 0.3f, 0.35f, 0)}, {0.6f, rgb(0.2f, 0.5f, 0.55f, 0.7f)}}, 1);
+    // Letters of light made of coral polyps: each glyph is a cloud of little glowing dots.
+    Canvas letters(w, h, c.scale());
+    letters.text("MAHOBI", kFontVegur, 70, w / 2, h * 0.24f, rgb(1, 1, 1), 0.5f);
+    Rng rng(seed);
+    for (int i = 0; i < 12000; ++i) {
+        float x = rng.range(0, w), y = rng.range(0, h);
+        Color under = letters.at(static_cast<int>(x * c.scale()), static_cast<int>(y * c.scale()));
+        if (under.a < 0.5f)
+            continue;
+        Color col = rng.chance(0.7f) ? hex(0x6affe0) : hex(0xffb0e8);
+        c.circle(x, y, rng.range(0.7f, 1.5f), col);
+        c.glow(x, y, 4, col, 0.12f);
+    }
+    bloom(c, 0.5f, 12, 0.7f);
+    vignette(c, 0.4f);
+}
+
+
+// ---------------------------------------------------------------------------------------------------------
+// The Hand: a moon-sized machine shaped like an open hand (season 2's finale and season 3's dive).
+
+struct HandPose {
+    float cx, cy, s, angle; // palm centre, size (1: a palm about 80 units wide), turn (0: fingers up)
+    float curl = 0;         // 0 open, 1 fingers folded over the palm
+};
+
+float sdHand(float x, float y, const HandPose& p)
+{
+    float dx = x - p.cx, dy = y - p.cy;
+    float ca = std::cos(-p.angle), sa = std::sin(-p.angle);
+    float lx = (dx * ca - dy * sa) / p.s, ly = (dx * sa + dy * ca) / p.s;
+    float d = sdBox(lx, ly, 0, 0, 38, 34, 14);
+    const float fx[] = {-27, -9, 9, 27}, len[] = {56, 66, 62, 48};
+    for (int i = 0; i < 4; ++i) {
+        float kx = fx[i], ky = -30 - len[i] * 0.5f;
+        d = std::min(d, sdSegment(lx, ly, fx[i], -30, kx, ky) - 8);
+        float bend = p.curl * 2.4f, tl = len[i] * 0.5f;
+        d = std::min(d, sdSegment(lx, ly, kx, ky, kx + std::sin(bend) * tl * 0.1f, ky - std::cos(bend) * tl) - 7.5f);
+    }
+    d = std::min(d, sdSegment(lx, ly, 34, 12, 62 - p.curl * 30, -26 + p.curl * 20) - 9);
+    d = std::min(d, sdBox(lx, ly, 0, 48, 24, 18, 8)); // the wrist
+    return d * p.s;
+}
+
+Box handBounds(const HandPose& p)
+{
+    float r = 130 * p.s;
+    return {p.cx - r, p.cy - r, p.cx + r, p.cy + r};
+}
+
+// Ridges like old bone across the machine: noise through a grey ramp, inside the hand only.
+void handSkin(Canvas& c, const HandPose& p, uint32_t seed, const std::vector<Stop>& stops)
+{
+    c.shape([&](float x, float y) { return sdHand(x, y, p); }, handBounds(p), [&](float x, float y) {
+        float ridge = 0.5f + 0.5f * std::sin((x * 0.3f + y * 0.8f) / std::max(0.3f, p.s) * 0.6f + fbm(x / 20, y / 20, seed, 3) * 6);
+        float light = std::clamp(0.5f - sdHand(x, y, p) / (60 * p.s), 0.f, 1.f); // rounder towards the middle
+        return ramp(stops, 0.55f * fbm(x / (30 * p.s), y / (30 * p.s), seed, 4) + 0.15f * ridge + 0.3f * light);
+    });
+}
+
+void handMoon(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w / 2, h / 2, w * 0.7f, hex(0x0c1018), hex(0x020305)));
+    stars(c, seed, 1.2f, 0.8f);
+    HandPose hand{w * 0.52f, h * 0.58f, 1.05f, 0.12f};
+    handSkin(c, hand, seed, {{0.2f, hex(0x3a3a40)}, {0.5f, hex(0x8a8680)}, {0.8f, hex(0xc8c0b0)}});
+    rimLight(c, [&](float x, float y) { return sdHand(x, y, hand); }, handBounds(hand), -2.4f, 2, hex(0xf0f4ff), 0.7f);
+    c.glow(hand.cx, hand.cy, 60, hex(0x3aff7a), 0.7f); // the faint green of the core in the palm
+    c.circle(hand.cx, hand.cy, 3, hex(0xbfffd0));
+    // The Vantorel: a speck in front of it, lit by its own drive.
+    float vx = w * 0.2f, vy = h * 0.78f;
+    c.polygon({vx - 7, vy + 1, vx - 3, vy - 2, vx + 6, vy - 1.5f, vx + 8, vy + 1, vx + 4, vy + 3, vx - 5, vy + 3}, hex(0xd8dce8));
+    c.glow(vx - 8, vy + 1, 8, hex(0xff9a3c), 0.9f);
+    bloom(c, 0.7f, 12, 0.6f);
+    vignette(c, 0.4f);
+}
+
+void handDive(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x030208)));
+    stars(c, seed, 1, 0.6f);
+    // The thin bright ring it falls towards, far below.
+    float rx = w * 0.5f, ry = h * 0.82f;
+    c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, rx, ry, 120, 16)) - 1.5f; }, {0, 0, w, h}, solid(hex(0xe8d8ff)));
+    c.glow(rx, ry, 150, hex(0x9a6aff), 0.5f);
+    c.ellipse(rx, ry, 117, 14, rgb(0, 0, 0, 1));
+    // The Hand from behind, palm-first, small with distance, its knuckles lit violet from the ring.
+    HandPose hand{w * 0.48f, h * 0.36f, 0.7f, 3.14159f};
+    handSkin(c, hand, seed, {{0.2f, hex(0x14121c)}, {0.6f, hex(0x2a2634)}, {0.9f, hex(0x4a4258)}});
+    rimLight(c, [&](float x, float y) { return sdHand(x, y, hand); }, handBounds(hand), 1.57f, 2.5f, hex(0xb88aff), 1);
+    Rng rng(seed);
+    for (int i = 0; i < 100; ++i) { // a hundred tiny lights in its palm, seen round the edge
+        float a = rng.range(0, kTau), r = rng.range(0, 30);
+        float x = hand.cx + std::cos(a) * r * 1.1f, y = hand.cy + std::sin(a) * r * 0.9f + 10;
+        if (sdHand(x, y, hand) < -2)
+            c.circle(x, y, 0.6f, rgb(1, 0.9f, 0.7f, rng.range(0.2f, 0.7f)));
+    }
+    bloom(c, 0.6f, 12, 0.7f);
+    vignette(c, 0.35f);
+}
+
+void handTurn(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x04050a)));
+    stars(c, seed, 1.4f, 0.8f);
+    // So close the knuckles blot out the stars: only fingers fill the window, rolling towards us.
+    HandPose hand{w * 0.42f, h * 1.3f, 3.4f, 0.4f, 0.25f};
+    handSkin(c, hand, seed, {{0.2f, hex(0x101014)}, {0.55f, hex(0x3a3a40)}, {0.9f, hex(0x6a6660)}});
+    rimLight(c, [&](float x, float y) { return sdHand(x, y, hand); }, {0, 0, w, h}, -1.9f, 3, hex(0x9aa8c8), 0.6f);
+    // The first finger's tip lit red by the Vantorel's running lights.
+    float tx = 0, ty = 0;
+    for (float y = 0; y < h && tx == 0; y += 1) // the first finger's tip: the highest point of the hand
+        for (float x = 0; x < w; x += 1)
+            if (sdHand(x, y, hand) < 0) {
+                tx = x;
+                ty = y;
+                break;
+            }
+    c.glow(tx, ty + 6, 70, hex(0xff3a2a), 0.8f);
+    c.glow(tx, ty + 6, 20, hex(0xffa080), 0.6f);
+    // The window's frame, close and dark.
+    c.rect(0, 0, w, 8, hex(0x1a1e28));
+    c.rect(0, h - 10, w, 10, hex(0x1a1e28));
+    c.polygon({w * 0.62f, 0, w * 0.66f, 0, w * 0.74f, h, w * 0.7f, h}, hex(0x1a1e28));
+    bloom(c, 0.6f, 12, 0.6f);
+    vignette(c, 0.45f);
+}
+
+void handEye(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w / 2, h / 2, w * 0.6f, hex(0x10080c), hex(0x020104)));
+    stars(c, seed, 1, 0.7f);
+    // Fingers curling closed overhead: dark shapes reaching in from every side.
+    Rng rng(seed);
+    for (int i = 0; i < 5; ++i) {
+        float a = -2.6f + i * 0.75f, reach = 0.9f + 0.1f * (i % 2);
+        float x0 = w / 2 + std::cos(a) * w * 0.9f, y0 = h / 2 + std::sin(a) * h * 1.2f;
+        float x1 = w / 2 + std::cos(a) * w * 0.35f * reach, y1 = h / 2 + std::sin(a) * h * 0.38f * reach;
+        c.shape([&](float x, float y) { return sdSegment(x, y, x0, y0, x1, y1) - 26; }, {0, 0, w, h},
+                [&](float x, float y) { return ramp({{0.2f, hex(0x0a0a0c)}, {0.8f, hex(0x2a2830)}}, fbm(x / 30, y / 30, seed + i, 3)); });
+        rimLight(c, [&](float x, float y) { return sdSegment(x, y, x0, y0, x1, y1) - 26; }, {0, 0, w, h},
+                 std::atan2(h / 2 - y1, w / 2 - x1), 2, hex(0xff4a3a), 0.8f);
+    }
+    // Between the knuckles, a ring of red light like a slow eye looking down.
+    c.ring(w / 2, h / 2, 34, 4, hex(0xff3a2a));
+    c.glow(w / 2, h / 2, 90, hex(0xff2a1a), 0.6f);
+    c.circle(w / 2, h / 2, 8, hex(0x3a0a08));
+    bloom(c, 0.55f, 12, 0.8f);
+    vignette(c, 0.4f);
+}
+
+void sargePalm(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w / 2, h / 2, w * 0.7f, hex(0x2a0608), hex(0x050102)));
+    // Hundreds of thin red threads running off into the dark like a web, all into one core.
+    Rng rng(seed);
+    float cx = w / 2, cy = h / 2;
+    Blend saved = c.blend;
+    c.blend = Blend::add;
+    for (int i = 0; i < 320; ++i) {
+        float a = rng.range(0, kTau), r = rng.range(w * 0.4f, w * 0.9f);
+        float bendA = a + rng.range(-0.3f, 0.3f);
+        float mx = cx + std::cos(bendA) * r * 0.45f, my = cy + std::sin(bendA) * r * 0.45f;
+        Color col = rgb(1, 0.2f, 0.15f, rng.range(0.08f, 0.35f));
+        c.line(cx + std::cos(a) * 16, cy + std::sin(a) * 16, mx, my, 0.6f, col);
+        c.line(mx, my, cx + std::cos(a) * r, cy + std::sin(a) * r, 0.6f, col);
+    }
+    c.blend = saved;
+    // The single green core, glowing faintly in the very centre.
+    c.circle(cx, cy, 16, hex(0x0a2a12));
+    c.circle(cx, cy, 11, radial(cx - 3, cy - 3, 14, hex(0xbfffc8), hex(0x2ad05a)));
+    c.glow(cx, cy, 60, hex(0x3aff6a), 0.6f);
+    c.ring(cx, cy, 17, 1.5f, hex(0xff5a4a));
+    bloom(c, 0.6f, 10, 0.6f);
+    vignette(c, 0.5f);
+}
+
+void handLock(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x140404)));
+    for (float x = 0; x < w; x += 16)
+        c.rect(x, 0, 0.6f, h, rgb(1, 0.3f, 0.3f, 0.08f));
+    for (float y = 0; y < h; y += 16)
+        c.rect(0, y, w, 0.6f, rgb(1, 0.3f, 0.3f, 0.08f));
+    // ROSIE's schematic: the hand palm up in red lines, measured.
+    HandPose hand{w * 0.5f, h * 0.6f, 0.95f, 0};
+    c.shape([&](float x, float y) { return std::fabs(sdHand(x, y, hand)) - 0.9f; }, handBounds(hand), solid(hex(0xff5a4a)));
+    c.shape([&](float x, float y) { return std::fabs(sdHand(x, y, hand) + 6) - 0.4f; }, handBounds(hand), solid(withAlpha(hex(0xff5a4a), 0.5f)));
+    // The ring of security seals round the core.
+    float cx = hand.cx, cy = hand.cy;
+    for (int i = 0; i < 12; ++i) {
+        float a = i * kTau / 12;
+        c.roundRect(cx + std::cos(a) * 24 - 3, cy + std::sin(a) * 24 - 3, 6, 6, 1, hex(0xffb0a0));
+    }
+    c.ring(cx, cy, 24, 0.8f, hex(0xff8a7a));
+    c.circle(cx, cy, 8, hex(0x3aff6a));
+    c.glow(cx, cy, 30, hex(0x3aff6a), 0.8f);
+    c.line(cx + 30, cy - 20, w * 0.8f, h * 0.22f, 0.8f, hex(0xffb0a0));
+    c.text("CORE: LOCKED", kFontPixel, 14, w * 0.8f, h * 0.22f - 14, hex(0xffb0a0), 0.5f);
+    (void)seed;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Season 3's dive into the black hole.
+
+void horizonRing(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    float cx = w / 2, cy = h * 0.46f, r = h * 0.3f;
+    c.fill(solid(hex(0x020204)));
+    // The starfield behind smeared into one bright line by the bent light.
+    c.each([&](float x, float y, Color u) {
+        float band = std::exp(-std::pow((y - cy) / 6, 2));
+        float n = fbm(x / 8, 0, seed, 3);
+        return Color{u.r + band * (0.5f + 0.5f * n), u.g + band * (0.45f + 0.4f * n), u.b + band * 0.6f, 1};
+    });
+    stars(c, seed, 0.8f, 0.4f);
+    // A blinding ring of light going round and round, brighter on the side turning towards us.
+    c.shape([&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - 7; }, {0, 0, w, h}, [&](float x, float y) {
+        float a = std::atan2(y - cy, x - cx);
+        float k = 0.6f + 0.4f * std::cos(a - 2.6f);
+        float streak = 0.5f + 0.5f * std::sin(a * 18 + fbm(std::cos(a) * 3, std::sin(a) * 3, seed, 3) * 8);
+        return ramp({{0.3f, hex(0xb85a10)}, {0.6f, hex(0xffc060)}, {0.9f, hex(0xfff8e8)}}, k * (0.75f + 0.25f * streak));
+    });
+    c.glow(cx, cy, r * 2.2f, hex(0xffa040), 0.55f);
+    // A black that has no texture.
+    c.circle(cx, cy, r - 6, rgb(0, 0, 0, 1));
+    // The little Vantorel silhouetted small at the bottom against the glow.
+    float vx = w * 0.56f, vy = h * 0.86f;
+    c.glow(vx, vy - 20, 90, hex(0xffa040), 0.3f);
+    c.polygon({vx - 22, vy + 2, vx - 10, vy - 6, vx + 16, vy - 5, vx + 24, vy + 1, vx + 12, vy + 6, vx - 14, vy + 6}, hex(0x050508));
+    c.rect(vx - 6, vy - 10, 8, 4, hex(0x050508));
+    bloom(c, 0.6f, 16, 0.9f);
+    vignette(c, 0.3f);
+}
+
+void blackholeScan(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x04100c)));
+    float cx = w * 0.5f, cy = h * 0.52f, r = 46;
+    // Grid lines curving into the hole: each line pulled towards the centre by how near it passes.
+    auto pull = [&](float x, float y, float& ox, float& oy) {
+        float dx = x - cx, dy = y - cy, d = std::max(r, std::hypot(dx, dy));
+        float k = 1 - 0.55f * (r / d) * (r / d) * 2.2f;
+        ox = cx + dx * std::max(0.2f, k);
+        oy = cy + dy * std::max(0.2f, k);
+    };
+    for (int g = -10; g <= 10; ++g)
+        for (int axis = 0; axis < 2; ++axis) {
+            float px = 0, py = 0;
+            for (int s = 0; s <= 80; ++s) {
+                float t = s / 80.f;
+                float x = axis ? cx + g * 22.f : t * w, y = axis ? t * h : cy + g * 22.f;
+                float ox, oy;
+                pull(x, y, ox, oy);
+                if (s > 0)
+                    c.line(px, py, ox, oy, 0.7f, rgb(0.3f, 1, 0.6f, 0.22f));
+                px = ox;
+                py = oy;
+            }
+        }
+    c.glow(cx, cy, r + 24, hex(0xffd060), 0.35f);
+    c.circle(cx, cy, r, rgb(0, 0, 0, 1));
+    c.ring(cx, cy, r + 1.5f, 1.6f, hex(0xffd060)); // a thin gold line of bent light
+    // In one corner, a small green blip labelled with what it did.
+    float bx = w * 0.84f, by = h * 0.2f;
+    c.circle(bx, by, 3, hex(0x7aff9a));
+    c.glow(bx, by, 16, hex(0x3aff6a), 0.8f);
+    c.ring(bx, by, 8, 0.8f, hex(0x7aff9a));
+    c.text("PING RETURNED", kFontPixel, 14, bx - 14, by + 10, hex(0x9affb0), 0.5f);
+    c.text("DRIFT CORE  R 0.0", kFontPixel, 14, 10, 6, hex(0x5ad88a));
+    (void)seed;
+}
+
+} // namespace
+
+const std::map<std::string, StoryPainter>& storyPictures()
+{
+    static const std::map<std::string, StoryPainter> table = {
+        {"oldEarth", oldEarth}, {"pimLastLetter", pimLastLetter}, {"buildersTools", buildersTools},
+        {"illiChart", illiChart}, {"charter", charter},           {"crankFleet", crankFleet},
+        {"keyRising", keyRising}, {"reefLights", reefLights},     {"reefRing", reefRing},
+        {"reefAwake", reefAwake}, {"reefCradle", reefCradle},     {"illiCamera", illiCamera},
+        {"mahobi2", mahobi2},     {"handMoon", handMoon},         {"handDive", handDive},
+        {"handTurn", handTurn},   {"handEye", handEye},           {"sargePalm", sargePalm},
+        {"handLock", handLock},   {"horizonRing", horizonRing},   {"blackholeScan", blackholeScan},
+    };
+    return table;
+}
+
+} // namespace assetgen
