@@ -393,6 +393,7 @@ int main(int argc, char** argv)
     });
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
+    std::set<std::string> failed; // made again next time, so a failure is reported until it is fixed
     std::mutex logLock;
     auto work = [&]() {
         for (size_t i = next++; i < todo.size(); i = next++) {
@@ -404,7 +405,14 @@ int main(int argc, char** argv)
             switch (t.kind) {
             case Task::Kind::image: {
                 ImageJob job = imageJob(t.entry, &words);
-                ok = paint(job, t.scale).save(dst.string());
+                Canvas c = paint(job, t.scale);
+                ok = c.save(dst.string());
+                if (t.scale == 1)
+                    for (const auto& what : c.overflows()) {
+                        std::lock_guard<std::mutex> lock(logLock);
+                        std::fprintf(stderr, "ASSETGEN: text in %s does not fit: %s\n", t.path.c_str(), what.c_str());
+                        ok = false;
+                    }
                 break;
             }
             case Task::Kind::sound: {
@@ -433,6 +441,7 @@ int main(int argc, char** argv)
             if (!ok) {
                 std::lock_guard<std::mutex> lock(logLock);
                 std::fprintf(stderr, "ASSETGEN: failed to make %s\n", t.path.c_str());
+                failed.insert(t.path);
                 ++failures;
             }
         }
@@ -450,7 +459,8 @@ int main(int argc, char** argv)
     // content dropped, an @2x file an artist's 1x override now stands for) is removed, so nothing stale stays.
     json newStamp = json::object();
     for (const auto& t : tasks)
-        newStamp[t.path] = t.key;
+        if (!failed.count(t.path))
+            newStamp[t.path] = t.key;
     for (auto it = stamp.begin(); it != stamp.end(); ++it)
         if (!newStamp.contains(it.key())) {
             std::error_code ec;

@@ -57,6 +57,20 @@ int selfTest(const std::string& resources)
     failed += expect(flagged("plantedOne", "plantedTwo"), "one motif under two names is a near-duplicate");
     failed += expect(!flagged("plantedOne", "explosion"), "a different composition is not a near-duplicate");
     failed += expect(pairs.size() == 3, "exactly the three planted pairs are flagged");
+
+    // Text: a line run off the canvas's foot, a quote too long for its mug, and one that fits by wrapping.
+    Canvas strip(80, 16, 1);
+    strip.text("COMBO", kFontPixel, 16, 0, 4, rgb(1, 1, 1));
+    failed += expect(!strip.overflows().empty(), "glyphs cut at a picture's edge are an overflow");
+    Canvas held(410, 275, 1);
+    held.draw(strip, 0, 0);
+    failed += expect(!held.overflows().empty(), "an overflow inside a placed canvas is the picture's overflow");
+    Canvas mug = bigScreen("plantedMug", "a mug printed 'THE GALAXY'S MOST ADEQUATE AND LEAST DECORATED COMMANDER OF ALL TIME'");
+    failed += expect(!mug.overflows().empty(), "a quote too long for its box is an overflow");
+    Canvas okay = bigScreen("plantedMug", "a mug printed 'WORLD'S OKAYEST COMMANDER'");
+    failed += expect(okay.overflows().empty(), "a quote that fits on two lines is not");
+    Canvas lab = bigScreen("plantedJar", "EIN's lab shelf: a jar labelled 'DUST'");
+    failed += expect(lab.overflows().empty() && blast.overflows().empty(), "an apostrophe opens no quote");
     return failed;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The asset build's own checks, run on planted faults: a near-duplicate picture, a picture that differs,
-// and text that runs out of its picture. Each must be caught (or, for the different picture, not).
+// text that runs out of its picture or its box. Each must be caught, and what is fine must not be.
 
 #include <string>
 
