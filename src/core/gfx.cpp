@@ -4,6 +4,7 @@
 #include "core/game.hpp"
 #include "core/screen.hpp"
 #include "engine/engine.hpp"
+#include "engine/numbers.hpp"
 
 namespace core {
 
@@ -24,7 +25,7 @@ std::optional<engine::Color> tagColour(std::string_view text, const Json& colors
             break;
         const Json& rgb = field(colors, text.substr(open + 1, close - open - 1));
         if (rgb.is_array() && rgb.size() >= 3 && rgb[0].is_number() && rgb[1].is_number() && rgb[2].is_number())
-            found = engine::Color{rgb[0].get<float>(), rgb[1].get<float>(), rgb[2].get<float>(), 1};
+            found = engine::Color{engine::jsonFloat(rgb[0]), engine::jsonFloat(rgb[1]), engine::jsonFloat(rgb[2]), 1};
     }
     return found;
 }

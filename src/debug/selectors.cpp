@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "core/content.hpp"
@@ -168,7 +169,54 @@ void run(const Selector& selector, json& state, json& settings, const progressio
         selector.other(state, settings, draw);
 }
 
+// The earlier decisions that make the episode order pick a variant file: (episode, scene, decision)
+// triples, and the episodes to mark completed (the "Revisited" variants come second).
+struct VariantDecisions {
+    std::vector<std::tuple<const char*, const char*, const char*>> decisions;
+    std::vector<const char*> completed;
+};
+
+std::optional<VariantDecisions> variantDecisions(std::string_view flag, char variant)
+{
+    const auto which = static_cast<std::size_t>(variant - 'a');
+    if (variant < 'a' || variant > 'd')
+        return std::nullopt;
+    static const char* const kCrew[] = {"ein", "rosie", "sarge", "lacie"};
+    if (flag == "s2e4")
+        return VariantDecisions{{{"s1e2", "2", kCrew[which]}}, {}};
+    if (flag == "s3e14" || flag == "s3e15")
+        return VariantDecisions{{{"s3e13", "2", kCrew[which]}}, {}};
+    if (variant > 'b')
+        return std::nullopt;
+    const bool a = variant == 'a';
+    if (flag == "s2e8") // first after EIN's lead; second after the countdown
+        return a ? VariantDecisions{{{"s2e7", "3", "ein"}}, {}}
+                 : VariantDecisions{{{"s2e7", "3", "rosie"}, {"s2e9", "2", "lacie"}}, {"s2e9"}};
+    if (flag == "s2e9")
+        return a ? VariantDecisions{{{"s2e7", "3", "rosie"}}, {"-s2e8"}} : VariantDecisions{{{"s2e7", "3", "ein"}}, {}};
+    if (flag == "s2e12")
+        return a ? VariantDecisions{{{"s2e7", "2", "ein"}}, {}}
+                 : VariantDecisions{{{"s2e7", "2", "rosie"}, {"s2e8", "2", "ein"}, {"s2e9", "2", "lacie"}}, {}};
+    return std::nullopt;
+}
+
 } // namespace
+
+void applyVariant(json& state, std::string_view flag, char variant)
+{
+    const auto decisions = variantDecisions(flag, variant);
+    if (!decisions)
+        return;
+    json& choices = core::table(state, "choices");
+    for (const char* done : decisions->completed) {
+        if (*done == '-')
+            choices.erase(done + 1); // not played yet
+        else
+            core::table(choices, done)["completed"] = true;
+    }
+    for (const auto& [episode, scene, decision] : decisions->decisions)
+        core::table(choices, episode)[scene] = decision;
+}
 
 bool selectEpisode(json& state, json& settings, std::string_view flag, const progression::Draw& draw)
 {
@@ -186,8 +234,15 @@ std::optional<JumpTarget> parseJumpTarget(std::string_view text, std::string& er
     std::string_view episode = text.substr(0, slash);
     while (!episode.empty() && std::isalpha(static_cast<unsigned char>(episode.back())) && episode.size() > 3 &&
            std::isdigit(static_cast<unsigned char>(episode[episode.size() - 2])))
-        episode.remove_suffix(1); // the variant letter: the order picks the variant itself
+    {
+        target.variant = episode.back();
+        episode.remove_suffix(1);
+    }
     target.flag = std::string(episode);
+    if (target.variant && !variantDecisions(target.flag, target.variant)) {
+        error = "--jump: " + target.flag + " has no variant " + target.variant;
+        return std::nullopt;
+    }
     if (!find(target.flag)) {
         error = "--jump needs an episode from s1e1 to s3e15, such as s2e8 or s2e8/2, not \"" + std::string(text) + "\"";
         return std::nullopt;
@@ -210,6 +265,8 @@ bool jump(core::Game& game, const JumpTarget& target, std::string& error)
     core::Data& data = game.data;
     const progression::Draw draw = progression::drawOf(game);
     selectEpisode(data.state, data.settings, target.flag, draw);
+    if (target.variant)
+        applyVariant(data.state, target.flag, target.variant);
     progression::season::next(game);
     json& episode = core::table(data.state, "episode");
     const std::string reached = core::episodeFlag(data.state);

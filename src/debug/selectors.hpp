@@ -22,13 +22,18 @@ namespace debug {
 bool selectEpisode(nlohmann::json& state, nlohmann::json& settings, std::string_view flag,
                    const progression::Draw& draw);
 
+// Sets the earlier decisions that make the episode order pick that variant of an episode ('a' of s2e4a:
+// EIN at s1e2's second decision); nothing for a letter the episode has not.
+void applyVariant(nlohmann::json& state, std::string_view flag, char variant);
+
 // Where `--jump` starts: an episode flag and a scene (1 when none is given).
 struct JumpTarget {
     std::string flag;
     int scene = 1;
+    char variant = 0; ///< 'a' for "s2e4a": the earlier decisions are set so the order picks that file
 };
-// Reads "s2e8" or "s2e8/2"; a variant letter is accepted and dropped ("s2e4c" is s2e4). Nothing, with
-// the reason, for anything else.
+// Reads "s2e8", "s2e4c" or "s2e8/2". Nothing, with the reason, for anything else, a variant letter the
+// episode has not among it.
 std::optional<JumpTarget> parseJumpTarget(std::string_view text, std::string& error);
 
 // Applies the selector of the target's episode, moves the save to it by the episode order, then, for a

@@ -3,6 +3,7 @@
 // Numbers from outside (a save, a schedule, a script's argument) taken in without undefined behaviour:
 // text is parsed with a bound instead of throwing, and a value too large for its type saturates.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -54,6 +55,16 @@ template <std::integral T> T jsonInteger(const nlohmann::json& value, T fallback
     if (value.is_number_float())
         return saturatingCast<T>(value.get<double>(), fallback);
     return fallback;
+}
+
+/// A JSON number as a float, clamped to the float range (a colour of 1e300 is the brightest there is, not
+/// undefined behaviour); fallback when not a number.
+inline float jsonFloat(const nlohmann::json& value, float fallback = 0)
+{
+    if (!value.is_number())
+        return fallback;
+    return static_cast<float>(std::clamp(value.get<double>(), static_cast<double>(std::numeric_limits<float>::lowest()),
+                                         static_cast<double>(std::numeric_limits<float>::max())));
 }
 
 /// The decimal number that is the whole of text ("12", "-0.5", "3e2"), or nothing: malformed, or too

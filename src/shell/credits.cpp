@@ -10,6 +10,7 @@
 #include "core/fields.hpp"
 #include "core/game.hpp"
 #include "engine/engine.hpp"
+#include "engine/numbers.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
 #include "shell/console.hpp"
@@ -74,7 +75,7 @@ engine::Color crewColour(core::Game& game, const std::string& key)
 {
     const core::Json& rgb = core::field(core::field(game.data.state, "colors"), key);
     if (rgb.is_array() && rgb.size() >= 3 && rgb[0].is_number() && rgb[1].is_number() && rgb[2].is_number())
-        return {rgb[0].get<float>(), rgb[1].get<float>(), rgb[2].get<float>(), 1};
+        return {engine::jsonFloat(rgb[0]), engine::jsonFloat(rgb[1]), engine::jsonFloat(rgb[2]), 1};
     const core::Colour c = game.data.hard.color(key);
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), 1};
 }

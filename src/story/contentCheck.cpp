@@ -552,15 +552,7 @@ ContentReport Checker::run()
             continue;
         }
         for (const auto& flag : missing)
-            if (s == 0)
-                problem("data/" + flag + ".json", "is missing; the episode order can reach it");
-        // Seasons 2 and 3 land episode by episode, so while they are being written their gaps are a note.
-        if (!missing.empty() && s > 0) {
-            std::string list;
-            for (const auto& flag : missing)
-                list += (list.empty() ? "" : ", ") + flag;
-            m_report.notes.push_back("CONTENT: season " + std::to_string(s + 1) + " is not finished; missing " + list);
-        }
+            problem("data/" + flag + ".json", "is missing; the episode order can reach it");
         for (const auto& flag : seasons[s])
             if (exists("data/" + flag + ".json"))
                 if (auto v = readJson("data/" + flag + ".json"))

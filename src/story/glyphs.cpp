@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/numbers.hpp"
 #include "engine/platform/utf8.hpp"
 
 namespace story {
@@ -74,7 +75,7 @@ std::optional<FontDefinition> decodeFontDefinition(const nlohmann::json& json, s
                 auto first = parseCode(std::string_view(key).substr(0, comma));
                 auto second = parseCode(std::string_view(key).substr(comma + 1));
                 if (first && second)
-                    def.kernings[{static_cast<char32_t>(*first), static_cast<char32_t>(*second)}] = amount.get<int>();
+                    def.kernings[{static_cast<char32_t>(*first), static_cast<char32_t>(*second)}] = engine::jsonInteger<int>(amount);
             }
         }
         return def;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "core/fields.hpp"
 #include "core/game.hpp"
@@ -40,7 +41,7 @@ Level row(std::optional<std::string> line1, std::optional<std::string> line2, in
 
 int savedInt(core::Json& record, const char* key)
 {
-    return static_cast<int>(core::integer(record, key));
+    return static_cast<int>(std::clamp<std::int64_t>(core::integer(record, key), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

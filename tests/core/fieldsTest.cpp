@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/fields.hpp"
+#include "engine/numbers.hpp"
 
 namespace {
 
@@ -105,6 +106,30 @@ TEST(Fields, bonusTimeFoldsOnceNeverBelowZeroWhateverTheNumbers)
     Json odd{{"episode", "s1e1"}};
     EXPECT_FALSE(core::foldBonusTime(odd));
     EXPECT_EQ(core::integer(Json{{"n", -1e300}}, "n"), std::numeric_limits<std::int64_t>::min());
+}
+
+} // namespace
+
+namespace {
+
+// Numbers from outside taken in without undefined behaviour.
+TEST(Numbers, parsedAndConvertedNumbersStayInRange)
+{
+    EXPECT_EQ(engine::parseNumber("12.5"), 12.5);
+    EXPECT_EQ(engine::parseNumber("+3"), 3);
+    EXPECT_FALSE(engine::parseNumber("1" + std::string(309, '0')));
+    EXPECT_FALSE(engine::parseNumber("inf"));
+    EXPECT_FALSE(engine::parseNumber("12x"));
+    EXPECT_FALSE(engine::parseNumber(""));
+    EXPECT_EQ(engine::parseWhole<int>("2147483647"), 2147483647);
+    EXPECT_FALSE(engine::parseWhole<int>("2147483648"));
+    EXPECT_EQ(engine::jsonInteger<int>(Json(1e300)), std::numeric_limits<int>::max());
+    EXPECT_EQ(engine::jsonInteger<int>(Json(-1e300)), std::numeric_limits<int>::min());
+    EXPECT_EQ(engine::jsonInteger<int>(Json(18446744073709551615ull)), std::numeric_limits<int>::max());
+    EXPECT_EQ(engine::jsonInteger<std::int64_t>(Json(9223372036854775808ull)), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(engine::jsonInteger<int>(Json("7"), 3), 3);
+    EXPECT_EQ(engine::jsonFloat(Json(1e300)), std::numeric_limits<float>::max());
+    EXPECT_EQ(engine::jsonFloat(Json(0.5)), 0.5f);
 }
 
 } // namespace

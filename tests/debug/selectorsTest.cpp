@@ -84,7 +84,7 @@ TEST(SelectorsTest, jumpTargetsAreAnEpisodeAndAnOptionalScene)
     const Case cases[] = {
         {"s2e8", "s2e8", 1}, {"s2e8/2", "s2e8", 2}, {"s2e4c", "s2e4", 1}, {"s3e15a/1", "s3e15", 1},
         {"s3e16", nullptr, 0}, {"s2e8/", nullptr, 0}, {"s2e8/x", nullptr, 0}, {"s2e8/0", nullptr, 0},
-        {"", nullptr, 0},       {"e8", nullptr, 0},
+        {"", nullptr, 0},       {"e8", nullptr, 0},     {"s2e8c", nullptr, 0}, {"s1e5a", nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -99,6 +99,30 @@ TEST(SelectorsTest, jumpTargetsAreAnEpisodeAndAnOptionalScene)
         EXPECT_EQ(target->flag, c.flag);
         EXPECT_EQ(target->scene, c.scene);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The jump's variant decisions, applied to a selector's state, lead the order to that very file.
+TEST(SelectorsTest, aJumpToAVariantSetsTheDecisionsThatPickIt)
+{
+    const char* variants[] = {"s2e4a", "s2e4b", "s2e4c", "s2e4d", "s2e8a", "s2e8b", "s2e9a", "s2e9b",
+                              "s2e12a", "s2e12b", "s3e14a", "s3e14b", "s3e14c", "s3e14d", "s3e15a", "s3e15d"};
+    for (const char* variant : variants)
+        for (unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(variant) + " seed " + std::to_string(seed));
+            std::string error;
+            auto target = debug::parseJumpTarget(variant, error);
+            ASSERT_TRUE(target) << error;
+            json state = newState(), settings = json::object();
+            ASSERT_TRUE(debug::selectEpisode(state, settings, target->flag, drawFrom(seed)));
+            debug::applyVariant(state, target->flag, target->variant);
+            auto next = progression::season::findNext(state);
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->rawFlag, variant);
+        }
 }
 
 } // namespace

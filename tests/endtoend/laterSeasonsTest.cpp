@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -229,6 +230,89 @@ TEST(LaterSeasonsEnd, eachCrewMemberFollowedAtEventHorizonHasAnEndingOfTheirOwn)
         EXPECT_NE(run.output.find(std::string("episode s3e14") + letter + " started"), std::string::npos);
         EXPECT_NE(run.output.find(std::string("episode s3e15") + letter + " started"), std::string::npos);
         EXPECT_EQ(run.save["flags"].value("finishedSeason3", false), true);
+        fs::remove_all(run.dir);
+    }
+}
+
+namespace {
+
+// A run of the bot from an episode with some decisions fixed, and the files the order must then play in
+// that order.
+struct VariantRoute {
+    const char* name;
+    const char* jump;
+    json choices;
+    const char* until;
+    std::vector<std::string> files;
+};
+
+bool seasonTwoWritten()
+{
+    for (const char* file : {"s2e1", "s2e2", "s2e3", "s2e4a", "s2e4b", "s2e4c", "s2e4d", "s2e5", "s2e6", "s2e7",
+                             "s2e8a", "s2e8b", "s2e9a", "s2e9b", "s2e10", "s2e11", "s2e12a", "s2e12b", "s2e13"})
+        if (!fs::exists(fs::path(VANTOREL_RESOURCES) / "data" / (std::string(file) + ".json")))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(LaterSeasonsRoutes, everyVariantIsReachedByTheDecisionsTheOrderReads)
+{
+    if (!seasonTwoWritten())
+        GTEST_SKIP() << "season 2 is still being written";
+    const std::vector<VariantRoute> routes = {
+        {"rosieLeads", "s2e1", {{"s2e1/3", "rosie"}}, "s2e3", {"s2e1", "s2e2", "s2e3"}},
+        {"nullLeads", "s2e1", {{"s2e1/3", "null"}}, "s2e2", {"s2e1", "s2e3", "s2e2"}},
+        {"swarmEin", "s1e2", {{"s1e2/2", "ein"}}, "s2e4", {"s1e2", "s2e1", "s2e4a"}},
+        {"swarmRosie", "s1e2", {{"s1e2/2", "rosie"}}, "s2e4", {"s1e2", "s2e1", "s2e4b"}},
+        {"swarmSarge", "s1e2", {{"s1e2/2", "sarge"}}, "s2e4", {"s1e2", "s2e1", "s2e4c"}},
+        {"swarmLacie", "s1e2", {{"s1e2/2", "lacie"}}, "s2e4", {"s1e2", "s2e1", "s2e4d"}},
+        {"graveyardFirst", "s2e7", {{"s2e7/3", "ein"}}, "s2e9", {"s2e7", "s2e8a", "s2e9b"}},
+        {"countdownFirst", "s2e7", {{"s2e7/3", "rosie"}}, "s2e8", {"s2e7", "s2e9a", "s2e8b"}},
+        {"allHands", "s2e7", {{"s2e7/2", "rosie"}, {"s2e7/3", "ein"}, {"s2e8/2", "ein"}, {"s2e9/2", "lacie"}},
+         "s2e12", {"s2e7", "s2e8a", "s2e9b", "s2e10", "s2e11", "s2e12b"}},
+        {"theHand", "s2e7", {{"s2e7/2", "ein"}}, "s2e12", {"s2e7", "s2e10", "s2e11", "s2e12a"}},
+        // the selector leaves the s2e12 variant to chance; SARGE at its fifth decision leads to s2e13
+        {"green", "s2e12", {{"s2e12/5", "sarge"}}, "s2e13", {"s2e13"}},
+    };
+    // The runs are independent: play them side by side.
+    std::vector<Playthrough> runs(routes.size());
+    std::vector<std::thread> players;
+    for (std::size_t i = 0; i < routes.size(); ++i)
+        players.emplace_back([&, i] {
+            Playthrough& run = runs[i];
+            const VariantRoute& route = routes[i];
+            run.dir = fs::temp_directory_path() /
+                      ("vantorel-route-" + std::to_string(::getpid()) + "-" + route.name);
+            fs::remove_all(run.dir);
+            fs::create_directories(run.dir);
+            std::ofstream(run.dir / "choices.json") << route.choices.dump();
+            const fs::path log = run.dir / "autoplay.log";
+            const std::string command =
+                std::string(VANTOREL_BINARY) + " --headless --autoplay --seed 5 --jump " + route.jump +
+                " --choices " + (run.dir / "choices.json").string() + " --until " + route.until + " --documents " +
+                (run.dir / "documents").string() + " --resources " + VANTOREL_RESOURCES + " > " + log.string() +
+                " 2>&1";
+            run.status = WEXITSTATUS(std::system(command.c_str()));
+            std::ifstream in(log);
+            run.output.assign(std::istreambuf_iterator<char>(in), {});
+        });
+    for (auto& player : players)
+        player.join();
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        const VariantRoute& route = routes[i];
+        const Playthrough& run = runs[i];
+        SCOPED_TRACE(route.name);
+        EXPECT_EQ(run.status, 0) << tail(run.output);
+        EXPECT_EQ(run.output.find("whose button is not lit"), std::string::npos) << tail(run.output);
+        // The files named are played in that order (others may come between).
+        const auto files = started(run.output);
+        std::size_t at = 0;
+        for (const auto& file : files)
+            if (at < route.files.size() && file == route.files[at])
+                ++at;
+        EXPECT_EQ(at, route.files.size()) << tail(run.output);
         fs::remove_all(run.dir);
     }
 }

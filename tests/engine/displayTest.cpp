@@ -179,6 +179,7 @@ TEST(Display, missingOrCorruptFilesGiveEmptyObjectsAndOneLine)
 TEST(Display, unusedTexturesCanBeReleased)
 {
     Scene s;
+    s.display().setUnusedTextureBudget(0);
     s.writeImage("images/a.png", 4, 4, [](int, int) { return kBrown; });
     s.writeImage("images/b.png", 4, 4, [](int, int) { return kBrown; });
     auto a = s.display().newImage(s.stage(), "images/a.png");
@@ -190,6 +191,27 @@ TEST(Display, unusedTexturesCanBeReleased)
     EXPECT_TRUE(s.display().releaseOneUnusedTexture());
     EXPECT_FALSE(s.display().releaseOneUnusedTexture());
     EXPECT_EQ(s.display().cachedTextureCount(), 1u);
+}
+
+TEST(Display, unusedPicturesStayDecodedWithinTheBudgetTheOldestGoFirst)
+{
+    Scene s;
+    // Three unused 16 x 16 pictures (1 KiB each) against a budget of two of them.
+    s.display().setUnusedTextureBudget(2048);
+    for (const char* name : {"images/a.png", "images/b.png", "images/c.png"})
+        s.writeImage(name, 16, 16, [](int, int) { return kBrown; });
+    for (const char* name : {"images/a.png", "images/b.png", "images/c.png"})
+        s.display().newImage(s.stage(), name);
+    s.display().loadTexture("images/a.png"); // used again: now the most recent
+    s.stage().removeAll();
+    EXPECT_EQ(s.display().releaseUnusedTextures(), 1u);
+    EXPECT_EQ(s.display().cachedTextureCount(), 2u);
+    EXPECT_FALSE(s.display().releaseOneUnusedTexture());
+    // b went (the oldest); a and c come back without being read again.
+    const auto a = s.display().loadTexture("images/a.png");
+    std::filesystem::remove(s.dir.path / "resources" / "images" / "c.png");
+    EXPECT_TRUE(s.display().loadTexture("images/c.png")->isValid());
+    EXPECT_EQ(a->pixelWidth(), 16);
 }
 
 TEST(Filter, colourFiltersChangeThePixels)

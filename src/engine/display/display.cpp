@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -177,8 +178,10 @@ std::filesystem::path Display::resolve(const std::string& path, float& density) 
 std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
 {
     const auto key = std::make_tuple(path, m_sampling, m_metrics.imageDensity());
-    if (const auto it = m_textures.find(key); it != m_textures.end())
+    if (const auto it = m_textures.find(key); it != m_textures.end()) {
+        it->second->lastLoaded = ++m_loads;
         return it->second;
+    }
     float density = 1;
     const std::filesystem::path file = resolve(path, density);
     SurfacePtr pixels = file.empty() ? nullptr : loadPixels(file);
@@ -190,24 +193,45 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
         texture = std::make_shared<Texture>(m_video.renderer(), m_video.rendererLife(), std::move(pixels), density,
                                             m_sampling, file.string(), false);
     }
+    texture->lastLoaded = ++m_loads;
     m_textures[key] = texture;
     return texture;
 }
 
 std::size_t Display::releaseUnusedTextures()
 {
-    return std::erase_if(m_textures, [](const auto& entry) { return entry.second.use_count() == 1; });
+    return releaseUnused(m_textures.size());
 }
 
 bool Display::releaseOneUnusedTexture()
 {
+    return releaseUnused(1) == 1;
+}
+
+std::size_t Display::releaseUnused(std::size_t most)
+{
+    using Entry = decltype(m_textures)::iterator;
+    std::vector<Entry> unused;
+    long long bytes = 0;
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second.use_count() == 1) {
-            m_textures.erase(it);
-            return true;
+            unused.push_back(it);
+            bytes += it->second->bytes();
         }
     }
-    return false;
+    if (bytes <= m_unusedBudget)
+        return 0;
+    std::sort(unused.begin(), unused.end(),
+              [](const Entry& a, const Entry& b) { return a->second->lastLoaded < b->second->lastLoaded; });
+    std::size_t gone = 0;
+    for (const Entry& it : unused) {
+        if (bytes <= m_unusedBudget || gone >= most)
+            break;
+        bytes -= it->second->bytes();
+        m_textures.erase(it);
+        ++gone;
+    }
+    return gone;
 }
 
 void Display::renderScene(SDL_Renderer* renderer, const Affine& contentToPixels, int width, int height)

@@ -79,10 +79,14 @@ public:
     Fonts& fonts() { return *m_fonts; }
     /// A texture from the cache or the resource directory (never null; invalid when unreadable).
     std::shared_ptr<Texture> loadTexture(const std::string& path);
-    /// Drops cached textures that nothing else uses; returns how many went.
+    /// Drops cached textures that nothing else uses, the least recently used first, until those left
+    /// unused fit in the budget for pictures kept for later screens; returns how many went.
     std::size_t releaseUnusedTextures();
-    /// Drops one such texture; false when there was none.
+    /// Drops one such texture; false when there was none beyond the budget.
     bool releaseOneUnusedTexture();
+    /// Bytes of pictures nothing uses that stay decoded for the screens that come back to them.
+    static constexpr long long kDefaultUnusedBudget = 24ll << 20;
+    void setUnusedTextureBudget(long long bytes) { m_unusedBudget = bytes; }
     std::size_t cachedTextureCount() const { return m_textures.size(); }
 
     /// Draws the frame (stage, then overlay) into the video's output. Only what changed since the last
@@ -100,6 +104,7 @@ public:
 
 private:
     std::filesystem::path resolve(const std::string& path, float& density) const;
+    std::size_t releaseUnused(std::size_t most);
     void renderScene(SDL_Renderer* renderer, const Affine& contentToPixels, int width, int height);
 
     Video& m_video;
@@ -115,6 +120,8 @@ private:
     std::map<std::tuple<std::string, Sampling, int>, std::shared_ptr<Texture>> m_textures;
     Millis m_now = 0;
     Composer m_composer;
+    long long m_unusedBudget = kDefaultUnusedBudget;
+    std::uint64_t m_loads = 0;
     std::size_t m_lastOps = 0;
 };
 

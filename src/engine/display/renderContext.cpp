@@ -233,6 +233,8 @@ void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Textur
     if (!source || tint.a <= 0 || box.isEmpty())
         return;
     if (!toPixels.isAxisAligned()) {
+        if (drawTurned(texture, source, u0, v0, u1, v1, box, toPixels, tint))
+            return;
         drawTexture(source.get(), u0, v0, u1, v1, box, toPixels, tint);
         if (m_record && !m_record->empty() && m_record->back().texture == source.get())
             m_record->back().owned = source;
@@ -258,6 +260,46 @@ void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Textur
     // A wipe's copy has lost its opacity; the colour filters keep the picture's.
     SDL_Texture* raw = drawn.get();
     copy(raw, src, at, tint, texture.isOpaque() && source.get() == texture.sdl(), std::move(drawn));
+}
+
+bool RenderContext::drawTurned(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0,
+                               float u1, float v1, const Bounds& box, const Affine& toPixels, Color tint)
+{
+    // The picture is turned once into a copy of its box on screen, placed on whole pixels; later frames
+    // that turn it the same way copy that 1:1 (a picture that only moves costs a plain copy).
+    const Affine turn{toPixels.a, toPixels.b, toPixels.c, toPixels.d, 0, 0};
+    const Point corners[4] = {turn.apply(Point{box.xMin, box.yMin}), turn.apply(Point{box.xMax, box.yMin}),
+                              turn.apply(Point{box.xMax, box.yMax}), turn.apply(Point{box.xMin, box.yMax})};
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (!(x1 - x0 < 4096 && y1 - y0 < 4096))
+        return false;
+    const int ox = static_cast<int>(std::floor(x0)) - 1, oy = static_cast<int>(std::floor(y0)) - 1;
+    const int w = static_cast<int>(std::ceil(x1)) + 1 - ox, h = static_cast<int>(std::ceil(y1)) + 1 - oy;
+    const int tx = edge(toPixels.tx), ty = edge(toPixels.ty);
+    const Placement at{tx + ox, ty + oy, tx + ox + w, ty + oy + h, SDL_FLIP_NONE};
+    if (isClippedAway(Bounds{float(at.x0), float(at.y0), float(at.x1), float(at.y1)}))
+        return true;
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = {{corners[i].x - float(ox), corners[i].y - float(oy)}, {255, 255, 255, 255}, {uv[i][0], uv[i][1]}};
+    const int tw = texture.pixelWidth(), th = texture.pixelHeight();
+    const SDL_Rect part{edge(u0 * tw), edge(v0 * th), edge(u1 * tw) - edge(u0 * tw), edge(v1 * th) - edge(v0 * th)};
+    bool made = false;
+    auto turned = texture.turned(m_renderer, source.get(), part, quad, w, h, made);
+    if (made)
+        applyClip();
+    if (!turned)
+        return false;
+    SDL_Texture* raw = turned.get();
+    copy(raw, SDL_Rect{0, 0, w, h}, at, tint, false, std::move(turned));
+    return true;
 }
 
 void RenderContext::fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom)

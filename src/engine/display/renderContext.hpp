@@ -100,6 +100,9 @@ private:
         int flip;
     };
     bool place(const Bounds& box, const Affine& toPixels, Placement& out) const;
+    /// Draws a turned picture from a copy turned once; false when it must be drawn as triangles.
+    bool drawTurned(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0, float u1,
+                    float v1, const Bounds& box, const Affine& toPixels, Color tint);
     void copy(SDL_Texture* texture, const SDL_Rect& src, const Placement& at, Color tint, bool opaque,
               std::shared_ptr<SDL_Texture> keep = {});
     /// Records the op or issues it now.

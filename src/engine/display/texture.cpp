@@ -265,10 +265,33 @@ std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Fil
 std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
                                              int w, int h, bool& made)
 {
+    const ScaledKey key{source, part.x, part.y, part.w, part.h, w, h, {}};
+    return copyFor(renderer, key, made, [&] {
+        // A straight copy through the renderer's scaler: the same pixels a scaled draw would blend.
+        return SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
+    });
+}
+
+std::shared_ptr<SDL_Texture> Texture::turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
+                                             const SDL_Vertex (&quad)[4], int w, int h, bool& made)
+{
+    ScaledKey key{source, part.x, part.y, part.w, part.h, w, h, {}};
+    for (int i = 0; i < 4; ++i) {
+        key.quad[2 * i] = static_cast<int>(std::lround(quad[i].position.x * 64));
+        key.quad[2 * i + 1] = static_cast<int>(std::lround(quad[i].position.y * 64));
+    }
+    return copyFor(renderer, key, made, [&] {
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        return SDL_RenderGeometry(renderer, source, quad, 4, indices, 6) == 0;
+    });
+}
+
+template <class Draw>
+std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, const ScaledKey& key, bool& made, Draw draw)
+{
     made = false;
-    if (!renderer || !source || w <= 0 || h <= 0)
+    if (!renderer || !key.source || key.width <= 0 || key.height <= 0)
         return nullptr;
-    const ScaledKey key{source, part.x, part.y, part.w, part.h, w, h};
     for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
         if (it->key == key) {
             m_scaled.splice(m_scaled.begin(), m_scaled, it);
@@ -283,6 +306,7 @@ std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture
         return nullptr;
     }
     m_asked.erase(asked);
+    const int w = key.width, h = key.height;
     TexturePtr copy = guardedTexture(
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h), m_rendererLife);
     if (!copy)
@@ -291,12 +315,15 @@ std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture
     if (SDL_SetRenderTarget(renderer, copy.get()) != 0)
         return nullptr;
     made = true;
-    // A straight copy through the renderer's scaler: the same pixels a scaled draw would blend.
+    // The source's own pixels and opacity, over nothing.
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    const bool drawn = SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(key.source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(key.source, 255);
+    SDL_SetTextureBlendMode(key.source, SDL_BLENDMODE_NONE);
+    const bool drawn = draw();
     SDL_SetRenderTarget(renderer, previous);
     SDL_RenderSetClipRect(renderer, nullptr);
     if (!drawn)
@@ -312,6 +339,16 @@ std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture
         m_scaled.pop_back();
     }
     return m_scaled.front().texture;
+}
+
+long long Texture::bytes() const
+{
+    long long pixels = m_scaledPixels + (m_texture ? static_cast<long long>(m_pixelWidth) * m_pixelHeight : 0);
+    if (m_pixels)
+        pixels += static_cast<long long>(m_pixels->w) * m_pixels->h;
+    for (const auto& f : m_filtered)
+        pixels += f.texture ? static_cast<long long>(m_pixelWidth) * m_pixelHeight : 0;
+    return 4 * pixels;
 }
 
 void Texture::dropScaledCopies()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -12,6 +13,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -81,6 +83,10 @@ public:
     /// Held by the frame that draws it, so a copy dropped from the cache while the frame is recorded
     /// lives until the frame has been drawn.
     std::shared_ptr<SDL_Texture> filtered(SDL_Renderer* renderer, const Filter& filter);
+    /// The memory the texture and its copies take, in bytes.
+    long long bytes() const;
+    /// When the display's cache last handed it out (its order of use). Engine use.
+    std::uint64_t lastLoaded = 0;
     /// True when every pixel is fully opaque: drawn untinted by alpha, it needs no blending.
     bool isOpaque() const { return m_opaque; }
     /// `part` of `source` (this texture or one of its filtered copies) already scaled to w x h pixels by
@@ -90,6 +96,10 @@ public:
     /// Leaves the renderer's target as it was but its clip cleared when it made one (`made`).
     std::shared_ptr<SDL_Texture> scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w,
                                         int h, bool& made);
+    /// `part` of `source` turned (or sheared) as `quad` places its corners, drawn into a w x h copy
+    /// (the quad's positions are in the copy's pixels). Made, kept and dropped like scaled copies.
+    std::shared_ptr<SDL_Texture> turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
+                                        const SDL_Vertex (&quad)[4], int w, int h, bool& made);
     /// Drops the scaled copies (the window changed size: the old sizes are not drawn again).
     void dropScaledCopies();
 
@@ -107,8 +117,11 @@ private:
         SDL_Texture* source;
         int x, y, w, h; ///< the part of the source
         int width, height;
+        std::array<int, 8> quad; ///< a turned copy's corners in 1/64 pixels; zeros for a scaled one
         bool operator==(const ScaledKey&) const = default;
     };
+    template <class Draw>
+    std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, const ScaledKey& key, bool& made, Draw draw);
     struct ScaledCopy {
         ScaledKey key;
         std::shared_ptr<SDL_Texture> texture;

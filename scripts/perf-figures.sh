@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Whole-process figures of the game on this machine: the time from launch to the first title frame in a
+# window (median of 10 launches), the CPU cores the process spends on each screen over 10 s (CPU time of
+# the process per second of wall time, so other work on the machine does not count), its peak resident
+# memory there, and the time of the headless season-1 autoplay.
+#
+#   bash scripts/perf-figures.sh [BUILD_DIR]      (default build/release; configure it with benchmarks on)
+#
+# Without DISPLAY it starts its own Xvfb (Debian package xvfb). SECONDS_PER_SCREEN changes the 10 s;
+# SCREENS the list of screens.
+set -euo pipefail
+build=${1:-build/release}
+seconds=${SECONDS_PER_SCREEN:-10}
+screens=${SCREENS:-"title typing finished waiting zizizozod ruzevuduze summary"}
+figures="$build/bench/vantorel_figures"
+[ -x "$figures" ] || { echo "perf-figures: no $figures (build the release preset with benchmarks)" >&2; exit 2; }
+
+xvfb=""
+if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 90 120); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+    done
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap '[ -n "$xvfb" ] && kill "$xvfb"' EXIT
+    export DISPLAY=$display
+    sleep 1
+fi
+
+echo "first title frame in a window (ms from launch), 10 launches:"
+firsts=()
+for i in $(seq 10); do
+    line=$(VANTOREL_FIGURES_T0=$(date +%s%N) "$figures" title 0.05 2>/dev/null | grep '^FIGURES:')
+    firsts+=("$(sed -E 's/.*first frame ([0-9.]+) ms.*/\1/' <<<"$line")")
+done
+printf '  %s\n' "$(tr ' ' '\n' <<<"${firsts[*]}" | sort -n | tr '\n' ' ')"
+echo "  median $(tr ' ' '\n' <<<"${firsts[*]}" | sort -n | awk '{a[NR]=$1} END {print (a[5]+a[6])/2}') ms"
+
+echo "screens, ${seconds} s each:"
+for screen in $screens; do
+    "$figures" "$screen" "$seconds" 2>/dev/null | grep '^FIGURES:' | sed 's/^FIGURES: /  /'
+done
+
+docs=$(mktemp -d)
+start=$(date +%s%N)
+"$build/vantorel" --headless --autoplay --documents "$docs" >/dev/null 2>&1 && ok=reached || ok=failed
+echo "headless season-1 autoplay: $(( ($(date +%s%N) - start) / 1000000 )) ms ($ok)"
+rm -rf "$docs"
