@@ -159,6 +159,13 @@ void stars(Canvas& c, uint32_t seed, float density, float brightness, float maxY
     }
 }
 
+// A book's spine in the muted colours of an old library.
+Color hsvBook(Rng& rng)
+{
+    static const Color spines[] = {hex(0x6a2a1a), hex(0x2a4a3a), hex(0x3a2a5a), hex(0x8a6a2a), hex(0x5a1a2a), hex(0x2a3a5a)};
+    return spines[static_cast<int>(rng.range(0, 5.99f))];
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Season 3's end: the Builders' bench, Pim's last letter, and Earth in January.
 
@@ -887,6 +894,349 @@ void blackholeScan(Canvas& c, uint32_t seed)
     (void)seed;
 }
 
+
+// ---------------------------------------------------------------------------------------------------------
+// The Hand's copies and the dreams it gives.
+
+// A crew member's bust as a green copy: every tone mapped onto one flat green, no shadow behind it.
+void greenCopy(Canvas& c, const std::string& who, float x, float y, float size)
+{
+    Canvas bust(size, size, c.scale());
+    portraitInto(bust, who, "2", 0, 0, size);
+    bust.each([](float, float, Color u) {
+        float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
+        return withAlpha(ramp({{0, hex(0x06301a)}, {0.5f, hex(0x2ad06a)}, {1, hex(0xd0ffd8)}}, l), u.a);
+    });
+    c.draw(bust, x, y);
+}
+
+void greenCrew(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w / 2, h * 0.4f, w * 0.7f, hex(0x3a0808), hex(0x070102)));
+    mappedNoise(c, seed, 50, {{0.4f, rgb(0.5f, 0.05f, 0.05f, 0)}, {0.8f, rgb(0.6f, 0.08f, 0.06f, 0.5f)}}, 0.6f);
+    const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
+    for (int i = 0; i < 4; ++i) {
+        float x = w * (0.03f + i * 0.24f);
+        c.ellipse(x + 47, h * 0.93f, 40, 5, rgb(0.2f, 1, 0.4f, 0.15f)); // they stand in their own light
+        greenCopy(c, crew[i], x, h * 0.2f, 94);
+    }
+    c.rect(0, h * 0.2f + 94, w, h, linear(0, h * 0.2f + 94, hex(0x1a0404), 0, h, hex(0x050101)));
+    bloom(c, 0.6f, 10, 0.5f);
+    vignette(c, 0.5f);
+}
+
+void greenSarge(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w / 2, h / 2, w * 0.6f, hex(0x2a0505), hex(0x050101)));
+    mappedNoise(c, seed, 40, {{0.45f, rgb(0.5f, 0.05f, 0.05f, 0)}, {0.8f, rgb(0.5f, 0.05f, 0.05f, 0.5f)}}, 0.5f);
+    greenCopy(c, "sarge", w / 2 - 90, h * 0.1f, 180);
+    // The salute: an arm raised to the brow, flat green like the rest.
+    float sx = w / 2 + 62, sy = h * 0.1f + 170;
+    c.line(sx, sy, sx + 8, sy - 70, 14, hex(0x2ad06a));
+    c.line(sx + 8, sy - 70, sx - 34, sy - 104, 12, hex(0x5aeb8a));
+    c.roundRect(sx - 52, sy - 116, 22, 12, 4, hex(0x8affa8));
+    (void)seed;
+    vignette(c, 0.5f);
+}
+
+void dreamLibrary(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    float vx = w * 0.5f, vy = h * 0.42f; // the vanishing point, where there is no end wall
+    c.fill(linear(0, 0, hex(0x2a1a0c), 0, h, hex(0x100804)));
+    Rng rng(seed);
+    // Shelves on both sides running to the vanishing point, books on each, haze growing with distance.
+    for (int side = 0; side < 2; ++side) {
+        float dir = side ? 1.f : -1.f;
+        for (int k = 40; k >= 1; --k) {
+            float t = k / 40.f;          // 1 near, 0 far
+            float d = t * t;            // perspective: near slices are wide
+            float x0 = vx + dir * (8 + d * w * 0.62f), x1 = vx + dir * (8 + (k - 1) * (k - 1) / 1600.f * w * 0.62f);
+            float top = vy - (6 + d * h * 1.1f), bottom = vy + (4 + d * h * 0.7f);
+            Color haze = hex(0xe8c890);
+            for (int shelf = 0; shelf < 9; ++shelf) {
+                float y0 = top + (bottom - top) * shelf / 9.f, y1 = top + (bottom - top) * (shelf + 1) / 9.f;
+                Color book = mix(hsvBook(rng), haze, 1 - t);
+                c.rect(std::min(x0, x1), y0, std::fabs(x1 - x0) + 0.5f, (y1 - y0) * 0.85f, shade(book, 0.5f + 0.5f * t));
+                c.rect(std::min(x0, x1), y1 - (y1 - y0) * 0.15f, std::fabs(x1 - x0) + 0.5f, (y1 - y0) * 0.15f,
+                       mix(hex(0x3a2410), haze, 1 - t));
+            }
+            if (k % 13 == 5 && t < 0.5f) { // small grinning pale-green faces between the books, far off
+                float fx = (x0 + x1) / 2, fy = top + (bottom - top) * rng.range(0.2f, 0.8f);
+                c.circle(fx, fy, 2.4f * t + 1, hex(0x9affb0));
+                c.rect(fx - 1.2f, fy + 0.4f, 2.4f, 0.5f, hex(0x103a18));
+            }
+        }
+    }
+    c.rect(0, vy + 4, w, h, linear(0, vy, withAlpha(hex(0x3a2410), 0), 0, h, hex(0x2a1808)));
+    c.glow(vx, vy, 120, hex(0xffe0a0), 0.6f); // haze at the end that is not there
+    for (int i = 0; i < 3; ++i)
+        c.glow(w * (0.12f + 0.38f * i), h * 0.08f, 60, hex(0xffc060), 0.5f); // warm lamps near
+    bloom(c, 0.7f, 12, 0.5f);
+    vignette(c, 0.45f);
+}
+
+void dreamParade(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), horizon = h * 0.55f;
+    c.fill([&](float, float y) {
+        return ramp({{0, hex(0x2a3a6a)}, {0.35f, hex(0x8a7aa0)}, {0.55f, hex(0xffc890)}}, y / h);
+    });
+    c.glow(w * 0.5f, horizon, 60, hex(0xfff0c0), 0.9f); // the low sun behind
+    c.rect(0, horizon, w, h - horizon, linear(0, horizon, hex(0x8a8070), 0, h, hex(0x4a4238)));
+    // Green grinning figures in perfect rows far at the back.
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 30; ++i) {
+            float x = w * 0.12f + i * (w * 0.76f / 29), y = horizon + 4 + row * 4.f;
+            c.rect(x - 1, y - 5, 2, 5, hex(0x2aa04a));
+            c.circle(x, y - 6, 1.2f, hex(0x6aff8a));
+        }
+    // Flags at full mast.
+    for (int i = 0; i < 5; ++i) {
+        float x = w * (0.15f + i * 0.175f);
+        c.rect(x, horizon - 70, 1.5f, 70, hex(0x2a2a30));
+        c.polygon({x + 1.5f, horizon - 70, x + 24, horizon - 66, x + 1.5f, horizon - 60}, i % 2 ? hex(0x3acd5a) : hex(0xd8d8d0));
+    }
+    // One lone bench in the middle foreground, its long cold shadow thrown towards us.
+    float bx = w * 0.5f, by = h * 0.8f;
+    c.polygon({bx - 40, by + 4, bx + 40, by + 4, bx + 90, h, bx - 10, h}, rgb(0.1f, 0.12f, 0.25f, 0.45f));
+    c.rect(bx - 44, by - 10, 88, 6, hex(0x2a2218));
+    c.rect(bx - 40, by - 4, 4, 10, hex(0x2a2218));
+    c.rect(bx + 36, by - 4, 4, 10, hex(0x2a2218));
+    rimLight(c, [&](float x, float y) { return sdBox(x, y, bx, by - 7, 44, 3); }, {bx - 50, by - 16, bx + 50, by}, -1.57f, 1.2f,
+             hex(0xffd8a0), 1);
+    (void)seed;
+    bloom(c, 0.75f, 14, 0.6f);
+    vignette(c, 0.35f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Illi, the reef's glowing child, and her cameras; the Museum; the Vantorel's cameras.
+
+void illiFace(Canvas& c, float cx, float cy, float r)
+{
+    c.glow(cx, cy, r * 3, hex(0xbfffe8), 0.8f);
+    c.circle(cx, cy, r, radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.4f, hex(0xffffff), hex(0x8affd8)));
+    c.ellipse(cx - r * 0.35f, cy - r * 0.05f, r * 0.12f, r * 0.17f, hex(0x1a4a40));
+    c.ellipse(cx + r * 0.35f, cy - r * 0.05f, r * 0.12f, r * 0.17f, hex(0x1a4a40));
+    c.circle(cx - r * 0.32f, cy - r * 0.1f, r * 0.04f, rgb(1, 1, 1));
+    c.circle(cx + r * 0.38f, cy - r * 0.1f, r * 0.04f, rgb(1, 1, 1));
+    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy + r * 0.1f, r * 0.35f)) - r * 0.03f + (y < cy + r * 0.3f ? 1e3f : 0); },
+            {cx - r, cy, cx + r, cy + r}, solid(hex(0x1a4a40)));
+}
+
+void illiLens(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x2a3440), 0, h, hex(0x10161c)));
+    silhouette(c, [&](float x) { return h * 0.5f + 40 * fbm(x / 50, 0, seed, 3) - x * 0.2f; }, hex(0x1a2028), hex(0x2a3440), 0.3f);
+    Rng rng(seed);
+    for (int i = 0; i < 160; ++i) { // rain
+        float x = rng.range(0, w), y = rng.range(0, h);
+        c.line(x, y, x - 3, y + 12, 0.6f, rgb(0.8f, 0.9f, 1, 0.25f));
+    }
+    // Her face pressed right up to the lens: huge, soft at the edges, bent by the glass.
+    illiFace(c, w * 0.5f, h * 0.58f, 82);
+    for (int i = 0; i < 24; ++i) { // drops on the lens
+        float x = rng.range(0, w), y = rng.range(0, h), r = rng.range(2, 6);
+        c.circle(x, y, r, rgb(0.9f, 1, 1, 0.18f));
+        c.circle(x - r * 0.3f, y - r * 0.3f, r * 0.3f, rgb(1, 1, 1, 0.5f));
+    }
+    c.text("CAM 1  CLIFF", kFontPixel, 14, 10, 6, hex(0xd8e8f0));
+    bloom(c, 0.6f, 14, 0.6f);
+    vignette(c, 0.7f);
+}
+
+void illiScoop(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w / 2, h / 2, w * 0.6f, hex(0x1a1e24), hex(0x050608)));
+    // The scoop's filter grille, in perspective, and Illi curled up in it.
+    float cx = w * 0.52f, cy = h * 0.58f;
+    illiFace(c, cx, cy - 18, 24);
+    c.ellipse(cx + 10, cy + 18, 40, 20, radial(cx, cy + 10, 50, hex(0xe8fff4), hex(0x6ad8b0)));
+    c.glow(cx, cy, 120, hex(0x8affd8), 0.5f);
+    for (float x = -20; x < w + 20; x += 22)
+        c.line(x, 0, x + (x - w / 2) * 0.25f, h, 3, hex(0x3a4048));
+    for (float y = 12; y < h; y += 22)
+        c.rect(0, y, w, 2.5f, hex(0x3a4048));
+    c.text("INTAKE CAM", kFontPixel, 14, 10, 6, hex(0xcfd8e0));
+    (void)seed;
+    bloom(c, 0.6f, 12, 0.6f);
+    vignette(c, 0.55f);
+}
+
+void museumHall(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), vx = w / 2, vy = h * 0.45f;
+    c.fill(linear(0, 0, hex(0x3a2a18), 0, h, hex(0x140c06)));
+    // High windows letting in soft gold light.
+    for (int i = 0; i < 4; ++i) {
+        float x = w * (0.1f + i * 0.27f);
+        c.rect(x, 8, 26, 50, hex(0xffd890));
+        c.polygon({x, 58, x + 26, 58, x + 60, h, x - 20, h}, rgb(1, 0.85f, 0.5f, 0.08f));
+    }
+    // The floor running to the far end.
+    c.polygon({0, h, w, h, vx + 30, vy, vx - 30, vy}, linear(0, vy, hex(0x5a4228), 0, h, hex(0x2a1c10)));
+    // Glass cases in two rows, nearer ones bigger; keys, doors, odd socks inside.
+    Rng rng(seed);
+    for (int k = 5; k >= 1; --k) {
+        float t = k / 5.f, d = t * t;
+        for (int side = 0; side < 2; ++side) {
+            float dir = side ? 1.f : -1.f, x = vx + dir * (30 + d * w * 0.42f), y = vy + 4 + d * h * 0.45f;
+            float cw = 12 + 46 * d, ch = 10 + 36 * d;
+            c.rect(x - cw / 2, y - ch, cw, ch, rgb(0.7f, 0.85f, 0.9f, 0.18f));
+            c.rect(x - cw / 2, y, cw, 4 * d + 1, hex(0x2a1c10));
+            int what = rng.range(0, 3);
+            Color thing = what < 1 ? hex(0xe8c040) : (what < 2 ? hex(0x8a5a3a) : hex(0xd86a8a));
+            c.rect(x - cw * 0.15f, y - ch * 0.6f, cw * 0.3f, ch * 0.4f, thing);
+            c.rect(x - cw / 2, y - ch, cw, 1, rgb(1, 1, 1, 0.5f));
+        }
+    }
+    // A child's kite hanging from the ceiling.
+    float kx = w * 0.34f, ky = h * 0.22f;
+    c.polygon({kx, ky - 14, kx + 10, ky, kx, ky + 18, kx - 10, ky}, hex(0xe84a4a));
+    c.line(kx, ky + 18, kx + 16, ky + 50, 0.8f, hex(0xe8d8b0));
+    c.line(kx, ky - 14, kx, 0, 0.5f, rgb(1, 1, 1, 0.3f));
+    // A small queue at the far end under one spotlight: the focal point.
+    c.polygon({vx - 6, 0, vx + 6, 0, vx + 30, vy + 6, vx - 30, vy + 6}, rgb(1, 0.95f, 0.8f, 0.12f));
+    c.glow(vx, vy, 40, hex(0xfff0c8), 0.6f);
+    for (int i = 0; i < 6; ++i) {
+        float x = vx - 14 + i * 6.f;
+        c.rect(x - 1.2f, vy - 6, 2.4f, 7, hex(0x1a120a));
+        c.circle(x, vy - 7.5f, 1.4f, hex(0x1a120a));
+    }
+    bloom(c, 0.7f, 12, 0.6f);
+    vignette(c, 0.45f);
+}
+
+void sensorSmudge(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A flat featureless grey: a lens cover seen from behind. Almost nothing, on purpose.
+    c.fill(radial(w * 0.48f, h * 0.52f, w * 0.8f, hex(0x8a8c90), hex(0x5a5c60)));
+    mappedNoise(c, seed, 90, {{0.4f, rgb(0.5f, 0.5f, 0.52f, 0)}, {0.7f, rgb(0.62f, 0.63f, 0.65f, 0.5f)}}, 0.6f);
+    Color hud = hex(0x7affb0);
+    c.text("SENSOR 3", kFontPixel, 14, 10, 6, hud);
+    c.text("SIGNAL: NONE", kFontPixel, 14, w - 10, 6, hud, 1);
+    c.ring(w / 2, h / 2, 18, 1, withAlpha(hud, 0.8f));
+    c.rect(w / 2 - 30, h / 2, 20, 1, hud);
+    c.rect(w / 2 + 10, h / 2, 20, 1, hud);
+    for (int i = 0; i < 4; ++i) { // the HUD's corner brackets
+        float x = i % 2 ? w - 20 : 20, y = i / 2 ? h - 20 : 24, dx = i % 2 ? -12 : 12, dy = i / 2 ? -12 : 12;
+        c.rect(std::min(x, x + dx), y, 12, 1, hud);
+        c.rect(x, std::min(y, y + dy), 1, 12, hud);
+    }
+}
+
+void stardustStorm(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x04040a)));
+    stars(c, seed, 1, 0.6f);
+    // A storm as wide as a sun, rolling across the dark: a band of glittering cloud, brightest at its front.
+    mappedNoise(c, seed, 46,
+                {{0.3f, rgb(0.2f, 0.15f, 0.4f, 0)}, {0.5f, rgb(0.5f, 0.35f, 0.7f, 0.6f)}, {0.7f, rgb(0.95f, 0.75f, 0.6f, 0.9f)},
+                 {0.85f, rgb(1, 0.97f, 0.9f, 1)}},
+                1, [&](float x, float y) {
+                    float band = 1 - std::fabs(y - h * (0.55f - 0.25f * x / w)) / (h * 0.32f);
+                    return band * 1.6f * std::clamp(x / (w * 0.7f) + 0.2f, 0.f, 1.f);
+                });
+    Rng rng(seed);
+    for (int i = 0; i < 700; ++i) { // the glitter
+        float x = rng.range(0, w), y = h * (0.55f - 0.25f * x / w) + rng.range(-1, 1) * rng.range(0, h * 0.3f);
+        c.circle(x, y, rng.range(0.3f, 0.9f), rgb(1, 0.97f, 0.9f, rng.range(0.3f, 1)));
+    }
+    bloom(c, 0.65f, 14, 0.7f);
+    vignette(c, 0.3f);
+}
+
+void hullCam(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // Grainy night-vision: the hull's curve in the foreground, black space, a vague shadow at the edge.
+    c.fill(solid(hex(0x020a04)));
+    c.shape([&](float x, float y) { return std::hypot(x - w * 0.15f, y - h * 2.1f) - h * 1.75f; }, {0, 0, w, h},
+            [&](float x, float y) { return ramp({{0, hex(0x0a2a10)}, {1, hex(0x3a8a3a)}}, std::clamp(1 - (y - h * 0.35f) / h - x / w * 0.3f, 0.f, 1.f)); });
+    for (int i = 0; i < 6; ++i) { // hull plate seams running along the curve
+        float a = -1.2f + i * 0.18f;
+        float x = w * 0.15f + std::cos(a) * h * 1.75f, y = h * 2.1f + std::sin(a) * h * 1.75f;
+        c.line(x, y, x + std::cos(a) * 12, y + std::sin(a) * 12, 1, hex(0x0a1a0a));
+    }
+    c.ellipse(w * 0.93f, h * 0.32f, 28, 44, rgb(0, 0.02f, 0, 0.55f));
+    c.glow(w * 0.93f, h * 0.32f, 50, hex(0x000000), 0.3f);
+    Rng rng(seed);
+    c.each([&](float, float, Color u) { // sensor grain
+        float n = rng.range(-0.08f, 0.08f);
+        return Color{u.r + n * 0.5f, u.g + n, u.b + n * 0.4f, u.a};
+    });
+    c.text("CAM 4", kFontPixel, 16, 12, 8, hex(0x9fff9f));
+    c.text("IR", kFontPixel, 16, w - 12, 8, hex(0x9fff9f), 1);
+    c.ring(w / 2, h / 2, 16, 1, withAlpha(hex(0x9fff9f), 0.7f));
+    vignette(c, 0.6f);
+}
+
+void intakeSock(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.5f;
+    c.fill(solid(hex(0x060606)));
+    // Ribs of the intake running away into the dark.
+    for (int i = 12; i >= 1; --i) {
+        float t = i / 12.f;
+        c.ring(cx, cy, 12 + t * t * 200, 3 + t * 5, shade(hex(0x6a7080), 0.2f + 0.8f * t));
+    }
+    c.glow(cx + 40, cy - 50, 140, hex(0xffd8a0), 0.25f); // the camera's own lamp
+    // One grey regulation sock, slightly singed: the focal point.
+    std::vector<float> sock = {cx - 34, cy - 40, cx - 4, cy - 44, cx + 2, cy + 8, cx + 40, cy + 16, cx + 44, cy + 40, cx - 8, cy + 38, cx - 30, cy + 16};
+    c.polygon(sock, linear(cx - 40, cy - 40, hex(0xb0b0b0), cx + 40, cy + 40, hex(0x6a6a6a)));
+    c.rect(cx - 34, cy - 44, 30, 8, hex(0xd0d0d0)); // the cuff
+    for (int i = 0; i < 3; ++i)
+        c.rect(cx - 32, cy - 40 + i * 2.5f, 26, 0.8f, hex(0x8a8a8a));
+    c.ellipse(cx + 34, cy + 32, 12, 8, rgb(0.15f, 0.1f, 0.05f, 0.8f)); // the singe at the toe
+    rimLight(c, [&](float x, float y) { return sdPolygon(x, y, sock); }, {cx - 50, cy - 50, cx + 50, cy + 50}, -0.9f, 1.5f,
+             hex(0xffe0b0), 0.8f);
+    c.text("INTAKE 2", kFontPixel, 14, 10, 6, hex(0xcfd8e0));
+    (void)seed;
+    vignette(c, 0.5f);
+}
+
+void pimLetter(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x2a2a3a), 0, h, hex(0x12121c)));
+    // Lined paper, big wobbly letters, a crayon drawing of a ship and a wave.
+    float px = w * 0.16f, py = h * 0.06f, pw = w * 0.68f, ph = h * 0.9f;
+    c.rect(px + 4, py + 5, pw, ph, rgb(0, 0, 0, 0.4f));
+    c.rect(px, py, pw, ph, hex(0xfbf8ec));
+    for (float y = py + 30; y < py + ph; y += 15)
+        c.rect(px, y, pw, 0.8f, hex(0xa8c0e0));
+    c.rect(px + 22, py, 0.8f, ph, hex(0xe8a0a0));
+    const char* letters = "DEAR DAD";
+    float x = px + 34;
+    Rng rng(seed);
+    for (const char* l = letters; *l; ++l) {
+        std::string one(1, *l);
+        float size = rng.range(24, 30);
+        x += c.text(one, kFontBold, size, x, py + 8 + rng.range(-3, 3), hex(0x2a4ab0)) + 2;
+    }
+    // The crayon: a ship riding a wave, waxy strokes.
+    auto crayon = [&](std::vector<float> xy, Color col) {
+        for (size_t i = 0; i + 3 < xy.size(); i += 2)
+            for (int k = 0; k < 3; ++k)
+                c.line(xy[i] + rng.range(-1, 1), xy[i + 1] + rng.range(-1, 1), xy[i + 2] + rng.range(-1, 1), xy[i + 3] + rng.range(-1, 1), 1.4f,
+                       withAlpha(col, 0.55f));
+    };
+    float sx = px + pw * 0.5f, sy = py + ph * 0.62f;
+    crayon({sx - 50, sy, sx - 20, sy - 20, sx + 40, sy - 18, sx + 56, sy, sx - 50, sy}, hex(0x3a6ad8));
+    crayon({sx - 10, sy - 20, sx - 6, sy - 36, sx + 14, sy - 36, sx + 16, sy - 19}, hex(0x3a6ad8));
+    crayon({sx - 80, sy + 20, sx - 60, sy + 8, sx - 40, sy + 20, sx - 20, sy + 8, sx, sy + 20, sx + 20, sy + 8, sx + 40, sy + 20, sx + 60, sy + 8,
+            sx + 80, sy + 20},
+           hex(0x2aa0c8));
+    crayon({sx + 60, sy - 50, sx + 70, sy - 60, sx + 80, sy - 50, sx + 70, sy - 40, sx + 60, sy - 50}, hex(0xffc020));
+}
+
 } // namespace
 
 const std::map<std::string, StoryPainter>& storyPictures()
@@ -899,6 +1249,10 @@ const std::map<std::string, StoryPainter>& storyPictures()
         {"mahobi2", mahobi2},     {"handMoon", handMoon},         {"handDive", handDive},
         {"handTurn", handTurn},   {"handEye", handEye},           {"sargePalm", sargePalm},
         {"handLock", handLock},   {"horizonRing", horizonRing},   {"blackholeScan", blackholeScan},
+        {"greenCrew", greenCrew}, {"greenSarge", greenSarge},       {"dreamLibrary", dreamLibrary},
+        {"dreamParade", dreamParade}, {"illiLens", illiLens},       {"illiScoop", illiScoop},
+        {"museumHall", museumHall}, {"sensorSmudge", sensorSmudge}, {"stardustStorm", stardustStorm},
+        {"hullCam", hullCam},     {"intakeSock", intakeSock},       {"pimLetter", pimLetter},
     };
     return table;
 }
