@@ -1237,6 +1237,204 @@ void pimLetter(Canvas& c, uint32_t seed)
     crayon({sx + 60, sy - 50, sx + 70, sy - 60, sx + 80, sy - 50, sx + 70, sy - 40, sx + 60, sy - 50}, hex(0xffc020));
 }
 
+
+// ---------------------------------------------------------------------------------------------------------
+// Season 3's rally and repairs; the engine room's set; the Graveyard.
+
+// A small ship seen side on, for fleets and scopes: a hull, a cabin and a drive.
+void smallShip(Canvas& c, float cx, float cy, float s, Color hull, Color drive)
+{
+    c.polygon({cx - 20 * s, cy + 2 * s, cx - 8 * s, cy - 6 * s, cx + 16 * s, cy - 5 * s, cx + 22 * s, cy + 1 * s, cx + 12 * s, cy + 6 * s,
+               cx - 14 * s, cy + 6 * s},
+              hull);
+    c.rect(cx - 6 * s, cy - 10 * s, 10 * s, 5 * s, shade(hull, 0.8f));
+    c.glow(cx - 21 * s, cy + 2 * s, 10 * s, drive, 0.9f);
+}
+
+void driftWarning(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x010301)));
+    Color green = hex(0x5aff7a);
+    // Plain green type, and under it the Drift with a red arrow to its centre.
+    float y = 12;
+    for (const char* line : {"THIS IS THE VANTOREL.", "MOVE YOUR SHIPS, YOUR HOMES", "AND YOUR CHILDREN."}) {
+        c.text(line, kFontPixel, 20, w / 2, y, green, 0.5f);
+        y += 22;
+    }
+    float cx = w / 2, cy = h * 0.68f;
+    Rng rng(seed);
+    for (int i = 0; i < 160; ++i) {
+        float a = rng.range(0, kTau), r = std::sqrt(rng.uniform()) * 90;
+        c.circle(cx + std::cos(a) * r * 1.6f, cy + std::sin(a) * r * 0.55f, rng.range(0.6f, 1.6f), withAlpha(green, rng.range(0.2f, 0.7f)));
+    }
+    c.shape([&](float x, float yy) { return std::fabs(sdEllipse(x, yy, cx, cy, 150, 52)) - 0.8f; }, {0, 0, w, h}, solid(withAlpha(green, 0.6f)));
+    c.circle(cx, cy, 5, rgb(0, 0, 0, 1));
+    c.ring(cx, cy, 6, 1.2f, hex(0xffd060));
+    c.line(cx + 110, cy - 54, cx + 12, cy - 6, 3, hex(0xff3a2a));
+    c.polygon({cx + 6, cy - 2, cx + 22, cy - 6, cx + 13, cy - 18}, hex(0xff3a2a));
+    c.glow(cx, cy, 30, hex(0xff3a2a), 0.4f);
+}
+
+void friendsFleet(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w / 2, cy = h / 2;
+    // The scope: rings and a sweep; the Vantorel in the middle, answering blips round it in a loose ring.
+    c.fill(radial(cx, cy, w * 0.6f, hex(0x04181a), hex(0x010506)));
+    Color scope = hex(0x4affd8);
+    for (int i = 1; i <= 4; ++i)
+        c.ring(cx, cy, i * 30.f, 0.7f, withAlpha(scope, 0.3f));
+    c.rect(cx - 130, cy, 260, 0.6f, withAlpha(scope, 0.25f));
+    c.rect(cx, cy - 125, 0.6f, 250, withAlpha(scope, 0.25f));
+    c.shape([&](float x, float y) { return std::hypot(x - cx, y - cy) - 125; }, {0, 0, w, h}, [&](float x, float y) {
+        float a = std::atan2(y - cy, x - cx), d = std::fmod(a + 3.1416f + kTau - 0.8f, kTau);
+        return withAlpha(scope, d > kTau - 1.2f ? (d - (kTau - 1.2f)) / 1.2f * 0.25f : 0);
+    });
+    smallShip(c, cx, cy, 0.6f, hex(0xe8f0f0), hex(0xff9a3c));
+    struct Blip {
+        float a, r;
+        const char* label;
+        Color col;
+    } blips[] = {{-2.6f, 70, "TUG", scope},       {-1.7f, 92, "CUTTER", scope}, {-1.2f, 84, "CUTTER", scope},
+                 {-0.2f, 96, "ON FIRE", hex(0xff7a3a)}, {0.9f, 78, "GOLD YACHT", hex(0xffd060)}, {2.2f, 90, "", hex(0xcfe8ff)}};
+    Rng rng(seed);
+    for (const auto& b : blips) {
+        float x = cx + std::cos(b.a) * b.r * 1.3f, y = cy + std::sin(b.a) * b.r * 0.85f;
+        if (*b.label == 0) { // the faint sparkle of the swarm
+            for (int i = 0; i < 30; ++i)
+                c.circle(x + rng.range(-14, 14), y + rng.range(-10, 10), 0.7f, withAlpha(b.col, rng.range(0.3f, 0.8f)));
+            continue;
+        }
+        c.circle(x, y, 2.5f, b.col);
+        c.glow(x, y, 12, b.col, 0.7f);
+        c.text(b.label, kFontPixel, 14, x, y + 5, withAlpha(b.col, 0.9f), 0.5f);
+    }
+    bloom(c, 0.6f, 10, 0.5f);
+}
+
+void repairBay(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x1a1e26), 0, h, hex(0x0a0c10)));
+    // Doubled hull plates stacked on the deck, gold panels from a yacht against the wall.
+    c.rect(0, h * 0.7f, w, h * 0.3f, linear(0, h * 0.7f, hex(0x2a303a), 0, h, hex(0x14181e)));
+    for (int i = 0; i < 5; ++i)
+        c.rect(w * 0.06f + i * 2.f, h * 0.7f - 10 - i * 7.f, 90, 6, i % 2 ? hex(0x6a7280) : hex(0x8a92a0));
+    for (int i = 0; i < 3; ++i)
+        c.polygon({w * 0.72f + i * 26.f, h * 0.7f, w * 0.72f + i * 26.f + 20, h * 0.7f, w * 0.72f + i * 26.f + 34, h * 0.22f,
+                   w * 0.72f + i * 26.f + 16, h * 0.22f},
+                  linear(0, h * 0.2f, hex(0xffe08a), 0, h * 0.7f, hex(0xa07a20)));
+    // The welding glow in the centre: the focal point, sparks flying.
+    float wx = w * 0.48f, wy = h * 0.5f;
+    c.rect(wx - 60, wy - 30, 120, 50, hex(0x3a4250));
+    c.glow(wx, wy, 110, hex(0x9ad8ff), 0.7f);
+    c.glow(wx, wy, 24, hex(0xffffff), 1);
+    Rng rng(seed);
+    for (int i = 0; i < 50; ++i) {
+        float a = rng.range(-3.1f, 0.2f), len = rng.range(6, 40);
+        c.line(wx, wy, wx + std::cos(a) * len, wy + std::sin(a) * len + len * len * 0.01f, 0.8f, hex(0xffd890));
+    }
+    // One wobbling coolant pump in the foreground, blurred with its wobble.
+    float px = w * 0.24f, py = h * 0.86f;
+    for (int k = 0; k < 3; ++k)
+        c.roundRect(px - 22 + k * 2.f, py - 40, 44, 44, 8, withAlpha(hex(0x4a6a8a), 0.45f));
+    c.rect(px - 30, py - 24, 60, 6, hex(0x2a3a4a));
+    bloom(c, 0.7f, 14, 0.6f);
+    vignette(c, 0.45f);
+}
+
+void handMemo(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // Cold office white filling the screen.
+    c.fill(linear(0, 0, hex(0xf4f6f8), 0, h, hex(0xdfe4ea)));
+    // The letterhead: a five-fingered hand.
+    HandPose hand{34, 32, 0.22f, 0};
+    c.shape([&](float x, float y) { return sdHand(x, y, hand); }, handBounds(hand), solid(hex(0x2a3a5a)));
+    c.text("THE HAND  \xc2\xb7  OFFICE OF THE COMMANDER", kFontVegur, 14, 58, 20, hex(0x2a3a5a));
+    c.rect(14, 52, w - 28, 1, hex(0x2a3a5a));
+    Rng rng(seed);
+    for (int p = 0; p < 3; ++p) // neat paragraphs
+        for (int l = 0; l < 4; ++l)
+            c.rect(20, 64 + p * 42.f + l * 8.f, (w - 40) * (l == 3 ? rng.range(0.4f, 0.7f) : 1), 2.5f, hex(0x9aa4b4));
+    c.rect(w * 0.45f, h - 46, w * 0.48f, 1, hex(0x2a3a5a));
+    c.text("Approved by Commander APEX", kFontBook, 15, w * 0.69f, h - 40, hex(0x2a3a5a), 0.5f);
+    // A coffee ring in one corner: the only warm thing on the page.
+    c.ring(w - 42, 90, 20, 2.5f, withAlpha(hex(0x8a5a2a), 0.45f));
+    c.ring(w - 40, 92, 18, 1, withAlpha(hex(0x8a5a2a), 0.3f));
+}
+
+void handShadow(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x02040c), 0, h, hex(0x060a18)));
+    stars(c, seed, 1.2f, 0.7f);
+    // A vast dark hand against the stars, fingers lifting a small glowing core out of a broken ship.
+    HandPose hand{w * 0.42f, h * 0.2f, 1.6f, 3.14159f, 0.35f};
+    c.shape([&](float x, float y) { return sdHand(x, y, hand); }, {0, 0, w, h}, solid(hex(0x05070c)));
+    rimLight(c, [&](float x, float y) { return sdHand(x, y, hand); }, {0, 0, w, h}, 1.2f, 1.6f, hex(0x6a9aff), 0.7f);
+    float sx = w * 0.52f, sy = h * 0.86f; // the broken ship below
+    c.polygon({sx - 90, sy, sx - 40, sy - 18, sx - 6, sy - 12, sx - 12, sy + 10, sx - 80, sy + 14}, hex(0x2a3040));
+    c.polygon({sx + 10, sy - 10, sx + 70, sy - 14, sx + 96, sy + 2, sx + 60, sy + 16, sx + 16, sy + 12}, hex(0x2a3040));
+    float kx = w * 0.46f, ky = h * 0.64f; // the core, the one bright thing
+    c.glow(kx, ky, 50, hex(0x7ad8ff), 0.9f);
+    c.circle(kx, ky, 7, hex(0xdff4ff));
+    bloom(c, 0.6f, 12, 0.7f);
+    vignette(c, 0.4f);
+}
+
+void handWrist(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.45f, cy = h * 0.5f;
+    c.fill(solid(hex(0x050c14)));
+    Color line = hex(0xbfd8ff);
+    // The great joint from below in pale lines: two bones meeting in a ball.
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, cx - 110, cy, 80, 28, 10)) - 0.8f; }, {0, 0, w, h}, solid(line));
+    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, 40)) - 0.8f; }, {0, 0, w, h}, solid(line));
+    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, 30)) - 0.5f; }, {0, 0, w, h}, solid(withAlpha(line, 0.5f)));
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, cx + 100, cy - 10, 70, 34, 12)) - 0.8f; }, {0, 0, w, h}, solid(line));
+    // A dotted arc for how it turns.
+    for (float a = -2.4f; a < -0.4f; a += 0.08f)
+        c.circle(cx + std::cos(a) * 70, cy + std::sin(a) * 70, 1, line);
+    c.polygon({cx + std::cos(-0.4f) * 70 - 4, cy + std::sin(-0.4f) * 70 - 6, cx + std::cos(-0.4f) * 70 + 6, cy + std::sin(-0.4f) * 70,
+               cx + std::cos(-0.4f) * 70 - 4, cy + std::sin(-0.4f) * 70 + 4},
+              line);
+    // One shaded wedge behind it: the blind spot, the focal point.
+    c.shape([&](float x, float y) {
+        float a = std::atan2(y - cy, x - cx);
+        float r = std::hypot(x - cx, y - cy);
+        return (a > 1.9f && a < 2.6f && r > 42 && r < 120) ? -1.f : 1.f;
+    },
+            {0, 0, w, h}, solid(withAlpha(hex(0xff5a4a), 0.35f)));
+    c.text("BLIND SPOT", kFontPixel, 14, cx - 96, cy + 84, hex(0xff8a7a), 0.5f);
+    c.text("WRIST JOINT  -  VIEW FROM BELOW", kFontPixel, 14, 10, 6, withAlpha(line, 0.8f));
+    for (float x = 0; x < w; x += 20)
+        c.rect(x, 0, 0.5f, h, rgb(0.7f, 0.8f, 1, 0.06f));
+    (void)seed;
+}
+
+void kakingYacht(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x05060c), 0, h, hex(0x0c0a14)));
+    stars(c, seed, 1, 0.7f);
+    // The grey Hand far behind, small with distance and fogged.
+    HandPose far{w * 0.8f, h * 0.34f, 0.45f, 0.3f};
+    c.shape([&](float x, float y) { return sdHand(x, y, far); }, handBounds(far), solid(hex(0x3a3c44)));
+    // The Golden Handshake, gold-plated, his own face on the bow.
+    float cx = w * 0.42f, cy = h * 0.6f;
+    std::vector<float> hull = {cx - 130, cy + 10, cx - 80, cy - 30, cx + 90, cy - 26, cx + 140, cy + 2, cx + 100, cy + 30, cx - 100, cy + 32};
+    c.polygon(hull, linear(0, cy - 30, hex(0xfff0a0), 0, cy + 32, hex(0xa07a20)));
+    rimLight(c, [&](float x, float y) { return sdPolygon(x, y, hull); }, {cx - 140, cy - 40, cx + 150, cy + 40}, -1.9f, 2, hex(0xfffbe0), 0.9f);
+    c.roundRect(cx - 70, cy - 8, 120, 18, 4, hex(0xd8a830)); // the banner on its flank
+    c.text("FRIENDS", kFontVegur, 14, cx - 10, cy - 7, hex(0x3a2a08), 0.5f);
+    portraitInto(c, "kaking", "", cx + 80, cy - 30, 52); // his face on the bow
+    c.glow(cx - 134, cy + 10, 40, hex(0x4ab8ff), 1); // the mended engine, a healthy blue
+    c.rect(cx - 140, cy + 4, 12, 12, hex(0x8ad8ff));
+    bloom(c, 0.7f, 12, 0.6f);
+    vignette(c, 0.35f);
+}
+
 } // namespace
 
 const std::map<std::string, StoryPainter>& storyPictures()
@@ -1253,6 +1451,9 @@ const std::map<std::string, StoryPainter>& storyPictures()
         {"dreamParade", dreamParade}, {"illiLens", illiLens},       {"illiScoop", illiScoop},
         {"museumHall", museumHall}, {"sensorSmudge", sensorSmudge}, {"stardustStorm", stardustStorm},
         {"hullCam", hullCam},     {"intakeSock", intakeSock},       {"pimLetter", pimLetter},
+        {"driftWarning", driftWarning}, {"friendsFleet", friendsFleet}, {"repairBay", repairBay},
+        {"handMemo", handMemo},   {"handShadow", handShadow},       {"handWrist", handWrist},
+        {"kakingYacht", kakingYacht},
     };
     return table;
 }
