@@ -23,6 +23,8 @@ public:
     SurfacePtr readPixels(SDL_Renderer* renderer) const;
     /// The parts of the screen the last compose redrew (the whole screen for a full frame).
     const std::vector<SDL_Rect>& lastDirty() const { return m_dirty; }
+    /// The drawing calls of the last composed frame.
+    const std::vector<DrawOp>& lastFrame() const { return m_previous; }
     /// Frees the kept texture (before the renderer goes).
     void reset();
 

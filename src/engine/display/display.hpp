@@ -97,6 +97,8 @@ public:
     void invalidate() { m_composer.invalidate(); }
     /// What the last render redrew, in pixels (the whole screen for a full frame; empty when nothing).
     const std::vector<SDL_Rect>& lastRedrawn() const { return m_composer.lastDirty(); }
+    /// The drawing calls of the last frame (the screen benchmarks replay them straight to SDL).
+    const std::vector<DrawOp>& lastFrame() const { return m_composer.lastFrame(); }
     /// Renders the frame now and writes it as a PNG; false (and one line) when it cannot.
     bool saveFrame(const std::filesystem::path& file);
     /// The frame clock's time for warp filters that move on their own (wobble). Set by the engine.
