@@ -55,7 +55,7 @@ std::string hexKey(uint64_t h)
 }
 
 struct Options {
-    std::string manifest, content, out, contactSheet, known;
+    std::string manifest, content, out, contactSheet, known, picturesSheet;
     int jobs = 0;
     bool force = false, selfTest = false;
 };
@@ -77,6 +77,8 @@ bool parseArgs(int argc, char** argv, Options& o)
             o.jobs = std::atoi(value().c_str());
         else if (a == "--force")
             o.force = true;
+        else if (a == "--pictures-sheet")
+            o.picturesSheet = value();
         else if (a == "--known-likeness")
             o.known = value();
         else if (a == "--self-test")
@@ -88,7 +90,7 @@ bool parseArgs(int argc, char** argv, Options& o)
     }
     if (!o.selfTest && (o.manifest.empty() || o.out.empty())) {
         std::fprintf(stderr, "usage: assetgen --manifest FILE --content DIR --out DIR [--jobs N] "
-                             "[--contact-sheet FILE] [--known-likeness FILE] [--force] | --self-test [--out DIR]\n");
+                             "[--contact-sheet FILE] [--pictures-sheet FILE] [--known-likeness FILE] [--force] | --self-test [--out DIR]\n");
         return false;
     }
     return true;
@@ -493,6 +495,14 @@ int main(int argc, char** argv)
 
     if (!opt.contactSheet.empty())
         contactSheet(out.string(), opt.contactSheet);
+    if (!opt.picturesSheet.empty()) {
+        std::vector<std::string> shown;
+        for (const auto& e : images)
+            if (e["path"].get<std::string>().rfind("images/pictures/", 0) == 0)
+                shown.push_back(e["path"]);
+        std::sort(shown.begin(), shown.end());
+        picturesSheet(out.string(), shown, opt.picturesSheet);
+    }
     failures += checkLikeness(out, images, opt.known);
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1435,6 +1435,223 @@ void kakingYacht(Canvas& c, uint32_t seed)
     vignette(c, 0.35f);
 }
 
+
+// ---------------------------------------------------------------------------------------------------------
+// Season 1's engine room set, the Graveyard, Crank's moon, the whales' song and the copied cores.
+
+// A big cylindrical drive standing on the deck, lit from one side.
+void drive(Canvas& c, float cx, float top, float bottom, float r, Color light, float lightSide)
+{
+    c.roundRect(cx - r, top, 2 * r, bottom - top, r * 0.4f,
+                linear(cx - r, 0, lightSide > 0 ? hex(0x1a2230) : hex(0x5a6a80), cx + r, 0, lightSide > 0 ? hex(0x5a6a80) : hex(0x1a2230)));
+    for (float y = top + 14; y < bottom - 8; y += 22)
+        c.rect(cx - r, y, 2 * r, 3, hex(0x141a24));
+    c.rect(cx - r, (top + bottom) / 2 - 5, 2 * r, 10, light);
+    c.glow(cx, (top + bottom) / 2, r * 2, light, 0.4f);
+}
+
+void engineRoom(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x1a202c), 0, h, hex(0x0a0d12)));
+    for (int i = 0; i < 4; ++i) // pipes along the ceiling, fading back
+        c.rect(0, 10 + i * 9.f, w, 4, mix(hex(0x4a5668), hex(0x1a202c), i * 0.2f));
+    drive(c, w * 0.3f, h * 0.12f, h * 0.82f, 46, hex(0xffb347), 1);
+    drive(c, w * 0.7f, h * 0.12f, h * 0.82f, 46, hex(0xffb347), -1);
+    c.rect(0, h * 0.82f, w, h * 0.18f, linear(0, h * 0.82f, hex(0x2a3240), 0, h, hex(0x10141a)));
+    // The console between them, an old mug on it: the small human thing in a room of machines.
+    float mx = w * 0.5f, my = h * 0.78f;
+    c.polygon({mx - 40, my, mx + 40, my, mx + 50, h * 0.9f, mx - 50, h * 0.9f}, hex(0x3a4454));
+    for (int i = 0; i < 4; ++i)
+        c.circle(mx - 24 + i * 14.f, my + 10, 2, i == 1 ? hex(0xff6a4a) : hex(0x5fd4ff));
+    c.roundRect(mx + 12, my - 16, 14, 16, 3, hex(0xe8e4da));
+    c.ring(mx + 28, my - 8, 4, 2, hex(0xe8e4da));
+    c.glow(mx, my - 30, 60, hex(0xffd8a0), 0.25f);
+    (void)seed;
+    bloom(c, 0.7f, 12, 0.5f);
+    vignette(c, 0.4f);
+}
+
+void coolantPump(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x202838), 0, h, hex(0x0c1016)));
+    // The engine bay's open frame, and the pump on its chain being lowered in.
+    c.rect(w * 0.1f, h * 0.7f, w * 0.8f, 10, hex(0x3a4454));
+    c.rect(w * 0.1f, h * 0.7f, 10, h * 0.3f, hex(0x3a4454));
+    c.rect(w * 0.9f - 10, h * 0.7f, 10, h * 0.3f, hex(0x3a4454));
+    c.line(w / 2, 0, w / 2, h * 0.22f, 2, hex(0x8a92a0));
+    float px = w / 2, py = h * 0.45f;
+    c.roundRect(px - 62, py - 46, 124, 92, 14, linear(px - 62, 0, hex(0x4a6a5a), px + 62, 0, hex(0x2a3a32)));
+    c.circle(px - 30, py, 24, hex(0x3a5a4a));
+    c.ring(px - 30, py, 24, 3, hex(0x8aa898));
+    for (int i = 0; i < 6; ++i) // bolts
+        c.circle(px - 30 + std::cos(i * 1.047f) * 18, py + std::sin(i * 1.047f) * 18, 2, hex(0xc8d0c8));
+    c.rect(px + 62, py - 12, 30, 16, hex(0x5a6a62));
+    c.rect(px - 92, py + 8, 30, 16, hex(0x5a6a62));
+    // Hand-painted 'CRANK'S', crossed out.
+    c.text("CRANK'S", kFontBold, 16, px + 26, py - 30, hex(0xffd060), 0.5f);
+    c.line(px - 6, py - 12, px + 58, py - 28, 3, hex(0xd83a2a));
+    rimLight(c, [&](float x, float y) { return sdBox(x, y, px, py, 62, 46, 14); }, {px - 70, py - 60, px + 70, py + 60}, -2.2f, 1.5f,
+             hex(0xd8f0e0), 0.8f);
+    (void)seed;
+    vignette(c, 0.45f);
+}
+
+void trackerBlink(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x080a0c)));
+    // Extreme close-up: pipes crowding the frame, grimy, and tucked among them a tiny device.
+    Rng rng(seed);
+    for (int i = 0; i < 7; ++i) {
+        float y = rng.range(-20, h + 20), r = rng.range(14, 34), tilt = rng.range(-0.3f, 0.3f);
+        c.shape([&](float x, float yy) { return std::fabs(yy - (y + (x - w / 2) * tilt)) - r; }, {0, 0, w, h}, [&](float x, float yy) {
+            float k = 1 - std::fabs(yy - (y + (x - w / 2) * tilt)) / r;
+            return ramp({{0, hex(0x101418)}, {0.7f, hex(0x4a5058)}, {1, hex(0x7a8088)}}, k * (0.7f + 0.3f * fbm(x / 20, yy / 20, seed + i, 3)));
+        });
+    }
+    float dx = w * 0.55f, dy = h * 0.55f;
+    c.roundRect(dx - 18, dy - 10, 36, 20, 3, hex(0x1a1a1a));
+    c.rect(dx - 14, dy - 6, 20, 2, hex(0x3a3a3a));
+    c.circle(dx + 10, dy, 3.5f, hex(0xff2a2a));
+    c.glow(dx + 10, dy, 40, hex(0xff2a2a), 0.9f);
+    bloom(c, 0.5f, 10, 0.7f);
+    vignette(c, 0.6f);
+}
+
+void wreckField(Canvas& c, uint32_t seed, bool lights)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x06070c), 0, h, hex(0x0c0c14)));
+    stars(c, seed, 0.8f, 0.5f);
+    Rng rng(seed);
+    Color fog = hex(0x1a1c28);
+    // Thousands fading into the distance: rows of dead ships drifting the same way, smaller and dimmer further off.
+    for (int row = 8; row >= 0; --row) {
+        float t = row / 8.f, y = h * (0.25f + 0.55f * (1 - t)), s = 0.25f + (1 - t) * 0.9f;
+        for (float x = rng.range(-30, 0); x < w + 30; x += (40 + rng.range(0, 30)) * s) {
+            float yy = y + rng.range(-10, 10) * s;
+            Color hull = mix(hex(0x3a3e4a), fog, t * 0.8f);
+            smallShip(c, x, yy, s * 1.3f, hull, lights ? hex(0xffc860) : hex(0x000000));
+            if (lights && rng.uniform() < 0.35f + 0.5f * (1 - t))
+                for (int k = 0; k < 3; ++k) {
+                    c.circle(x - 10 * s + k * 9 * s, yy, 0.8f + s * 0.6f, hex(0xffe0a0));
+                    c.glow(x - 10 * s + k * 9 * s, yy, 4 + 6 * s, hex(0xffb860), 0.5f);
+                }
+        }
+    }
+    if (!lights) { // one nearer wreck in front, broken open
+        float x = w * 0.3f, y = h * 0.85f;
+        c.polygon({x - 90, y, x - 40, y - 24, x + 10, y - 20, x - 10, y + 14, x - 70, y + 18}, hex(0x4a4e5a));
+        c.polygon({x + 24, y - 16, x + 90, y - 20, x + 120, y - 2, x + 80, y + 16, x + 30, y + 10}, hex(0x4a4e5a));
+        rimLight(c, [&](float xx, float yy) { return sdEllipse(xx, yy, x + 10, y - 2, 110, 20); }, {x - 110, y - 40, x + 130, y + 30}, -2,
+                 1.5f, hex(0xa8b4d0), 0.6f);
+    }
+    bloom(c, 0.6f, 10, lights ? 0.8f : 0.4f);
+    vignette(c, 0.4f);
+}
+void graveyardField(Canvas& c, uint32_t seed) { wreckField(c, seed, false); }
+void graveyardLights(Canvas& c, uint32_t seed) { wreckField(c, seed, true); }
+
+void scrapMoon(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.54f, r = h * 0.34f;
+    c.fill(solid(hex(0x030306)));
+    stars(c, seed, 1, 0.7f);
+    // A small lumpy moon built of welded-together wrecks: its edge broken by hulls sticking out.
+    auto lump = [&](float x, float y) {
+        float a = std::atan2(y - cy, x - cx);
+        return std::hypot(x - cx, y - cy) - r * (0.9f + 0.14f * fbm(std::cos(a) * 2 + 5, std::sin(a) * 2 + 5, seed, 3));
+    };
+    c.shape(lump, {0, 0, w, h}, [&](float x, float y) {
+        float plates = fbm(x / 9, y / 9, seed + 2, 2) > 0.5f ? 1.f : 0.f;
+        float light = std::clamp(0.6f - (x - cx + y - cy) / (2.4f * r), 0.f, 1.f);
+        return ramp({{0, hex(0x14100c)}, {0.5f, hex(0x5a4a3a)}, {1, hex(0xa08a6a)}}, light * (0.8f + 0.2f * plates));
+    });
+    // One enormous old fridge sticking out of its side.
+    c.polygon({cx + r * 0.8f, cy - 30, cx + r * 0.8f + 50, cy - 42, cx + r * 0.8f + 62, cy + 12, cx + r * 0.8f + 10, cy + 22}, hex(0xe8e4d8));
+    c.line(cx + r * 0.8f + 20, cy - 20, cx + r * 0.8f + 26, cy + 4, 2, hex(0x8a8a80));
+    // Hooks and cranes on its crust.
+    for (int i = 0; i < 4; ++i) {
+        float a = -2.6f + i * 0.5f, x0 = cx + std::cos(a) * r * 0.95f, y0 = cy + std::sin(a) * r * 0.95f;
+        float x1 = cx + std::cos(a) * r * 1.3f, y1 = cy + std::sin(a) * r * 1.3f;
+        c.line(x0, y0, x1, y1, 2, hex(0x6a5a48));
+        c.line(x1, y1, x1 + 10, y1 + 4, 1.5f, hex(0x6a5a48));
+    }
+    // One lit sign in front.
+    c.roundRect(cx - 44, cy + r * 0.55f, 88, 20, 4, hex(0x1a0a08));
+    c.text("CRANK'S", kFontVegur, 16, cx, cy + r * 0.55f + 1, hex(0xff5a3a), 0.5f);
+    c.glow(cx, cy + r * 0.55f + 10, 60, hex(0xff4a2a), 0.6f);
+    bloom(c, 0.6f, 10, 0.6f);
+    vignette(c, 0.35f);
+}
+
+void podSong(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x020408)));
+    stars(c, seed, 0.7f, 0.4f);
+    // Their song: faint golden ripples across the whole screen.
+    c.each([&](float x, float y, Color u) {
+        float k = 0.5f + 0.5f * std::sin(std::hypot(x - w * 0.2f, y - h * 0.5f) * 0.12f - fbm(x / 60, y / 60, seed, 2) * 4);
+        float a = std::pow(k, 10) * 0.12f;
+        return Color{u.r + a, u.g + a * 0.8f, u.b + a * 0.3f, 1};
+    });
+    // A pod of colossal void-whales gliding in a line, dark against the ripples, lit at their backs.
+    for (int i = 0; i < 4; ++i) {
+        float cx = w * (0.2f + i * 0.2f), cy = h * (0.44f + 0.06f * std::sin(i * 1.3f)), s = 1 - i * 0.15f;
+        auto body = [&](float x, float y) {
+            float dx = (x - cx) / s, dy = (y - cy) / s;
+            float d = sdEllipse(dx, dy, 0, 0, 34, 10 - dx * 0.08f);
+            d = std::min(d, sdSegment(dx, dy, -30, 0, -46, -8) - 3);
+            d = std::min(d, sdSegment(dx, dy, -30, 0, -46, 8) - 3);
+            return d * s;
+        };
+        c.shape(body, {cx - 60, cy - 30, cx + 60, cy + 30}, linear(0, cy - 10 * s, hex(0x3a3a4a), 0, cy + 10 * s, hex(0x0a0c14)));
+        rimLight(c, body, {cx - 60, cy - 30, cx + 60, cy + 30}, -1.57f, 1.6f, hex(0xffe0a0), 1);
+        c.glow(cx, cy - 8 * s, 40 * s, hex(0xffd890), 0.15f);
+    }
+    // Tiny range markers.
+    Color mark = hex(0x6ad8ff);
+    for (int i = 0; i < 5; ++i) {
+        float x = 20 + i * (w - 40) / 4;
+        c.rect(x, h - 24, 1, 6, mark);
+        c.text(std::to_string(2 + i * 2) + " AU", kFontPixel, 14, x, h - 18, withAlpha(mark, 0.8f), i == 0 ? 0 : (i == 4 ? 1 : 0.5f));
+    }
+    bloom(c, 0.5f, 10, 0.5f);
+}
+
+void coreCopy(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w / 2, h * 0.4f, w * 0.6f, hex(0x0c1620), hex(0x03060a)));
+    const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
+    // Four glowing sockets in an arc, linked by lines of light drawn between them.
+    float ys[] = {0.44f, 0.34f, 0.34f, 0.44f};
+    std::vector<float> link;
+    for (int i = 0; i < 4; ++i) {
+        float x = w * (0.2f + 0.2f * i), y = h * ys[i];
+        c.circle(x, y, 22, hex(0x1a2434));
+        c.ring(x, y, 22, 2, hex(0x4a5668));
+        c.circle(x, y, 12, crewColor(crew[i]));
+        c.glow(x, y, 44, crewColor(crew[i]), 0.6f);
+        link.insert(link.end(), {x, y});
+    }
+    lightStroke(c, link, 1.2f, hex(0x9fe8ff), 0.6f);
+    // The progress bar and a little toaster icon: what is being copied.
+    float bx = w * 0.15f, by = h * 0.7f, bw = w * 0.7f;
+    c.roundRect(bx, by, bw, 14, 7, hex(0x1a2a3a));
+    c.roundRect(bx, by, bw * 0.62f, 14, 7, linear(bx, 0, hex(0x3ab8ff), bx + bw * 0.62f, 0, hex(0x9fe8ff)));
+    c.text("COPYING: PIM", kFontPixel, 16, w / 2, by + 20, hex(0x9fe8ff), 0.5f);
+    float tx = bx + bw + 8, ty = by - 6;
+    c.roundRect(tx - 30, ty, 22, 16, 4, hex(0xc8d0d8));
+    c.rect(tx - 26, ty - 2, 5, 3, hex(0x6a7480));
+    c.rect(tx - 18, ty - 2, 5, 3, hex(0x6a7480));
+    (void)seed;
+    bloom(c, 0.6f, 10, 0.5f);
+}
+
 } // namespace
 
 const std::map<std::string, StoryPainter>& storyPictures()
@@ -1453,7 +1670,9 @@ const std::map<std::string, StoryPainter>& storyPictures()
         {"hullCam", hullCam},     {"intakeSock", intakeSock},       {"pimLetter", pimLetter},
         {"driftWarning", driftWarning}, {"friendsFleet", friendsFleet}, {"repairBay", repairBay},
         {"handMemo", handMemo},   {"handShadow", handShadow},       {"handWrist", handWrist},
-        {"kakingYacht", kakingYacht},
+        {"kakingYacht", kakingYacht}, {"engineRoom", engineRoom},   {"coolantPump", coolantPump},
+        {"trackerBlink", trackerBlink}, {"graveyardField", graveyardField}, {"graveyardLights", graveyardLights},
+        {"scrapMoon", scrapMoon}, {"podSong", podSong},             {"coreCopy", coreCopy},
     };
     return table;
 }
