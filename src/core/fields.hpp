@@ -20,7 +20,7 @@ const Json& field(const Json& table, std::string_view key);
 // becomes an empty table).
 Json& table(Json& parent, std::string_view key);
 
-// Switches count like the design's tables: anything but absent, null and false is on.
+// Switches count as the save's and the content's tables use them: anything but absent, null and false is on.
 bool truthy(const Json& value);
 
 std::string text(const Json& table, std::string_view key, std::string_view fallback = "");

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/geometry.hpp"
+
 namespace core {
 
 // A colour of the constant table: red, green and blue from 0 to 1.
@@ -19,6 +21,12 @@ struct Colour
 
     friend bool operator==(const Colour&, const Colour&) = default;
 };
+
+// The display's form of a content colour: the one conversion from the constants' doubles.
+inline engine::Color toColor(const Colour& colour, float alpha = 1)
+{
+    return {static_cast<float>(colour.r), static_cast<float>(colour.g), static_cast<float>(colour.b), alpha};
+}
 
 // Where and how large a portrait sits beside the text (content units; scale 1 = as drawn).
 struct PortraitOffset

@@ -36,7 +36,7 @@ public:
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // Start-up hands over the engine's channels and timers (the design's "reserve channels 1 to 32").
+    // Start-up hands over the engine's channels and timers (channels 1 to 32 are all the game's).
     // Until then every call is a quiet no-op.
     void attach(std::shared_ptr<engine::audio::Mixer> mixer, engine::Timers& timers);
 

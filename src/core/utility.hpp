@@ -26,7 +26,7 @@ inline auto picker(engine::Random& random)
     return [&random](int m, int n) { return random.range(m, n); };
 }
 
-// A deep copy. Our tables are values, so copying is construction; kept so call sites read as designed.
+// A deep copy. Our tables are values, so copying is construction; kept so call sites say what they mean.
 template <class T> T copy(const T& value)
 {
     return value;

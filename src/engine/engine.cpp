@@ -151,7 +151,11 @@ Millis Engine::nextFrameLength()
 
 void Engine::runFrame()
 {
-    const Millis length = nextFrameLength();
+    runFrame(nextFrameLength());
+}
+
+void Engine::runFrame(Millis length)
+{
     pollEvents();
     m_input->dispatchQueued();
     m_timers->advanceTo(m_clock.now() + length);

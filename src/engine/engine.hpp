@@ -97,6 +97,7 @@ public:
     /// Headless frames that nobody looks at need not be drawn: screenshots and captures draw the scene
     /// for themselves. The autoplay bot turns drawing off; windowed frames always draw.
     void setHeadlessDrawing(bool on) { m_headlessDrawing = on; }
+    bool headlessDrawing() const { return m_headlessDrawing; }
     /// Frame clock time (ms).
     Millis now() const { return m_clock.now(); }
     long frameCount() const { return m_frames; }
@@ -110,6 +111,8 @@ public:
     /// One frame of the loop. Headless frames are kFrameMs long; windowed ones as long as the real time
     /// since the last (at most 100 ms, so a stall does not fire a burst of timers).
     void runFrame();
+    /// One frame of exactly `length` ms of frame time, in the same order (tests land on a moment).
+    void runFrame(Millis length);
     /// Runs frames until `ms` of frame time have passed (tests, the autoplay bot).
     void advance(Millis ms);
     /// The frame loop: runs until quit() or the options say stop. Returns the process's exit code.

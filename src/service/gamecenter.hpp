@@ -74,7 +74,7 @@ private:
 // target and platform name come from the system: the desktop reports the "apple" store.
 void newGamecenter(core::Game& game, const engine::platform::SystemInfo& system);
 
-// The design's free functions over the game's service, for callers that may run without one (tests).
+// Free functions over the game's service, for callers that may run without one (tests).
 namespace gamecenter {
 void unlockAchievements(core::Game& game);
 void checkAchievements(core::Game& game);

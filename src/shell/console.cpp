@@ -64,8 +64,7 @@ void StaticOverlay::tint(std::string_view colorName)
 {
     const core::Colour colour = colorName.empty() ? core::Colour{} : m_console->game().data.hard.color(colorName);
     for (auto& sprite : sprites)
-        sprite->setFillColor(static_cast<float>(colour.r), static_cast<float>(colour.g),
-                             static_cast<float>(colour.b));
+        sprite->fill = core::toColor(colour);
 }
 
 void StaticOverlay::clear()

@@ -76,8 +76,7 @@ engine::Color crewColour(core::Game& game, const std::string& key)
     const core::Json& rgb = core::field(core::field(game.data.state, "colors"), key);
     if (rgb.is_array() && rgb.size() >= 3 && rgb[0].is_number() && rgb[1].is_number() && rgb[2].is_number())
         return {engine::jsonFloat(rgb[0]), engine::jsonFloat(rgb[1]), engine::jsonFloat(rgb[2]), 1};
-    const core::Colour c = game.data.hard.color(key);
-    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), 1};
+    return core::toColor(game.data.hard.color(key));
 }
 
 std::shared_ptr<engine::Group> classPhoto(core::Game& game, engine::Group& parent)

@@ -44,8 +44,7 @@ int pageOf(int i)
 
 engine::Color tint(const core::Game& game, std::string_view name)
 {
-    const core::Colour colour = game.data.hard.color(name);
-    return {static_cast<float>(colour.r), static_cast<float>(colour.g), static_cast<float>(colour.b), 1};
+    return core::toColor(game.data.hard.color(name));
 }
 
 std::string platformName(const core::Game& game)

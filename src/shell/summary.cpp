@@ -226,7 +226,7 @@ constexpr const char* kContinue = "Tap to continue.";
 
 engine::Color colour(const core::Colour& c, float alpha = 1)
 {
-    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), alpha};
+    return core::toColor(c, alpha);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/content.hpp"
 #include "core/crew.hpp"
 #include "core/hard.hpp"
+#include "core/utility.hpp"
 #include "story/commands/effects.hpp"
 #include "story/commands/flow.hpp"
 #include "story/commands/presentation.hpp"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <map>
 #include <regex>
 #include <set>
@@ -98,18 +100,7 @@ std::string oversizedNumber(std::string_view arg)
 
 std::vector<std::string> split(std::string_view s, char sep)
 {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
+    return utility::splitString(s, std::string_view(&sep, 1));
 }
 
 std::string lower(std::string s)
@@ -132,6 +123,15 @@ public:
 private:
     void problem(const std::string& where, const std::string& what) { m_report.problems.push_back("CONTENT: " + where + ": " + what); }
     bool exists(const std::string& rel) const { return fs::is_regular_file(m_root / rel); }
+    // A manifest value that must be a file name or stem: the text, or nothing with a problem that says what
+    // the manifest holds instead (a hand-edited or half-written manifest never stops the check).
+    std::optional<std::string> manifestText(const json& value, const std::string& what)
+    {
+        if (value.is_string())
+            return value.get<std::string>();
+        problem("manifest.json", what + " is " + std::string(value.type_name()) + ", not a file name");
+        return std::nullopt;
+    }
     void need(const std::string& where, const std::string& rel, const std::string& what)
     {
         if (!exists(rel))
@@ -179,9 +179,11 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
     const json& characters = m_manifest["characters"];
     if (characters.contains(c.name)) {
         const json& row = characters[c.name];
-        if (row.contains("portrait"))
-            need(where, "images/portraits/" + row["portrait"].get<std::string>() + arg + ".png",
-                 "the tag \"" + c.name + (arg.empty() ? "" : " " + arg) + "\"");
+        if (row.is_object() && row.contains("portrait")) {
+            if (const auto stem = manifestText(row["portrait"], "the portrait of " + c.name))
+                need(where, "images/portraits/" + *stem + arg + ".png",
+                     "the tag \"" + c.name + (arg.empty() ? "" : " " + arg) + "\"");
+        }
         else if (!arg.empty())
             problem(where, "the tag \"" + c.name + " " + arg + "\" has a variant, but " + c.name + " shows no portrait");
         return;
@@ -230,8 +232,8 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
     } else if (n == "ship" && !arg.empty() && arg != "0") {
         if (!m_manifest["ships"].contains(arg))
             problem(where, "\"ship\" takes 0 to 6, not \"" + arg + "\"");
-        else {
-            std::string base = "images/ships/" + m_manifest["ships"][arg].get<std::string>();
+        else if (const auto stem = manifestText(m_manifest["ships"][arg], "ship " + arg)) {
+            std::string base = "images/ships/" + *stem;
             if (!exists(base + ".png") && !exists(base + ".jpg"))
                 problem(where, "ship " + arg + " needs " + base + ".png, which is not in the resources");
         }
@@ -455,21 +457,30 @@ void Checker::checkManifest()
         return;
     }
     // Everything the code asks for by name.
+    const auto list = [this](const json& value, const std::string& what) {
+        if (!value.is_null() && !value.is_array() && !value.is_object())
+            problem("manifest.json", what + " is " + std::string(value.type_name()) + ", not a list");
+        return value.is_array() || value.is_object() ? value : json::array();
+    };
     for (const char* kind : {"images", "sounds", "music"})
-        for (const auto& e : m_manifest[kind]) {
-            std::string path = e["path"];
-            if (!exists(path))
-                problem("resources", path + " is missing");
+        for (const auto& e : list(m_manifest[kind], kind)) {
+            const auto path = manifestText(e.is_object() ? e.value("path", json()) : json(), std::string("a path of ") + kind);
+            if (path && !exists(*path))
+                problem("resources", *path + " is missing");
         }
-    for (const auto& set : m_manifest["voices"]["sets"])
-        for (int i = 1; i <= 8; ++i) {
-            std::string path = "audio/voices/" + set.get<std::string>() + std::to_string(i) + ".wav";
-            if (!exists(path))
-                problem("resources", path + " is missing");
-        }
-    for (auto it = m_manifest["fonts"].begin(); it != m_manifest["fonts"].end(); ++it)
-        if (!exists(it.value().get<std::string>()))
-            problem("resources", "the font " + it.key() + " (" + it.value().get<std::string>() + ") is missing");
+    const json& voices = m_manifest["voices"];
+    for (const auto& set : list(voices.is_object() ? voices.value("sets", json()) : json(), "the voice sets"))
+        if (const auto stem = manifestText(set, "a voice set"))
+            for (int i = 1; i <= 8; ++i) {
+                std::string path = "audio/voices/" + *stem + std::to_string(i) + ".wav";
+                if (!exists(path))
+                    problem("resources", path + " is missing");
+            }
+    const json fonts = list(m_manifest["fonts"], "the fonts");
+    for (auto it = fonts.begin(); it != fonts.end(); ++it)
+        if (const auto file = manifestText(it.value(), "the font " + (fonts.is_object() ? it.key() : std::string())))
+            if (!exists(*file))
+                problem("resources", "the font " + (fonts.is_object() ? it.key() : *file) + " (" + *file + ") is missing");
 }
 
 ContentReport Checker::run()

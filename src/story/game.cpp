@@ -274,8 +274,7 @@ void Scene::showBanner(const std::string& key)
     selection->x = kSceneX;
     selection->y = core::kConsoleTop + 1 - 128;
     auto plate = display.newRect(*selection, 0, 0, 700, 256);
-    plate->setFillColor(static_cast<float>(look.colour.r), static_cast<float>(look.colour.g),
-                        static_cast<float>(look.colour.b));
+    plate->fill = core::toColor(look.colour);
 
     m_iconWall = display.newGroup(*selection);
     const std::string art = "images/banner" + name;

@@ -1,5 +1,6 @@
 #include "story/markup.hpp"
 
+#include "core/utility.hpp"
 #include "engine/platform/utf8.hpp"
 
 namespace story {
@@ -70,19 +71,9 @@ MarkedLine parseMarkup(std::string_view line)
 
 std::vector<Command> splitCommands(std::string_view group)
 {
-    auto split = [](std::string_view text, std::string_view separator) {
-        std::vector<std::string_view> pieces;
-        std::size_t from = 0;
-        for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
-            pieces.push_back(text.substr(from, at - from));
-            from = at + separator.size();
-        }
-        pieces.push_back(text.substr(from));
-        return pieces;
-    };
     std::vector<Command> commands;
-    for (std::string_view item : split(group, ", ")) {
-        const auto words = split(item, " ");
+    for (const std::string& item : utility::splitString(group, ", ")) {
+        const auto words = utility::splitString(item, " ");
         Command command{std::string(words[0]), std::nullopt};
         if (words.size() > 1)
             command.argument = std::string(words[1]);

@@ -361,8 +361,7 @@ void TextObject::placeGlyph(int position)
         sprite->xScale = static_cast<float>(placed->width * font->density / frame.width);
         sprite->yScale = static_cast<float>(placed->height * font->density / frame.height);
     }
-    sprite->setFillColor(static_cast<float>(fillColor.r), static_cast<float>(fillColor.g),
-                         static_cast<float>(fillColor.b));
+    sprite->fill = core::toColor(fillColor);
     text.push_back(std::move(sprite));
 }
 

@@ -69,6 +69,16 @@ TEST_F(LaterIntrosTest, seasonThreeCardsStopTheShopsMusicThenOpenTheSeasonsFirst
     EXPECT_TRUE(game.data.load("save")); // written at the last card
 }
 
+TEST_F(LaterIntrosTest, seasonTwoCardsShowTheirOwnCardBetweenTheLogos)
+{
+    game.gfx.console->intro("season2");
+    advance(7100); // card 2: the season's own
+    roomtest::shoot(engine(), "intro-season2-card");
+    EXPECT_TRUE(shows("titleCards"));
+    advance(13000);
+    EXPECT_EQ(scenes, 1);
+}
+
 TEST_F(LaterIntrosTest, theHuntRecordsEachLetterShowsProgressAndJittersOnlyWhileXIsMissing)
 {
     game.gfx.console->intro("twisted");

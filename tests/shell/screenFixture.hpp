@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/frames.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,18 +78,10 @@ protected:
     Json& state() { return game->data.state; }
     engine::FakeWallClock& wallClock() { return *engine->fakeWallClock(); }
 
-    // Real frames of 1/60 s: input, timers, tweens, sounds, enterFrame listeners, drawing.
-    void advance(engine::Millis ms) { engine->advance(ms); }
-    // Long waits without drawing: 1/60 s steps of timers, tweens and sounds (no frame listeners, no sprites).
-    void skip(engine::Millis ms)
-    {
-        const engine::Millis end = engine->now() + ms;
-        while (engine->now() < end - 1e-6) {
-            engine->timers().advanceTo(std::min(end, engine->now() + engine::kFrameMs));
-            engine->transitions().update();
-            engine->audio().update();
-        }
-    }
+    // The engine's own frames, drawn, until exactly ms have passed.
+    void advance(engine::Millis ms) { testsupport::runFrames(*engine, ms); }
+    // Long waits: the same frames, undrawn.
+    void skip(engine::Millis ms) { testsupport::runFramesUndrawn(*engine, ms); }
     // A tap at the centre of an object, through the input path, dispatched in the next frame.
     void tap(const std::shared_ptr<engine::DisplayObject>& object)
     {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -190,6 +192,39 @@ TEST_F(ContentCheckTest, theRunPrintsEveryProblemAndASummaryAndFailsWhenAnything
     std::fclose(out);
     EXPECT_NE(text.find("unknown command or character key \"sond\""), std::string::npos);
     EXPECT_NE(text.find("CONTENT: 1 problem in"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// A manifest whose names are of the wrong kind (a hand edit, a half-written build) gives problems, never an
+// exception that ends the check.
+TEST_F(ContentCheckTest, aManifestWithValuesOfTheWrongKindIsAProblemNotACrash)
+{
+    json manifest = {{"images", json::array({{{"path", 7}}, "loose"})},
+                     {"sounds", "audio/clickOn.mp3"},
+                     {"music", json::array()},
+                     {"voices", {{"sets", {42}}}},
+                     {"fonts", {{"quicksandBold", json::array()}}},
+                     {"characters", {{"ein", {{"portrait", false}}}}},
+                     {"ships", {{"1", nullptr}}}};
+    write("manifest.json", manifest.dump());
+    json episode = cleanEpisode();
+    episode["text"][0][0] = "{ein}{ship 1}EIN: Choose.{choice}";
+    writeEpisode("s1e3", episode);
+    std::vector<std::string> found;
+    ASSERT_NO_THROW(found = problems());
+    auto has = [&](const std::string& text) {
+        return std::any_of(found.begin(), found.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("manifest.json: a path of images is number, not a file name"));
+    EXPECT_TRUE(has("manifest.json: a path of images is null, not a file name")); // the loose "loose"
+    EXPECT_TRUE(has("manifest.json: sounds is string, not a list"));
+    EXPECT_TRUE(has("manifest.json: a voice set is number, not a file name"));
+    EXPECT_TRUE(has("manifest.json: the font quicksandBold is array, not a file name"));
+    EXPECT_TRUE(has("manifest.json: the portrait of ein is boolean, not a file name"));
+    EXPECT_TRUE(has("manifest.json: ship 1 is null, not a file name"));
 }
 
 } // namespace

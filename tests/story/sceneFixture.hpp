@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/frames.hpp"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,16 +87,8 @@ protected:
         game.gfx.console->scene();
     }
 
-    // Moves the clock in frame-sized steps: timers due, tweens, ended sounds.
-    void advance(engine::Millis ms)
-    {
-        const engine::Millis end = engine.now() + ms;
-        while (engine.now() < end) {
-            engine.timers().advanceTo(std::min(end, engine.now() + engine::kFrameMs));
-            engine.transitions().update();
-            engine.audio().update();
-        }
-    }
+    // The engine's own frames, undrawn, until exactly ms have passed.
+    void advance(engine::Millis ms) { testsupport::runFramesUndrawn(engine, ms); }
 
     story::Scene* scene() { return game.gfx.game ? game.gfx.game.get().get() : nullptr; }
     story::TextObject& text() { return *scene()->text; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/frames.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -66,13 +67,8 @@ protected:
     engine::Engine& engine() { return *he.engine; }
     story::Story& module() { return story::storyModule(game); }
 
-    /// Moves the virtual clock: timers due, tweens, ended sounds.
-    void advance(engine::Millis ms)
-    {
-        engine().timers().advanceTo(engine().now() + ms);
-        engine().transitions().update();
-        engine().audio().update();
-    }
+    /// The engine's own frames, undrawn, until exactly ms have passed.
+    void advance(engine::Millis ms) { testsupport::runFramesUndrawn(engine(), ms); }
 
     /// Records every run of the named commands as "name argument" (argument "-" when none).
     void record(std::initializer_list<const char*> names)

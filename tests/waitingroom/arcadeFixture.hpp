@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/frames.hpp"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,21 +38,8 @@ protected:
     core::Switcher& console() { return *game.gfx.console; }
     bool shows(const std::string& name) { return findVisible(engine().display().stage(), name) != nullptr; }
 
-    /// Frames of 1/60 s as the engine's loop runs them (input, timers, tweens, physics and its contacts,
-    /// audio, sprite animation), without drawing, so long games stay quick.
-    void play(engine::Millis ms)
-    {
-        engine::Engine& e = engine();
-        const engine::Millis end = e.now() + ms - 1e-6;
-        while (e.now() < end) {
-            e.input().dispatchQueued();
-            e.timers().advanceTo(e.now() + engine::kFrameMs);
-            e.transitions().update();
-            e.physics().step(engine::kFrameMs);
-            e.audio().update();
-            e.display().stage().advanceAnimations(engine::kFrameMs);
-        }
-    }
+    /// The engine's own frames, undrawn, so long games stay quick.
+    void play(engine::Millis ms) { testsupport::runFramesUndrawn(engine(), ms); }
     void tapOn(const std::string& name)
     {
         ASSERT_TRUE(injectTapOn(engine(), name)) << name << " is not shown";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/frames.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,20 +50,8 @@ protected:
     core::Json& episode() { return core::table(state(), "episode"); }
     const std::vector<engine::platform::Notification>& pending() { return engine().notifications().pending(); }
 
-    /// Moves the frame clock by ms in 60 Hz frames as the engine's loop does (input, timers, tweens, audio,
-    /// notifications), without drawing, so long waits stay quick.
-    void advance(engine::Millis ms)
-    {
-        engine::Engine& e = engine();
-        const engine::Millis end = e.now() + ms - 1e-6;
-        while (e.now() < end) {
-            e.input().dispatchQueued();
-            e.timers().advanceTo(std::min(e.now() + engine::kFrameMs, end + 1e-6));
-            e.transitions().update();
-            e.audio().update();
-            e.notifications().update();
-        }
-    }
+    /// The engine's own frames, undrawn, so long waits stay quick.
+    void advance(engine::Millis ms) { testsupport::runFramesUndrawn(engine(), ms); }
 
     enginetest::TempDir dir;
     engine::FakeWallClock* clock; // owned by the engine

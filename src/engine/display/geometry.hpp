@@ -11,7 +11,7 @@ struct Point {
     float y = 0;
 };
 
-/// An axis-aligned box, what the design calls contentBounds: xMin..xMax, yMin..yMax.
+/// An axis-aligned box, as contentBounds() gives it: xMin..xMax, yMin..yMax.
 /// An empty box (nothing drawn) has xMin > xMax.
 struct Bounds {
     float xMin = 0;
@@ -57,7 +57,7 @@ struct Bounds {
     }
 };
 
-/// A colour with components 0..1, as the design writes them.
+/// A colour with components 0..1, as the content and the scripts write them.
 struct Color {
     float r = 1;
     float g = 1;

@@ -56,7 +56,7 @@ struct SheetOptions {
     std::vector<SheetFrame> frames{}; ///< used when not empty
 };
 
-/// A picture cut into numbered frames (1-based, as the design counts them), shared by sprites.
+/// A picture cut into numbered frames (1-based, as sequences count them), shared by sprites.
 class ImageSheet {
 public:
     ImageSheet(std::shared_ptr<Texture> texture, const SheetOptions& options);

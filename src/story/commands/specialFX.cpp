@@ -154,7 +154,7 @@ void crewEnding(const Effect& fx, const CrewEnding& ending)
     fx.scene.dropLayer("colorFilter");
     auto veil = fx.display().newRect(fx.scene, fx.display().contentCentreX(), 0, kVeilWidth, kVeilHeight);
     const core::Colour colour = game.data.hard.color(ending.crew);
-    veil->setFillColor(static_cast<float>(colour.r), static_cast<float>(colour.g), static_cast<float>(colour.b));
+    veil->fill = core::toColor(colour);
     veil->alpha = 0.6f;
     veil->toFront();
     fx.scene.layers["colorFilter"] = veil;
@@ -328,7 +328,7 @@ void epilogueEIN(const Effect& fx)
         ++n;
         auto dot = fx.display().newCircle(*stars, star.x, -20, 0.5f);
         const core::Colour colour = game.data.hard.color(star.crew);
-        dot->setFillColor(static_cast<float>(colour.r), static_cast<float>(colour.g), static_cast<float>(colour.b));
+        dot->fill = core::toColor(colour);
         const auto pulse = static_cast<engine::Millis>(random.range(500, 1000));
         const auto start = static_cast<engine::Millis>(random.range(500, 1000));
         fx.scene.transitions.add("aiStarPulse" + std::to_string(n),
