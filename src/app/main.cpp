@@ -5,6 +5,7 @@
 #include "core/game.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
+#include "debug/panel.hpp"
 #include "debug/selectors.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
@@ -76,6 +77,9 @@ int main(int argc, char** argv)
     } else {
         app::launch(game);
     }
+    // The developer's panel: in a build whose constants ask for it, or for this run.
+    if (options.debug || game.data.hard.debug)
+        debug::init(game);
 
     if (autoplay)
         return debug::Autoplay(game, std::move(*autoplay)).run();

@@ -18,6 +18,9 @@ class Gamecenter;
 namespace story {
 struct Story;
 }
+namespace debug {
+class Panel;
+}
 
 namespace core {
 
@@ -34,6 +37,7 @@ struct Game
     engine::platform::Platform* platform = nullptr;        // the engine's: web addresses, vibration, system info
     std::shared_ptr<service::Gamecenter> gamecenter{};      // the platform game service, once its module made it
     std::shared_ptr<story::Story> story{};                  // the story module: font, characters, commands
+    std::shared_ptr<debug::Panel> debug{};                  // the developer's panel, only when asked for
 };
 
 } // namespace core

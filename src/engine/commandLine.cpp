@@ -31,14 +31,15 @@ std::string helpText()
            "  --autoplay                a bot plays through the real input path (with --choices, --seed,\n"
            "                            --until, --screenshot-every MS --screenshot-dir DIR)\n"
            "  --jump EPISODE[/SCENE]    move the save to that episode (s2e8) or scene (s2e8/2) and open it\n"
-           "  --check-content           check every content file against the forms and the resources\n";
+           "  --check-content           check every content file against the forms and the resources\n"
+           "  --debug                   the debug panel for this run (F10, or the top-left corner, opens it)\n";
 }
 
 std::string usageLine()
 {
     return "usage: vantorel [--version] [--headless] [--documents DIR] [--resources DIR] [--frames N] "
            "[--screenshot FILE --at MS] [--screenshot-every MS --screenshot-dir DIR] [--autoplay] "
-           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--jump EPISODE[/SCENE]] [--check-content]";
+           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--jump EPISODE[/SCENE]] [--check-content] [--debug]";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
@@ -104,6 +105,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         {"--headless", &o.headless},
         {"--autoplay", &o.autoplay},
         {"--check-content", &o.checkContent},
+        {"--debug", &o.debug},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];

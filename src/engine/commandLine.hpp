@@ -25,6 +25,7 @@ struct CommandLine {
     std::string until; ///< a save flag that ends the autoplay
     std::optional<std::string> jump; ///< "s2e8" or "s2e8/2": the save is moved there before the game starts
     bool checkContent = false;
+    bool debug = false; ///< build the debug panel for this run (F10 opens it)
     std::optional<double> screenshotEvery; ///< ms of frame time between screenshots
     std::optional<std::filesystem::path> screenshotDir;
 };

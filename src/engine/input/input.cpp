@@ -106,8 +106,12 @@ void Input::pressKeyTarget(KeyTarget target, bool down)
     if (down) {
         if (m_keyPressed.count(target))
             return;
-        const auto it = m_keyTargets.find(target);
-        const std::optional<Point> point = it != m_keyTargets.end() && it->second ? it->second() : std::nullopt;
+        const TargetPoint* where = nullptr;
+        if (const auto it = m_keyLayer.find(target); it != m_keyLayer.end())
+            where = &it->second;
+        else if (const auto base = m_keyTargets.find(target); base != m_keyTargets.end())
+            where = &base->second;
+        const std::optional<Point> point = where && *where ? (*where)() : std::nullopt;
         if (!point)
             return;
         m_keyPressed[target] = *point;
@@ -181,6 +185,7 @@ void Input::handleSdlEvent(const SDL_Event& event)
         case SDLK_4: case SDLK_KP_4: target = KeyTarget::slot4; break;
         case SDLK_5: case SDLK_KP_5: target = KeyTarget::slot5; break;
         case SDLK_ESCAPE: target = KeyTarget::menuButton; break;
+        case SDLK_F10: target = KeyTarget::debugButton; break;
         default: break;
         }
         if (target)

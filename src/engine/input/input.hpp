@@ -17,7 +17,7 @@ class Display;
 class FrameClock;
 
 /// Where the desktop keys tap: the game registers the points (content coordinates).
-enum class KeyTarget { textArea, slot1, slot2, slot3, slot4, slot5, menuButton };
+enum class KeyTarget { textArea, slot1, slot2, slot3, slot4, slot5, menuButton, debugButton };
 
 /// Turns the mouse, fingers, keys and injected touches into touches with phases and dispatches them:
 /// front to back to the objects under the point (the first listener that returns true consumes the
@@ -59,6 +59,10 @@ public:
     void setKeyTarget(KeyTarget target, TargetPoint point);
     void setKeyTarget(KeyTarget target, Point point);
     void clearKeyTarget(KeyTarget target);
+    /// While set, the keys tap these points instead (an overlay that answers the keys itself); a key it
+    /// leaves out still taps its own point. Setting again replaces the layer.
+    void setKeyLayer(std::map<KeyTarget, TargetPoint> layer) { m_keyLayer = std::move(layer); }
+    void clearKeyLayer() { m_keyLayer.clear(); }
     /// Presses (down = true) or releases a key target as the keyboard would: a touch at its point.
     void pressKeyTarget(KeyTarget target, bool down);
 
@@ -99,6 +103,7 @@ private:
     std::vector<std::pair<int, Watcher>> m_watchers;
     int m_nextWatcher = 1;
     std::map<KeyTarget, TargetPoint> m_keyTargets;
+    std::map<KeyTarget, TargetPoint> m_keyLayer;
     std::map<KeyTarget, Point> m_keyPressed; ///< where a held key's touch began
     std::weak_ptr<DisplayObject> m_modal;
     bool m_mouseDown = false;
