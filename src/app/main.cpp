@@ -2,6 +2,7 @@
 
 #include "app/startup.hpp"
 #include "shell/console.hpp"
+#include "shell/desktopKeys.hpp"
 #include "core/game.hpp"
 #include "core/version.hpp"
 #include "debug/autoplay.hpp"
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
 
     engine::Engine engine(engine::EngineConfig{
         .headless = options.headless,
+        .width = options.size ? options.size->first : 1280,
+        .height = options.size ? options.size->second : 720,
         .resourceDir = options.resources.value_or(""),
         .documentsDir = options.documents.value_or(""),
         // The bot moves the wall clock through the waits, in a window too.
@@ -84,8 +87,12 @@ int main(int argc, char** argv)
     if (autoplay)
         return debug::Autoplay(game, std::move(*autoplay)).run();
 
+    shell::installDesktopKeys(game);
     engine::RunOptions run{.frames = options.frames};
     if (options.screenshot)
         run.screenshots.push_back({*options.screenshotAt, *options.screenshot});
-    return engine.run(run);
+    const int status = engine.run(run);
+    if (engine.quitRequested())
+        shell::saveForQuit(game);
+    return status;
 }

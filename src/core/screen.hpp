@@ -55,6 +55,9 @@ public:
     // The text object, strip label and tap areas the menu holds still while it lies over the screen.
     virtual MenuParts menuParts() { return {}; }
 
+    // The visible screen changed shape (a resize, fullscreen): moves what is anchored to its edges.
+    virtual void relayout() {}
+
     // True while this screen keeps taps out (the console's static, the scene's brightness or selection).
     virtual bool pausesGame() const { return false; }
 };

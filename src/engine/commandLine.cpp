@@ -26,6 +26,7 @@ std::string helpText()
            "  --documents DIR           keep the save files in DIR\n"
            "  --resources DIR           read content, images, audio and fonts from DIR\n"
            "  --headless                no window and silent audio; frames run on a virtual clock\n"
+           "  --size WxH                the window (or headless frame) in pixels, such as 1920x1080\n"
            "  --frames N                run N frames, then quit\n"
            "  --screenshot FILE --at MS save the frame at MS ms of game time as a PNG\n"
            "  --autoplay                a bot plays through the real input path (with --choices, --seed,\n"
@@ -37,7 +38,7 @@ std::string helpText()
 
 std::string usageLine()
 {
-    return "usage: vantorel [--version] [--headless] [--documents DIR] [--resources DIR] [--frames N] "
+    return "usage: vantorel [--version] [--headless] [--size WxH] [--documents DIR] [--resources DIR] [--frames N] "
            "[--screenshot FILE --at MS] [--screenshot-every MS --screenshot-dir DIR] [--autoplay] "
            "[--choices random|first|FILE] [--seed N] [--until FLAG] [--jump EPISODE[/SCENE]] [--check-content] [--debug]";
 }
@@ -61,6 +62,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              if (!parseNumber(v, n) || n < 0)
                  fail("--frames needs a whole number of frames, not \"" + v + "\"");
              o.frames = n;
+         }},
+        {"--size",
+         [&](const std::string& v) {
+             const auto x = v.find('x');
+             int w = 0, h = 0;
+             if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+                 w < 64 || h < 64 || w > 16384 || h > 16384)
+                 fail("--size needs a window size such as 1920x1080, not \"" + v + "\"");
+             o.size = std::pair{w, h};
          }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; }},
         {"--at",

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,7 @@ struct CommandLine {
     bool version = false;
     bool help = false;
     bool headless = false;
+    std::optional<std::pair<int, int>> size; ///< the window or headless surface in pixels (--size 1920x1080)
     std::optional<std::filesystem::path> documents; ///< default: the platform's documents directory
     std::optional<std::filesystem::path> resources; ///< default: resources/ beside the executable
     std::optional<long> frames;                     ///< run this many frames, then quit

@@ -244,6 +244,15 @@ void Engine::handleKey(int key, bool down, bool repeat)
     }
 }
 
+void Engine::windowResized()
+{
+    if (!m_video->refreshSize())
+        return;
+    m_display->updateMetrics();
+    if (m_resizeHandler)
+        m_resizeHandler();
+}
+
 void Engine::pollEvents()
 {
     if (m_headless)
@@ -253,17 +262,24 @@ void Engine::pollEvents()
         switch (event.type) {
         case SDL_QUIT: m_quit = true; break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_video->refreshSize())
-                m_display->updateMetrics();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                windowResized();
             else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
                 m_display->invalidate();
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 m_input->cancelAll();
+                if (m_focusHandler)
+                    m_focusHandler(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && m_focusHandler)
+                m_focusHandler(true);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Keycode key = event.key.keysym.sym;
             handleKey(key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            if (m_keyHandler && event.type == SDL_KEYDOWN && !event.key.repeat &&
+                m_keyHandler(key, (event.key.keysym.mod & KMOD_CTRL) != 0))
+                break;
             // While an alert shows, 1-3 press its buttons and Esc its last one, through a touch as ever.
             if (m_alerts->isShown() && event.type == SDL_KEYDOWN && !event.key.repeat) {
                 int button = 0;

@@ -120,6 +120,20 @@ public:
     void quit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
 
+    /// The game's own keys (quitting, the title's Esc), offered each key press before the alerts and the
+    /// key targets see it; returns true when it used the key.
+    using KeyHandler = std::function<bool(int key, bool ctrl)>;
+    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    /// Told when the window loses (false) or regains (true) the keyboard focus.
+    using FocusHandler = std::function<void(bool focused)>;
+    void setFocusHandler(FocusHandler handler) { m_focusHandler = std::move(handler); }
+    /// Told after the visible screen changed size (a resize, fullscreen), once the metrics are new.
+    using ResizeHandler = std::function<void()>;
+    void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
+    /// Re-reads the window's size and, when it changed, tells the resize handler (the frame loop calls it
+    /// on a size event; tests after resizing the window themselves).
+    void windowResized();
+
     /// Saves the frame as it is now to a PNG (headless too); false and one line when it cannot.
     bool screenshot(const std::filesystem::path& file);
     /// Where F12 saves: the documents directory, "screenshot-<frame time>.png".
@@ -165,6 +179,9 @@ private:
     int m_nextFrameListener = 1;
     long m_frames = 0;
     bool m_quit = false;
+    KeyHandler m_keyHandler;
+    FocusHandler m_focusHandler;
+    ResizeHandler m_resizeHandler;
     std::uint64_t m_lastTicks = 0;
     bool m_sdlStarted = false;
 };

@@ -514,6 +514,15 @@ void Menu::returnToTitle()
                                 });
 }
 
+void Menu::relayout()
+{
+    if (!returnButton)
+        return;
+    const auto& display = m_game.engine.display();
+    returnButton->x = display.screenOriginX() + 8 - kMenuX;
+    returnButton->y = display.screenOriginY() + 8 - kMenuY;
+}
+
 void Menu::clear()
 {
     if (m_cleared)
@@ -567,8 +576,7 @@ std::shared_ptr<Menu> newMenu(core::Game& game, core::Switcher& console, core::S
         menu->returnButton = display.newImageRect(*menu->frame, "images/menuQuit.png", 32, 27);
         menu->returnButton->anchorX = 0;
         menu->returnButton->anchorY = 0;
-        menu->returnButton->x = display.screenOriginX() + 8 - kMenuX;
-        menu->returnButton->y = display.screenOriginY() + 8 - kMenuY;
+        menu->relayout();
         menu->returnButton->alpha = 0.9f;
         menu->returnButton->name = "returnButton";
         std::weak_ptr<Menu> weak = menu;

@@ -100,6 +100,8 @@ public:
 
     /// Stops the menu, thaws the screen beneath and removes the menu. A second call does nothing.
     void clear() override;
+    /// Keeps the return button in the visible screen's top left corner.
+    void relayout() override;
 
     // The log page's taps, as a finger gives them.
     void tapEntry(int number);

@@ -126,8 +126,7 @@ std::shared_ptr<Title> newTitle(core::Switcher& console)
     screen->version->setFillColor(0, 0, 0, 0.5f);
     screen->version->anchorX = 1;
     screen->version->anchorY = 1;
-    screen->version->x = display.contentWidth() - display.screenOriginX() - 4 - kTitleX;
-    screen->version->y = core::kConsoleTop - kTitleY;
+    screen->relayout();
 
     screen->text = story::newText(game, screen, "quicksandBold", true, true);
     if (!game.data.greetings.empty())
@@ -178,6 +177,15 @@ void Title::nextGreeting()
         text->loadScript(shuffledGreetings());
         text->advance();
     }
+}
+
+void Title::relayout()
+{
+    if (!version)
+        return;
+    const auto& display = m_game.engine.display();
+    version->x = display.contentWidth() - display.screenOriginX() - 4 - kTitleX;
+    version->y = core::kConsoleTop - kTitleY;
 }
 
 void Title::clear()

@@ -77,6 +77,8 @@ public:
 
     // Cancels everything the screen started, destroys the greeting text and removes the screen.
     void clear() override;
+    // Keeps the version label in the visible screen's corner.
+    void relayout() override;
 
     // Builds the title picture and starts its timeline; the music follows the planet's rise.
     void title();

@@ -138,6 +138,8 @@ public:
     // The menu pauses the chatter's text object, hides the notice and stills a running game's tap areas.
     core::MenuParts menuParts() override;
     void clear() override;
+    // Keeps the eject button and the clock at the visible television's edges.
+    void relayout() override;
 
 private:
     void bootDone();
@@ -145,6 +147,7 @@ private:
     void buildSelection();
     void wiggleLogo();
     void buildEject();
+    void placeEject();
     void attachCodePad();
     void detachCodePad();
     void zero();

@@ -161,9 +161,7 @@ void Minigame::buildEject()
     engine::Display& display = m_game.engine.display();
     eject = display.newImageRect(*box, "images/minigame/eject.png", 32, 32);
     eject->name = "eject";
-    const float right = display.contentWidth() - display.screenOriginX(); // the visible screen's right edge
-    eject->x = right - 8 - 16 - display.contentCentreX();
-    eject->y = display.screenOriginY() + 8 + 16 - 128;
+    placeEject();
     std::weak_ptr<Minigame> weak = std::static_pointer_cast<Minigame>(shared_from_this());
     eject->addTouchListener([weak](const engine::TouchEvent& event) {
         if (event.phase == engine::Phase::began)
@@ -172,6 +170,34 @@ void Minigame::buildEject()
         return true;
     });
     showEject();
+}
+
+void Minigame::placeEject()
+{
+    const engine::Display& display = m_game.engine.display();
+    // The visible screen's right edge, but never outside the television, which clips what it holds.
+    const float right = std::min(display.contentWidth() - display.screenOriginX(),
+                                 display.contentCentreX() + box->width / 2);
+    const float top = std::max(display.screenOriginY(), 128 - box->height / 2);
+    eject->x = right - 8 - 16 - display.contentCentreX();
+    eject->y = top + 8 + 16 - 128;
+}
+
+void Minigame::relayout()
+{
+    if (eject) {
+        placeEject();
+        showEject();
+    }
+    if (grpClock) {
+        const float y = m_game.engine.display().screenOriginY() - 128 + 50;
+        for (auto& shadow : grpClock->shadows)
+            shadow->y = y + 2;
+        for (auto& digit : grpClock->digits)
+            digit->y = y;
+    }
+    if (game)
+        game->relayout();
 }
 
 bool Minigame::startGame(const std::string& module)

@@ -146,6 +146,10 @@ TEST(CommandLine, parsesOptionsAndRejectsBadOnes)
         {{"--seed", "x"}, false},
         {{"--headless=yes"}, false},
         {{"frames"}, false},
+        {{"--size", "2560x1080"}, true},
+        {{"--size", "2560"}, false},
+        {{"--size", "0x720"}, false},
+        {{"--size", "wide"}, false},
     };
     for (const Row& row : rows) {
         std::string joined;
@@ -160,6 +164,7 @@ TEST(CommandLine, parsesOptionsAndRejectsBadOnes)
     EXPECT_EQ(parsed.options.frames, 30);
     EXPECT_EQ(parsed.options.screenshot, std::filesystem::path("a.png"));
     EXPECT_EQ(parsed.options.screenshotAt, 250);
+    EXPECT_EQ(parseCommandLine({"--size", "1024x768"}).options.size, (std::pair{1024, 768}));
 }
 
 TEST(CommandLine, theGameSavesAHeadlessScreenshotAndRejectsBadOptions)

@@ -32,7 +32,8 @@ constexpr engine::Seconds kNow = 1704189600; // Tuesday 2024-01-02 10:00 UTC
 class ScreenFixture : public ::testing::Test
 {
 protected:
-    explicit ScreenFixture(int width = 640, int height = 360)
+    // `window`: a real window on SDL's dummy video driver, fed with SDL events as a desktop would.
+    explicit ScreenFixture(int width = 640, int height = 360, bool window = false)
         : documents(fs::temp_directory_path() /
                     ("vantorel-shell-" + std::to_string(::getpid()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
@@ -40,7 +41,7 @@ protected:
         fs::remove_all(documents);
         fs::create_directories(documents);
         engine = std::make_unique<engine::Engine>(engine::EngineConfig{
-            .headless = true,
+            .headless = !window,
             .width = width,
             .height = height,
             .resourceDir = VANTOREL_RESOURCES,
