@@ -30,6 +30,9 @@ namespace core {
 // An aggregate: a later module adds its member with one line (a shared_ptr to a forward-declared type).
 struct Game
 {
+    // A constructor, not aggregate initialisation: clang 14 cannot make_unique an aggregate.
+    explicit Game(engine::Engine& e) : engine(e) {}
+
     engine::Engine& engine;
     Data data{};
     Gfx gfx{this};

@@ -43,30 +43,41 @@ void DisplayObject::renderMasked(RenderContext& context, const Affine& toPixels,
     SDL_SetRenderTarget(renderer, previous);
     context.applyClip();
 
-    // Layer pixel -> object's local units -> mask pixel.
+    // Layer pixel -> object's local units -> mask pixel. The map is affine, so it is folded into one
+    // step per pixel and one per row: the loop below runs over every pixel of the layer each frame.
     const Affine toLocal = toLayer.inverse();
     // Groups carry the mask on their children's origin, other objects on the middle of their box.
     const Point centre = isGroup() ? static_cast<const Group*>(this)->childOrigin() : box.centre();
     const float density = mask->density();
     const float sx = maskScaleX != 0 ? maskScaleX : 1e-6f, sy = maskScaleY != 0 ? maskScaleY : 1e-6f;
     const float mw = mask->contentWidth(), mh = mask->contentHeight();
+    const float xa = toLocal.a * density / sx, xc = toLocal.c * density / sx;
+    const float xt = ((toLocal.tx - centre.x - maskX) / sx + mw / 2) * density;
+    const float yb = toLocal.b * density / sy, yd = toLocal.d * density / sy;
+    const float yt = ((toLocal.ty - centre.y - maskY) / sy + mh / 2) * density;
+    const float maskW = float(maskPixels->w), maskH = float(maskPixels->h);
     SDL_LockSurface(maskPixels);
     const auto* maskBase = static_cast<const Uint8*>(maskPixels->pixels);
     for (int py = 0; py < rh; ++py) {
+        const float cy = py + 0.5f;
+        const float rowX = xc * cy + xt + xa * 0.5f, rowY = yd * cy + yt + yb * 0.5f;
+        Uint32* row = pixels.data() + static_cast<std::size_t>(py) * rw;
         for (int px = 0; px < rw; ++px) {
-            Uint32& p = pixels[static_cast<std::size_t>(py) * rw + px];
+            Uint32& p = row[px];
             const Uint32 a = p >> 24;
             if (a == 0)
                 continue;
-            const Point local = toLocal.apply(Point{px + 0.5f, py + 0.5f});
-            const float mx = ((local.x - centre.x - maskX) / sx + mw / 2) * density;
-            const float my = ((local.y - centre.y - maskY) / sy + mh / 2) * density;
+            const float mx = rowX + xa * px, my = rowY + yb * px;
             Uint32 shown = 0;
-            if (mx >= 0 && my >= 0 && mx < maskPixels->w && my < maskPixels->h) {
+            if (mx >= 0 && my >= 0 && mx < maskW && my < maskH) {
                 const Uint32 m =
                     reinterpret_cast<const Uint32*>(maskBase + static_cast<int>(my) * maskPixels->pitch)[int(mx)];
                 const Uint32 lum = (((m >> 16) & 255) * 77 + ((m >> 8) & 255) * 150 + (m & 255) * 29) >> 8;
                 shown = lum * (m >> 24) / 255;
+            }
+            if (a == 255) { // opaque: nothing to undo
+                p = (shown << 24) | (p & 0xffffff);
+                continue;
             }
             // Drawing over a clear layer left the colours multiplied by their opacity; undo that.
             const Uint32 r = std::min<Uint32>(255, ((p >> 16) & 255) * 255 / a);
