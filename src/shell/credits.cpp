@@ -30,7 +30,8 @@ constexpr engine::Millis kFinalEnd = 6000;   // and its end line this long after
 constexpr engine::Color kPage{0.97f, 0.96f, 0.94f, 1};
 constexpr engine::Color kInk{0.1f, 0.1f, 0.1f, 1};
 
-// The class photo's figures over its background, later ones on top; offsets from the background's centre.
+// The class photo's figures over its background, later ones on top; offsets from the background's centre. Each
+// stays inside the 316 x 220 photo: x within 158 less half its width, y within 110 less half its height.
 struct Figure
 {
     const char* name;
@@ -39,12 +40,12 @@ struct Figure
 };
 constexpr std::array<Figure, 8> kFigures{{
     {"yooski", -78, 0},
-    {"kaking", 137, 15},
+    {"kaking", 124, 15},
     {"hand", 82, 25},
     {"amanzi", 117, 63},
     {"baradon", -112, 63},
     {"main", 0, 30},
-    {"illi", -93, 85},
+    {"illi", -93, 76},
     {"nano", 92, 85},
 }};
 

@@ -365,18 +365,24 @@ float Canvas::text(const std::string& s, const std::string& font, float size, fl
     int ox = static_cast<int>(std::lround(x * m_scale - align * conv->w));
     int oy = static_cast<int>(std::lround(y * m_scale));
     const auto* row0 = static_cast<const uint8_t*>(conv->pixels);
+    int lost = 0; // inked pixels that fall outside the canvas
     for (int yy = 0; yy < conv->h; ++yy)
         for (int xx = 0; xx < conv->w; ++xx) {
             int px = ox + xx, py = oy + yy;
-            if (px < 0 || py < 0 || px >= m_w || py >= m_h)
-                continue;
             const uint8_t* p = row0 + yy * conv->pitch + xx * 4;
+            if (px < 0 || py < 0 || px >= m_w || py >= m_h) {
+                lost += p[3] > 64;
+                continue;
+            }
             float a = p[3] / 255.f;
             if (pixelMode)
                 a = a > 0.5f ? 1.f : 0.f;
             if (a > 0)
                 blendPixel(py * m_w + px, c, a * opacity);
         }
+    if (lost > 0 && opacity > 0)
+        m_overflows.push_back("\"" + s + "\" runs past the picture's edge (" + std::to_string(lost) +
+                              " inked pixels cut)");
     return conv->w / m_scale;
 }
 
@@ -392,6 +398,7 @@ void Canvas::draw(const Canvas& src, float x, float y, float opacity)
             Color c{src.m_px[i], src.m_px[i + 1], src.m_px[i + 2], src.m_px[i + 3]};
             blendPixel(py * m_w + px, c, opacity);
         }
+    m_overflows.insert(m_overflows.end(), src.m_overflows.begin(), src.m_overflows.end());
 }
 
 Canvas Canvas::upscale(const Canvas& src, int factor)

@@ -86,6 +86,12 @@ class Canvas
     static float textWidth(const std::string& utf8, const std::string& font, float size);
     static float textHeight(const std::string& font, float size); // the face's line height, units
 
+    // Text that does not fit where it was drawn: its glyphs ran past the canvas's edge (found by text()), or a
+    // painter could not fit it into its box (told with reportOverflow). Placing a canvas in another passes its
+    // reports on, so a picture's report covers everything drawn into it.
+    const std::vector<std::string>& overflows() const { return m_overflows; }
+    void reportOverflow(const std::string& what) { m_overflows.push_back(what); }
+
     // Places another canvas of the same scale with its top-left at (x, y) units.
     void draw(const Canvas& src, float x, float y, float opacity = 1);
     // Copies a region of another canvas, resampled by nearest neighbour (for pixel-art upscales).
@@ -111,6 +117,7 @@ class Canvas
     int m_w, m_h;
     float m_uw, m_uh, m_scale;
     std::vector<float> m_px; // straight RGBA
+    std::vector<std::string> m_overflows;
 };
 
 // Distance fields for painters that combine shapes themselves.

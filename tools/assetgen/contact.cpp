@@ -25,6 +25,24 @@ void label(Canvas& sheet, const std::string& s, float x, float y)
 
 } // namespace
 
+bool picturesSheet(const std::string& root, const std::vector<std::string>& pictures, const std::string& file)
+{
+    constexpr int kColumns = 10, kShrink = 3;
+    constexpr float kCellW = 410.f / kShrink + 8, kCellH = 275.f / kShrink + 22;
+    int rows = (static_cast<int>(pictures.size()) + kColumns - 1) / kColumns;
+    Canvas sheet(kColumns * kCellW + 16, rows * kCellH + 16, 1);
+    sheet.fill(solid(hex(0x1a1d24)));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        float x = 8 + static_cast<float>(i % kColumns) * kCellW, y = 8 + static_cast<float>(i / kColumns) * kCellH;
+        Canvas c = Canvas::load(root + "/" + pictures[i], 1);
+        sheet.draw(Canvas::downscale(c, kShrink), x + 4, y);
+        std::string name = pictures[i].substr(pictures[i].rfind('/') + 1);
+        name = name.substr(0, name.rfind('.'));
+        sheet.text(name, kFontBook, 11, x + kCellW / 2, y + 275.f / kShrink + 3, rgb(0.8f, 0.85f, 0.95f), 0.5f);
+    }
+    return sheet.save(file, 82);
+}
+
 bool contactSheet(const std::string& root, const std::string& file)
 {
     // 1x files at 1 px per unit; the sheet is 1400 x 1080.

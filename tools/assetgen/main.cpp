@@ -11,9 +11,11 @@
 
 #include "audio.hpp"
 #include "canvas.hpp"
+#include "likeness.hpp"
 #include "manifest.hpp"
 #include "painters.hpp"
 #include "rng.hpp"
+#include "selftest.hpp"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -54,9 +56,9 @@ std::string hexKey(uint64_t h)
 
 struct Options
 {
-    std::string manifest, content, out, contactSheet;
+    std::string manifest, content, out, contactSheet, known, picturesSheet;
     int jobs = 0;
-    bool force = false;
+    bool force = false, selfTest = false;
 };
 
 bool parseArgs(int argc, char** argv, Options& o)
@@ -76,14 +78,21 @@ bool parseArgs(int argc, char** argv, Options& o)
             o.jobs = std::atoi(value().c_str());
         else if (a == "--force")
             o.force = true;
+        else if (a == "--pictures-sheet")
+            o.picturesSheet = value();
+        else if (a == "--known-likeness")
+            o.known = value();
+        else if (a == "--self-test")
+            o.selfTest = true;
         else {
             std::fprintf(stderr, "ASSETGEN: unknown option %s\n", a.c_str());
             return false;
         }
     }
-    if (o.manifest.empty() || o.out.empty()) {
+    if (!o.selfTest && (o.manifest.empty() || o.out.empty())) {
         std::fprintf(stderr, "usage: assetgen --manifest FILE --content DIR --out DIR [--jobs N] "
-                             "[--contact-sheet FILE] [--force]\n");
+                             "[--contact-sheet FILE] [--pictures-sheet FILE] [--known-likeness FILE] [--force] | "
+                             "--self-test [--out DIR]\n");
         return false;
     }
     return true;
@@ -142,6 +151,57 @@ std::string densityPath(const std::string& path, float scale)
     return path.substr(0, dot) + "@" + std::to_string(static_cast<int>(scale)) + "x" + path.substr(dot);
 }
 
+// Pictures a player tells apart by what they show: every big-screen picture and phone photo. The big-screen
+// frame is left out of the comparison, since every picture shares it.
+bool comparedForLikeness(const std::string& path)
+{
+    return path.rfind("images/pictures/", 0) == 0 || path.find("/photo_") != std::string::npos;
+}
+
+// Finds near-duplicate pictures in the tree; a pair the known list does not hold fails the build.
+int checkLikeness(const fs::path& out, const std::vector<json>& images, const std::string& knownFile)
+{
+    std::set<std::pair<std::string, std::string>> known;
+    if (!knownFile.empty()) {
+        std::ifstream in(knownFile);
+        json k = json::parse(in, nullptr, false);
+        if (k.is_object())
+            for (const auto& pair : k.value("pairs", json::array()))
+                known.insert({pair[0].get<std::string>(), pair[1].get<std::string>()});
+        else
+            std::fprintf(stderr, "ASSETGEN: %s is not valid JSON; no pair is known\n", knownFile.c_str());
+    }
+    std::vector<std::pair<std::string, Thumb>> thumbs;
+    for (const auto& e : images) {
+        std::string path = e["path"];
+        if (!comparedForLikeness(path))
+            continue;
+        Canvas c = Canvas::load((out / path).string());
+        if (c.pixelWidth() > 1) {
+            bool bigScreen = path.rfind("images/pictures/", 0) == 0;
+            std::string label =
+                bigScreen ? fs::path(path).stem().string() : fs::path(path).replace_extension().string().substr(7);
+            thumbs.emplace_back(label, thumbnail(c, bigScreen ? 8 : 0));
+        }
+    }
+    int fresh = 0, stillKnown = 0;
+    for (const auto& l : nearDuplicates(thumbs)) {
+        auto key = std::minmax(l.a, l.b);
+        if (known.count({key.first, key.second})) {
+            ++stillKnown;
+            continue;
+        }
+        std::fprintf(stderr,
+                     "ASSETGEN: pictures %s and %s are near-duplicates (difference %.3f, under %.2f); give one a "
+                     "painter of its own (tools/assetgen)\n",
+                     l.a.c_str(), l.b.c_str(), l.distance, kNearDuplicate);
+        ++fresh;
+    }
+    std::printf("assetgen: %zu pictures compared, %d near-duplicate pairs known from before, %d new\n", thumbs.size(),
+                stillKnown, fresh);
+    return fresh;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +209,8 @@ int main(int argc, char** argv)
     Options opt;
     if (!parseArgs(argc, argv, opt))
         return 2;
+    if (opt.selfTest)
+        return selfTest(opt.out);
     auto started = std::chrono::steady_clock::now();
 
     std::ifstream mf(opt.manifest);
@@ -348,6 +410,7 @@ int main(int argc, char** argv)
     });
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
+    std::set<std::string> failed; // made again next time, so a failure is reported until it is fixed
     std::mutex logLock;
     auto work = [&]() {
         for (size_t i = next++; i < todo.size(); i = next++) {
@@ -359,7 +422,14 @@ int main(int argc, char** argv)
             switch (t.kind) {
             case Task::Kind::image: {
                 ImageJob job = imageJob(t.entry, &words);
-                ok = paint(job, t.scale).save(dst.string());
+                Canvas c = paint(job, t.scale);
+                ok = c.save(dst.string());
+                if (t.scale == 1)
+                    for (const auto& what : c.overflows()) {
+                        std::lock_guard<std::mutex> lock(logLock);
+                        std::fprintf(stderr, "ASSETGEN: text in %s does not fit: %s\n", t.path.c_str(), what.c_str());
+                        ok = false;
+                    }
                 break;
             }
             case Task::Kind::sound: {
@@ -388,6 +458,7 @@ int main(int argc, char** argv)
             if (!ok) {
                 std::lock_guard<std::mutex> lock(logLock);
                 std::fprintf(stderr, "ASSETGEN: failed to make %s\n", t.path.c_str());
+                failed.insert(t.path);
                 ++failures;
             }
         }
@@ -405,7 +476,8 @@ int main(int argc, char** argv)
     // content dropped, an @2x file an artist's 1x override now stands for) is removed, so nothing stale stays.
     json newStamp = json::object();
     for (const auto& t : tasks)
-        newStamp[t.path] = t.key;
+        if (!failed.count(t.path))
+            newStamp[t.path] = t.key;
     for (auto it = stamp.begin(); it != stamp.end(); ++it)
         if (!newStamp.contains(it.key())) {
             std::error_code ec;
@@ -432,6 +504,15 @@ int main(int argc, char** argv)
 
     if (!opt.contactSheet.empty())
         contactSheet(out.string(), opt.contactSheet);
+    if (!opt.picturesSheet.empty()) {
+        std::vector<std::string> shown;
+        for (const auto& e : images)
+            if (e["path"].get<std::string>().rfind("images/pictures/", 0) == 0)
+                shown.push_back(e["path"]);
+        std::sort(shown.begin(), shown.end());
+        picturesSheet(out.string(), shown, opt.picturesSheet);
+    }
+    failures += checkLikeness(out, images, opt.known);
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu files, %zu made, %d failed, %.1f s on %d threads\n", tasks.size(), todo.size(),

@@ -369,7 +369,8 @@ void logImage(Canvas& c, const ImageJob& job)
         if (s.find("Commander") != std::string::npos || s.find("VANTOREL") != std::string::npos)
             col = hex(0x5fd4ff);
         // Row i of the covers lies 5 units above this picture's top plus 27 per row: one line per row.
-        float x = 8, y = i * 27.f - 1;
+        // The last row ends at the picture's foot: its line is raised just enough to keep its descenders.
+        float x = 8, y = std::min(i * 27.f - 1, c.height() - Canvas::textHeight(kFontPixel, 15));
         if (twisted && last) {
             // The hunt's E target sits 80 units in on this row: the line starts there, its first E lit.
             x = 74;

@@ -331,19 +331,41 @@ void effect(Canvas& c, const ImageJob& job)
 }
 
 // The text a note puts in single quotes ("a mug printed 'WORLD'S OKAYEST COMMANDER'"), drawn on the picture.
+// A quote opens only after a space, a bracket or the note's start, so the apostrophe of "EIN's" opens none.
 std::string quotedWords(const std::string& note)
 {
-    static const std::regex quote(R"('(.+?)'(?=[\s,.;:)]|$))");
+    static const std::regex quote(R"((?:^|[\s(\[])'(.+?)'(?=[\s,.;:)!?]|$))");
     std::smatch m;
     return std::regex_search(note, m, quote) ? m[1].str() : std::string();
 }
 
-// Writes text on a picture, shrinking it until it fits the width.
+// Writes text centred on cx into a box `width` wide: shrunk down to two thirds of its size, then broken into
+// two lines at the space nearest its middle, shrunk again; what still does not fit is told as an overflow.
 void fitText(Canvas& c, const std::string& s, const char* font, float size, float cx, float y, float width, Color col)
 {
-    while (size > 8 && Canvas::textWidth(s, font, size) > width)
-        size -= 1;
-    c.text(s, font, size, cx, y, col, 0.5f);
+    float smallest = std::max(7.f, size * 0.66f);
+    for (float sz = size; sz >= smallest; sz -= 1)
+        if (Canvas::textWidth(s, font, sz) <= width) {
+            c.text(s, font, sz, cx, y, col, 0.5f);
+            return;
+        }
+    size_t best = std::string::npos;
+    for (size_t at = s.find(' '); at != std::string::npos; at = s.find(' ', at + 1))
+        if (best == std::string::npos || std::abs(static_cast<int>(at) - static_cast<int>(s.size() / 2)) <
+                                             std::abs(static_cast<int>(best) - static_cast<int>(s.size() / 2)))
+            best = at;
+    if (best != std::string::npos) {
+        std::string a = s.substr(0, best), b = s.substr(best + 1);
+        for (float sz = size * 0.85f; sz >= smallest * 0.85f; sz -= 1)
+            if (std::max(Canvas::textWidth(a, font, sz), Canvas::textWidth(b, font, sz)) <= width) {
+                float line = Canvas::textHeight(font, sz) * 0.9f;
+                c.text(a, font, sz, cx, y - line * 0.3f, col, 0.5f);
+                c.text(b, font, sz, cx, y + line * 0.7f, col, 0.5f);
+                return;
+            }
+    }
+    c.reportOverflow("\"" + s + "\" is wider than its " + std::to_string(static_cast<int>(width)) + "-unit box");
+    c.text(s, font, smallest, cx, y, col, 0.5f);
 }
 
 void asteroid(Canvas& c, float cx, float cy, float r, uint32_t seed, Color rock)
@@ -754,7 +776,9 @@ void picture(Canvas& c, const ImageJob& job)
         {"ein", "ein"},       {"rosie", "rosie"}, {"sarge", "sarge"},     {"lacie", "lacie"},
         {"kaking", "kaking"}, {"san", "san"},     {"ebuishi", "ebuishi"}, {"terranova4", "girl"}};
     Canvas inner(iw, ih, c.scale());
-    if (speakers.count(n)) {
+    if (auto own = storyPictures().find(n); own != storyPictures().end()) {
+        own->second(inner, seed);
+    } else if (speakers.count(n)) {
         inner.fill(linear(0, 0, hex(0x0c2a3a), 0, ih, hex(0x04101a)));
         portraitInto(inner, speakers.at(n), "", iw / 2 - ih * 0.55f, ih * 0.02f, ih * 1.1f,
                      n != "terranova4" ? BustStyle::hologram : BustStyle::plain);

@@ -21,6 +21,16 @@ void ptext(Canvas& c, const std::string& s, float size, float x, float y, Color 
     c.text(s, kFontPixel, size, x, y, col, align);
 }
 
+// Text in a strip of its own (a label image): the largest size up to `size` whose line fits the strip,
+// set on the strip's top so no glyph's foot is cut.
+void ptextInStrip(Canvas& c, const std::string& s, float size, float x, Color col, float align)
+{
+    while (size > 8 &&
+           (Canvas::textHeight(kFontPixel, size) > c.height() || Canvas::textWidth(s, kFontPixel, size) > c.width()))
+        size -= 1;
+    c.text(s, kFontPixel, size, x, std::max(0.f, (c.height() - Canvas::textHeight(kFontPixel, size)) / 2), col, align);
+}
+
 // Seven-segment digits; index 10 is the colon.
 void segmentDigit(Canvas& c, float x, float y, float w, float h, int d, Color col)
 {
@@ -370,7 +380,7 @@ void tv(Canvas& c, const ImageJob& job)
             smallDigit(c, o.x, o.y, f, kWhite);
         }
     } else if (part == "comboLabel") {
-        ptext(c, "COMBO", 16, 0, 0, kWhite);
+        ptextInStrip(c, "COMBO", 16, 0, kWhite, 0);
     } else if (part == "bootup") {
         c.fill(solid(kLit));
         ptext(c, "DidarudEvivaz", 64, w / 2, 70, kDark, 0.5f);
@@ -378,7 +388,7 @@ void tv(Canvas& c, const ImageJob& job)
         for (int i = 0; i < 10; ++i)
             c.rect(w / 2 - 100 + i * 20.f, 190, 16, 8, i < 7 ? kDark : kMid);
     } else if (part == "slogan") {
-        ptext(c, "ALL OF THE DRIFT, ALL OF THE TIME", 16, w / 2, 0, kLit, 0.5f);
+        ptextInStrip(c, "ALL OF THE DRIFT, ALL OF THE TIME", 16, w / 2, kLit, 0.5f);
     } else if (part == "logo") {
         Color col = job.arg("tone") == "dark" ? kDeep : kLit;
         float size = 72;

@@ -50,8 +50,15 @@ void registerPortraitPainters();
 void registerPhonePainters();
 void registerTvPainters();
 
+// The story's key pictures, each with a composition of its own, by picture name; drawn into the big
+// screen's glass (the canvas is the area inside the frame).
+using StoryPainter = void (*)(Canvas&, uint32_t seed);
+const std::map<std::string, StoryPainter>& storyPictures();
+
 // Composes a contact sheet of a sample of the generated art from a resource tree into one PNG.
 bool contactSheet(const std::string& resources, const std::string& file);
+// Every big-screen picture of the tree at a third of its size, named, in one JPEG: the pictures at a glance.
+bool picturesSheet(const std::string& resources, const std::vector<std::string>& pictures, const std::string& file);
 
 // Shared palette and helpers of the one look.
 Color crewColor(const std::string& key); // the constant colour table of the game
