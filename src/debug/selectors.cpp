@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/content.hpp"
+#include "core/crew.hpp"
 #include "core/data.hpp"
 #include "core/fields.hpp"
 #include "core/game.hpp"
@@ -301,13 +302,12 @@ std::optional<JumpTarget> parseJumpTarget(std::string_view text, std::string& er
 {
     JumpTarget target;
     const auto slash = text.find('/');
-    std::string_view episode = text.substr(0, slash);
-    while (!episode.empty() && std::isalpha(static_cast<unsigned char>(episode.back())) && episode.size() > 3 &&
-           std::isdigit(static_cast<unsigned char>(episode[episode.size() - 2]))) {
-        target.variant = episode.back();
-        episode.remove_suffix(1);
+    // The raw flag's own reading: "s2e4c" is episode s2e4, variant c.
+    const auto parts = progression::season::splitRawFlag(text.substr(0, slash));
+    if (parts && parts->variant.size() <= 1) {
+        target.flag = progression::episodeFlag(parts->season, parts->episode);
+        target.variant = parts->variant.empty() ? 0 : parts->variant.front();
     }
-    target.flag = std::string(episode);
     if (target.variant && !variantDecisions(target.flag, target.variant)) {
         error = "--jump: " + target.flag + " has no variant " + target.variant;
         return std::nullopt;
@@ -375,11 +375,12 @@ bool jump(core::Game& game, const JumpTarget& target, std::string& error)
                 last = "all";
                 continue;
             }
-            std::string key = offered[static_cast<std::size_t>(draw(0, static_cast<int>(offered.size()) - 1))];
-            for (auto& c : key)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            record[std::to_string(scene)] = key;
-            last = key;
+            const std::string& key = offered[static_cast<std::size_t>(draw(0, static_cast<int>(offered.size()) - 1))];
+            // stored as the crew table stores a confirmed choice ("apexA" as "apexa")
+            const core::CrewMember* member = core::crewByKey(key);
+            const std::string decision = member ? std::string(member->decision) : key;
+            record[std::to_string(scene)] = decision;
+            last = decision;
         }
         episode["sceneNumber"] = target.scene;
         episode["choice"] = last;

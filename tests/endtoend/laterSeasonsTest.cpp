@@ -37,8 +37,9 @@ struct Playthrough
     json save, settings, copy;
 };
 
-// One bot run from a new game; `choices` is the choice file's JSON.
-Playthrough play(const std::string& name, unsigned seed, const json& choices, const std::string& until)
+// One bot run with a choice file's JSON, from a new game or, with `jump`, from that episode.
+Playthrough play(const std::string& name, unsigned seed, const json& choices, const std::string& until,
+                 const std::string& jump = "")
 {
     Playthrough run;
     run.dir = fs::temp_directory_path() / ("vantorel-later-" + std::to_string(::getpid()) + "-" + name);
@@ -47,9 +48,10 @@ Playthrough play(const std::string& name, unsigned seed, const json& choices, co
     std::ofstream(run.dir / "choices.json") << choices.dump();
     const fs::path log = run.dir / "autoplay.log";
     const std::string command = std::string(VANTOREL_BINARY) + " --headless --autoplay --seed " + std::to_string(seed) +
-                                " --choices " + (run.dir / "choices.json").string() + " --until " + until +
-                                " --documents " + (run.dir / "documents").string() + " --resources " +
-                                VANTOREL_RESOURCES + " > " + log.string() + " 2>&1";
+                                (jump.empty() ? "" : " --jump " + jump) + " --choices " +
+                                (run.dir / "choices.json").string() + " --until " + until + " --documents " +
+                                (run.dir / "documents").string() + " --resources " + VANTOREL_RESOURCES + " > " +
+                                log.string() + " 2>&1";
     run.status = WEXITSTATUS(std::system(command.c_str()));
     std::ifstream in(log);
     run.output.assign(std::istreambuf_iterator<char>(in), {});
@@ -57,6 +59,12 @@ Playthrough play(const std::string& name, unsigned seed, const json& choices, co
     run.settings = readJson(run.dir / "documents" / "settings.json");
     run.copy = readJson(run.dir / "documents" / "copy.json");
     return run;
+}
+
+// The last part of a run's output, for a failure message.
+std::string tail(const std::string& output)
+{
+    return output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
 }
 
 // The episodes the bot says it started ("episode s2e4a started"), in order.
@@ -103,13 +111,9 @@ class LaterSeasons : public ::testing::TestWithParam<Route>
 
 TEST_P(LaterSeasons, theBotPlaysIntoSeasonTwoAndToItsEnd)
 {
-    for (const char* file : {"s2e1", "s2e2", "s2e3", "s2e4a", "s2e4b", "s2e4c", "s2e4d", "s2e5", "s2e6", "s2e7",
-                             "s2e8a", "s2e8b", "s2e9a", "s2e9b", "s2e10", "s2e11", "s2e12a", "s2e12b", "s2e13"})
-        if (!fs::exists(fs::path(VANTOREL_RESOURCES) / "data" / (std::string(file) + ".json")))
-            GTEST_SKIP() << "season 2 is still being written: no " << file;
     const Route route = GetParam();
     const Playthrough run = play(route.name, route.seed, json{{"shop", route.shop}}, "finishedSeason2");
-    ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    ASSERT_EQ(run.status, 0) << tail(run.output);
     EXPECT_NE(run.output.find("AUTOPLAY: no error line was printed"), std::string::npos);
     ASSERT_TRUE(run.save.is_object());
 
@@ -119,8 +123,9 @@ TEST_P(LaterSeasons, theBotPlaysIntoSeasonTwoAndToItsEnd)
     const auto intro = run.output.find("AUTOPLAY: screen intro", shop);
     const auto firstEpisode = run.output.find("AUTOPLAY: episode s2e1 started", shop);
     ASSERT_NE(firstEpisode, std::string::npos);
-    if (std::string(route.shop) == "season2")
+    if (std::string(route.shop) == "season2") {
         EXPECT_LT(intro, firstEpisode);
+    }
 
     // Every season-2 episode the bot started is completed in both records, in a file the order allows.
     const auto files = started(run.output);
@@ -149,52 +154,9 @@ INSTANTIATE_TEST_SUITE_P(BothWaysIn, LaterSeasons,
                          ::testing::Values(Route{"shopButton", 1, "season2"}, Route{"countdown", 2, "exit"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-namespace {
-
-bool seasonThreeWritten()
-{
-    for (const char* file :
-         {"s3e1",  "s3e2",  "s3e3",   "s3e4",   "s3e5",   "s3e6",   "s3e7",   "s3e8",   "s3e9",   "s3e10", "s3e11",
-          "s3e12", "s3e13", "s3e14a", "s3e14b", "s3e14c", "s3e14d", "s3e15a", "s3e15b", "s3e15c", "s3e15d"})
-        if (!fs::exists(fs::path(VANTOREL_RESOURCES) / "data" / (std::string(file) + ".json")))
-            return false;
-    return true;
-}
-
-// One bot run from an episode the debug selectors reach.
-Playthrough playFrom(const std::string& name, const std::string& jump, const json& choices, unsigned seed)
-{
-    Playthrough run;
-    run.dir = fs::temp_directory_path() / ("vantorel-later-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(run.dir);
-    fs::create_directories(run.dir);
-    std::ofstream(run.dir / "choices.json") << choices.dump();
-    const fs::path log = run.dir / "autoplay.log";
-    const std::string command = std::string(VANTOREL_BINARY) + " --headless --autoplay --seed " + std::to_string(seed) +
-                                " --jump " + jump + " --choices " + (run.dir / "choices.json").string() +
-                                " --until finishedSeason3 --documents " + (run.dir / "documents").string() +
-                                " --resources " + VANTOREL_RESOURCES + " > " + log.string() + " 2>&1";
-    run.status = WEXITSTATUS(std::system(command.c_str()));
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    run.save = readJson(run.dir / "documents" / "save.json");
-    run.settings = readJson(run.dir / "documents" / "settings.json");
-    run.copy = readJson(run.dir / "documents" / "copy.json");
-    return run;
-}
-
-std::string tail(const std::string& output)
-{
-    return output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
-}
-
-} // namespace
-
 TEST(LaterSeasonsEnd, seasonThreePlaysThroughBothPhonesToTheFinishedGame)
 {
-    if (!seasonThreeWritten())
-        GTEST_SKIP() << "season 3 is still being written";
-    const Playthrough run = playFrom("season3", "s3e1", json::object(), 3);
+    const Playthrough run = play("season3", 3, json::object(), "finishedSeason3", "s3e1");
     ASSERT_EQ(run.status, 0) << tail(run.output);
     EXPECT_NE(run.output.find("AUTOPLAY: no error line was printed"), std::string::npos);
     // The twisted phone at s3e9, then its second scene; the finale phone, then the final roll.
@@ -224,12 +186,11 @@ TEST(LaterSeasonsEnd, seasonThreePlaysThroughBothPhonesToTheFinishedGame)
 
 TEST(LaterSeasonsEnd, eachCrewMemberFollowedAtEventHorizonHasAnEndingOfTheirOwn)
 {
-    if (!seasonThreeWritten())
-        GTEST_SKIP() << "season 3 is still being written";
     const std::pair<const char*, char> endings[] = {{"ein", 'a'}, {"rosie", 'b'}, {"sarge", 'c'}, {"lacie", 'd'}};
     for (const auto& [crew, letter] : endings) {
         SCOPED_TRACE(crew);
-        const Playthrough run = playFrom(std::string("ending-") + crew, "s3e13", json{{"s3e13/2", crew}}, 1);
+        const Playthrough run =
+            play(std::string("ending-") + crew, 1, json{{"s3e13/2", crew}}, "finishedSeason3", "s3e13");
         ASSERT_EQ(run.status, 0) << tail(run.output);
         EXPECT_NE(run.output.find(std::string("episode s3e14") + letter + " started"), std::string::npos);
         EXPECT_NE(run.output.find(std::string("episode s3e15") + letter + " started"), std::string::npos);
@@ -251,21 +212,10 @@ struct VariantRoute
     std::vector<std::string> files;
 };
 
-bool seasonTwoWritten()
-{
-    for (const char* file : {"s2e1", "s2e2", "s2e3", "s2e4a", "s2e4b", "s2e4c", "s2e4d", "s2e5", "s2e6", "s2e7",
-                             "s2e8a", "s2e8b", "s2e9a", "s2e9b", "s2e10", "s2e11", "s2e12a", "s2e12b", "s2e13"})
-        if (!fs::exists(fs::path(VANTOREL_RESOURCES) / "data" / (std::string(file) + ".json")))
-            return false;
-    return true;
-}
-
 } // namespace
 
 TEST(LaterSeasonsRoutes, everyVariantIsReachedByTheDecisionsTheOrderReads)
 {
-    if (!seasonTwoWritten())
-        GTEST_SKIP() << "season 2 is still being written";
     const std::vector<VariantRoute> routes = {
         {"rosieLeads", "s2e1", {{"s2e1/3", "rosie"}}, "s2e3", {"s2e1", "s2e2", "s2e3"}},
         {"nullLeads", "s2e1", {{"s2e1/3", "null"}}, "s2e2", {"s2e1", "s2e3", "s2e2"}},
@@ -289,20 +239,8 @@ TEST(LaterSeasonsRoutes, everyVariantIsReachedByTheDecisionsTheOrderReads)
     std::vector<std::thread> players;
     for (std::size_t i = 0; i < routes.size(); ++i)
         players.emplace_back([&, i] {
-            Playthrough& run = runs[i];
             const VariantRoute& route = routes[i];
-            run.dir = fs::temp_directory_path() / ("vantorel-route-" + std::to_string(::getpid()) + "-" + route.name);
-            fs::remove_all(run.dir);
-            fs::create_directories(run.dir);
-            std::ofstream(run.dir / "choices.json") << route.choices.dump();
-            const fs::path log = run.dir / "autoplay.log";
-            const std::string command = std::string(VANTOREL_BINARY) + " --headless --autoplay --seed 5 --jump " +
-                                        route.jump + " --choices " + (run.dir / "choices.json").string() + " --until " +
-                                        route.until + " --documents " + (run.dir / "documents").string() +
-                                        " --resources " + VANTOREL_RESOURCES + " > " + log.string() + " 2>&1";
-            run.status = WEXITSTATUS(std::system(command.c_str()));
-            std::ifstream in(log);
-            run.output.assign(std::istreambuf_iterator<char>(in), {});
+            runs[i] = play(std::string("route-") + route.name, 5, route.choices, route.until, route.jump);
         });
     for (auto& player : players)
         player.join();
