@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../waitingroom/gameFixture.hpp"
-#include "../waitingroom/screenHelpers.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/finale.hpp"
 #include "intro/intro.hpp"
 #include "intro/twisted.hpp"
+#include "phoneFixture.hpp"
 #include "shell/console.hpp"
 #include "shell/credits.hpp"
 
@@ -15,13 +14,11 @@ using core::Json;
 
 // The season cards, the twisted phone and the finale phone on a console whose scene and waiting-room
 // switches only record that they ran.
-class LaterIntrosTest : public roomtest::GameFixture
+class LaterIntrosTest : public introtest::PhoneFixture
 {
   protected:
     LaterIntrosTest()
     {
-        game.gfx.console = shell::newConsole(game);
-        intro::install(*game.gfx.console);
         game.gfx.console->constructors.scene = [this](core::Switcher&, const core::Script& script) {
             ++scenes;
             sceneScript = script;
@@ -29,19 +26,6 @@ class LaterIntrosTest : public roomtest::GameFixture
         game.gfx.console->constructors.minigame = [this](core::Switcher&, bool) { ++rooms; };
     }
 
-    bool tap(const std::string& name)
-    {
-        if (!roomtest::injectTapOn(engine(), name))
-            return false;
-        advance(20);
-        return true;
-    }
-    bool shows(const std::string& name) { return roomtest::findVisible(engine().display().stage(), name) != nullptr; }
-    bool playing(const std::string& sound)
-    {
-        auto names = roomtest::effectsPlaying(engine());
-        return std::find(names.begin(), names.end(), sound) != names.end();
-    }
     Json saved(const char* key) { return core::field(*game.data.load("save"), key); }
 
     int scenes = 0;

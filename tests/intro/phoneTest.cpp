@@ -2,27 +2,20 @@
 
 #include <algorithm>
 
-#include "../waitingroom/gameFixture.hpp"
-#include "../waitingroom/screenHelpers.hpp"
 #include "engine/platform/platform.hpp"
 #include "intro/intro.hpp"
 #include "intro/phoneState.hpp"
 #include "intro/season1.hpp"
+#include "phoneFixture.hpp"
 #include "shell/console.hpp"
 
 namespace {
 
 using core::Json;
 
-class PhoneTest : public roomtest::GameFixture
+class PhoneTest : public introtest::PhoneFixture
 {
   protected:
-    PhoneTest()
-    {
-        game.gfx.console = shell::newConsole(game);
-        intro::install(*game.gfx.console);
-    }
-
     void boot()
     {
         game.gfx.console->intro("season1");
@@ -32,20 +25,7 @@ class PhoneTest : public roomtest::GameFixture
     intro::Season1Phone& phone() { return static_cast<intro::Season1Phone&>(*game.gfx.intro); }
     Json& phoneos() { return core::table(state(), "phoneos"); }
 
-    bool tap(const std::string& name)
-    {
-        if (!roomtest::injectTapOn(engine(), name))
-            return false;
-        advance(20);
-        return true;
-    }
-    bool shows(const std::string& name) { return roomtest::findVisible(engine().display().stage(), name) != nullptr; }
     int vibrations() { return static_cast<engine::platform::HeadlessPlatform&>(engine().platform()).vibrations; }
-    bool playing(const std::string& sound)
-    {
-        auto names = roomtest::effectsPlaying(engine());
-        return std::find(names.begin(), names.end(), sound) != names.end();
-    }
     std::string statusTime() { return phone().timeText->text(); }
     // The banner's top edge against the status bar's bottom: above it while tucked away.
     bool bannerDown() { return phone().notification && phone().notification->y > phone().statusBottom(); }
