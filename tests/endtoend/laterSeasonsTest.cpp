@@ -18,53 +18,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "playthrough.hpp"
+
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-json readJson(const fs::path& file)
-{
-    std::ifstream in(file);
-    return json::parse(in, nullptr, false);
-}
-
-struct Playthrough
-{
-    fs::path dir;
-    int status = -1;
-    std::string output;
-    json save, settings, copy;
-};
+using endtoend::Playthrough;
+using endtoend::tail;
 
 // One bot run with a choice file's JSON, from a new game or, with `jump`, from that episode.
 Playthrough play(const std::string& name, unsigned seed, const json& choices, const std::string& until,
                  const std::string& jump = "")
 {
-    Playthrough run;
-    run.dir = fs::temp_directory_path() / ("vantorel-later-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(run.dir);
-    fs::create_directories(run.dir);
-    std::ofstream(run.dir / "choices.json") << choices.dump();
-    const fs::path log = run.dir / "autoplay.log";
-    const std::string command = std::string(VANTOREL_BINARY) + " --headless --autoplay --seed " + std::to_string(seed) +
-                                (jump.empty() ? "" : " --jump " + jump) + " --choices " +
-                                (run.dir / "choices.json").string() + " --until " + until + " --documents " +
-                                (run.dir / "documents").string() + " --resources " + VANTOREL_RESOURCES + " > " +
-                                log.string() + " 2>&1";
-    run.status = WEXITSTATUS(std::system(command.c_str()));
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    run.save = readJson(run.dir / "documents" / "save.json");
-    run.settings = readJson(run.dir / "documents" / "settings.json");
-    run.copy = readJson(run.dir / "documents" / "copy.json");
-    return run;
-}
-
-// The last part of a run's output, for a failure message.
-std::string tail(const std::string& output)
-{
-    return output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
+    return endtoend::playBot(
+        "later-" + name,
+        "--seed " + std::to_string(seed) + " --until " + until + (jump.empty() ? "" : " --jump " + jump), &choices);
 }
 
 // The episodes the bot says it started ("episode s2e4a started"), in order.

@@ -20,20 +20,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "playthrough.hpp"
+
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+using endtoend::Playthrough;
+using endtoend::readJson;
 
 // The run stops once this flag is set (or this episode completed): the credits of season 1 begin.
 constexpr const char* kTarget = "finishedSeason1";
 constexpr int kLastEpisode = 10; // the last season-1 episode the target completes
-
-json readJson(const fs::path& file)
-{
-    std::ifstream in(file);
-    return json::parse(in, nullptr, false);
-}
 
 std::string crewOf(std::string decision)
 {
@@ -109,32 +107,10 @@ std::set<int> expectedEntries(const std::set<std::string>& completed, const std:
     return entries;
 }
 
-struct Playthrough
-{
-    fs::path dir;
-    int status = -1;
-    std::string output;
-    json save, settings, service;
-};
-
 Playthrough play(unsigned seed)
 {
-    Playthrough run;
-    run.dir =
-        fs::temp_directory_path() / ("vantorel-endtoend-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-    fs::remove_all(run.dir);
-    fs::create_directories(run.dir);
-    const fs::path log = run.dir / "autoplay.log";
-    const std::string command = std::string(VANTOREL_BINARY) + " --headless --autoplay --seed " + std::to_string(seed) +
-                                " --until " + kTarget + " --documents " + (run.dir / "documents").string() +
-                                " --resources " + VANTOREL_RESOURCES + " > " + log.string() + " 2>&1";
-    run.status = WEXITSTATUS(std::system(command.c_str()));
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    run.save = readJson(run.dir / "documents" / "save.json");
-    run.settings = readJson(run.dir / "documents" / "settings.json");
-    run.service = readJson(run.dir / "documents" / "gameservice.json");
-    return run;
+    return endtoend::playBot("endtoend-" + std::to_string(seed),
+                             "--seed " + std::to_string(seed) + " --until " + kTarget);
 }
 
 class EndToEnd : public ::testing::TestWithParam<unsigned>
