@@ -40,14 +40,6 @@ std::shared_ptr<Intro> cards(core::Game& game, const std::string& seasonCard)
 
 } // namespace
 
-void SeasonCards::clear()
-{
-    if (m_cleared)
-        return;
-    m_cleared = true;
-    Intro::clear();
-}
-
 std::shared_ptr<Intro> season2(core::Game& game)
 {
     return cards(game, "images/seasonTwo.png");

@@ -14,10 +14,6 @@ class SeasonCards : public Intro
 {
   public:
     using Intro::Intro;
-    void clear() override;
-
-  private:
-    bool m_cleared = false;
 };
 
 // The console's `intro` "season2" and "season3": all sound stops and card 1 starts at once.

@@ -217,10 +217,4 @@ void TwistedPhone::endHunt()
     });
 }
 
-void TwistedPhone::clear()
-{
-    m_jittering = false;
-    Phone::clear();
-}
-
 } // namespace intro

@@ -27,7 +27,6 @@ class TwistedPhone : public Phone
     void rozazidir2() override {}
     void titles() override {}
     void notify(bool) override {}
-    void clear() override;
 
   protected:
     std::string image(const std::string& baseName) const override;
