@@ -1,6 +1,7 @@
 #include "selftest.hpp"
 
 #include "likeness.hpp"
+#include "loudness.hpp"
 #include "painters.hpp"
 
 #include <cstdio>
@@ -74,6 +75,7 @@ int selfTest(const std::string& resources)
     failed += expect(okay.overflows().empty(), "a quote that fits on two lines is not");
     Canvas lab = bigScreen("plantedJar", "EIN's lab shelf: a jar labelled 'DUST'");
     failed += expect(lab.overflows().empty() && blast.overflows().empty(), "an apostrophe opens no quote");
+    failed += audioSelfTest();
     return failed;
 }
 
