@@ -26,14 +26,17 @@ std::string helpText()
            "  --documents DIR           keep the save files in DIR\n"
            "  --resources DIR           read content, images, audio and fonts from DIR\n"
            "  --headless                no window and silent audio; frames run on a virtual clock\n"
-           "  --size WxH                the window (or headless frame) in pixels, such as 1920x1080\n"
+           "  --size WxH                the window (or headless frame) in pixels, such as 1920x1080; without it the\n"
+           "                            window opens where it was left (window.json in the documents)\n"
            "  --frames N                run N frames, then quit\n"
            "  --screenshot FILE --at MS save the frame at MS ms of game time as a PNG\n"
            "  --autoplay                a bot plays through the real input path (with --choices, --seed,\n"
            "                            --until, --screenshot-every MS --screenshot-dir DIR)\n"
            "  --jump EPISODE[/SCENE]    move the save to that episode (s2e8) or scene (s2e8/2) and open it\n"
            "  --check-content           check every content file against the forms and the resources\n"
-           "  --debug                   the debug panel for this run (F10, or the top-left corner, opens it)\n";
+           "  --debug                   the debug panel for this run (F10, or the top-left corner, opens it)\n"
+           "  --desktop-notification HEX  show a notification and start the game when it is clicked (what the\n"
+           "                            desktop's timers run while the game is closed)\n";
 }
 
 std::string usageLine()
@@ -109,6 +112,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              o.screenshotEvery = ms;
          }},
         {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; }},
+        {"--desktop-notification", [&](const std::string& v) { o.desktopNotification = v; }},
     };
     const std::map<std::string, bool*> switches{
         {"--version", &o.version},
