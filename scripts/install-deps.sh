@@ -11,6 +11,7 @@ packages=(
     clang-14 libclang-rt-14-dev clang-format
     # Optional for the game: the desktop's notifications and speech; the install check validates the entry.
     libnotify-bin speech-dispatcher desktop-file-utils
+    graphviz # draws the story map (--story-map FILE.dot); the game runs without it
 )
 missing=()
 for p in "${packages[@]}"; do
