@@ -1,8 +1,11 @@
 #include "screenFixture.hpp"
 
 #include <algorithm>
+#include <fstream>
 
+#include "../support/recordingRunner.hpp"
 #include "engine/alerts.hpp"
+#include "engine/platform/speech.hpp"
 #include "shell/title.hpp"
 #include "story/text.hpp"
 
@@ -199,6 +202,66 @@ TEST_F(TitleTest, theHighContrastLineSaysWhatATapWillDo)
     EXPECT_FALSE(game->data.settings.contains("highContrast"));
 }
 
+TEST_F(TitleTest, readingAloudIsOffUntilTheSettingsTurnItOnThenSpeaksTheShownWordsOfLinesAndAlerts)
+{
+    using engine::platform::Command;
+    std::vector<Command> said;
+    int cut = 0;
+    game->engine.speech().setRunner(std::make_unique<testsupport::RecordingRunner>(said, &cut));
+    struct Unhook // the list goes before the game does
+    {
+        engine::platform::Speech& speech;
+        ~Unhook() { speech.setRunner(nullptr); }
+    } unhook{game->engine.speech()};
+    const auto speaking = [](std::string words) {
+        return Command{"spd-say", "--application-name", "Vantorel", "--", std::move(words)};
+    };
+    const auto settingsFile = [this] { return Json::parse(std::ifstream(documents / "settings.json")); };
+    const auto greet = [&] {
+        game->data.greetings = {"{ein}EIN: Hello,@ [sound ping]Commander^."};
+        console->title();
+        title = game->gfx.title.get();
+        skip(5100);
+    };
+    greet();
+    EXPECT_TRUE(said.empty()) << "off until the player turns it on";
+
+    tapButton("settings");
+    auto line = std::dynamic_pointer_cast<engine::Text>(onPage("selfVoicing"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), "Read Lines Aloud");
+    tap(line);
+    EXPECT_EQ(line->text(), "Stop Reading Aloud");
+    EXPECT_EQ(settingsFile()["selfVoicing"], true);
+    EXPECT_EQ(said, std::vector<Command>{speaking("Lines are read aloud.")});
+
+    // An alert: its title, message and buttons, cutting off what was being said.
+    said.clear();
+    tap(onPage("deleteData"));
+    ASSERT_TRUE(game->engine.alerts().isShown());
+    EXPECT_EQ(cut, 1);
+    EXPECT_EQ(said, (std::vector<Command>{{"spd-say", "--cancel"},
+                                          speaking("Delete All Saved Data. WHAT!? You want to delete ALL of your "
+                                                   "saved data!? I feel nervous just thinking about it! Are you "
+                                                   "sure? Yes, I'm sure! No, get me out of here!")}));
+    game->engine.alerts().press(2);
+
+    // A typed line: the words shown, without the commands and delays of the script.
+    said.clear();
+    greet();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], speaking("EIN: Hello, Commander."));
+
+    // Off again: what is being said stops, and nothing more is.
+    tapButton("settings");
+    said.clear();
+    tap(onPage("selfVoicing"));
+    EXPECT_EQ(said, (std::vector<Command>{{"spd-say", "--cancel"}}));
+    EXPECT_FALSE(settingsFile().contains("selfVoicing"));
+    greet();
+    EXPECT_EQ(said.size(), 1u);
+}
+
 TEST_F(TitleTest, theOtherButtons)
 {
     // Android shows the makers' social page where other systems show the game service.
@@ -230,5 +293,32 @@ TEST_F(TitleScreenshotTest, thePictureAtFiveSecondsAndTheSettingsPage)
     screenshot("title-settings");
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
+
+// The keys line of the settings page, at 4:3, 16:9 and 21:9: on screen, whole, and clear of the header.
+class KeysLineTest : public TitleTest, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+  protected:
+    KeysLineTest() : TitleTest(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(KeysLineTest, theSettingsPageListsTheKeysAboveItsHeader)
+{
+    tapButton("settings");
+    advance(500);
+    auto keys = onPage("keysLine");
+    auto header = onPage("header");
+    ASSERT_TRUE(keys && header);
+    const engine::Bounds box = keys->contentBounds();
+    const engine::Bounds visible = engine->display().metrics().visibleBounds();
+    EXPECT_GE(box.xMin, visible.xMin);
+    EXPECT_LE(box.xMax, visible.xMax);
+    EXPECT_GE(box.yMin, visible.yMin);
+    EXPECT_LT(box.yMax, header->contentBounds().yMin + 12); // the header's own line space begins above its letters
+    EXPECT_NE(static_cast<engine::Text&>(*keys).text().find("Ctrl+Q"), std::string::npos);
+    screenshot("title-settings-keys-" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, KeysLineTest,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}));
 
 } // namespace
