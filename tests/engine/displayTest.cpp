@@ -89,8 +89,12 @@ TEST(DisplayObject, orderRemovalAndOwnership)
     g2->insert(c);
     EXPECT_EQ(g1->numChildren(), 0u);
     EXPECT_EQ(c->parent(), g2.get());
-    g2->insert(g2); // a group cannot hold itself
-    EXPECT_EQ(g2->numChildren(), 1u);
+    // A group cannot hold itself or an ancestor: debug builds stop, release builds leave the tree.
+    auto inner = s.display().newGroup(*g2);
+    EXPECT_DEBUG_DEATH(g2->insert(g2), "programmer error");
+    EXPECT_DEBUG_DEATH(inner->insert(g2), "programmer error");
+    EXPECT_EQ(g2->numChildren(), 2u);
+    EXPECT_EQ(g2->parent(), &stage);
 }
 
 TEST(Display, containersClipTheirChildren)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/display/texture.hpp"
+#include "engine/expects.hpp"
 
 namespace engine {
 
@@ -368,7 +369,7 @@ void RenderContext::pushClip(const Bounds& pixelBox)
 
 void RenderContext::popClip()
 {
-    if (!m_clips.empty())
+    if (expects(!m_clips.empty(), m_log, "ENGINE: A clip ended that was never begun; drawing goes on as clipped."))
         m_clips.pop_back();
     applyClip();
 }

@@ -88,6 +88,8 @@ class RenderContext
 
     /// Clips what follows to a box (pixels), within the current clip. Pairs with popClip.
     void pushClip(const Bounds& pixelBox);
+    /// Ends the last pushClip. Without one it is a programmer error: asserts, or in release prints an
+    /// "ENGINE:" line and leaves the clip as it is.
     void popClip();
     /// The current clip in pixels (the whole target when none).
     Bounds clip() const;

@@ -31,6 +31,16 @@ void detail::SdlSurfaceDeleter::operator()(SDL_Surface* surface) const
     SDL_FreeSurface(surface);
 }
 
+void detail::SdlRendererDeleter::operator()(SDL_Renderer* renderer) const
+{
+    SDL_DestroyRenderer(renderer);
+}
+
+void detail::SdlWindowDeleter::operator()(SDL_Window* window) const
+{
+    SDL_DestroyWindow(window);
+}
+
 namespace {
 
 constexpr std::size_t kFilteredCopies = 4;

@@ -12,6 +12,7 @@
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Window;
 struct SDL_Rect;
 struct SDL_Vertex;
 
@@ -49,9 +50,20 @@ struct SdlSurfaceDeleter
 {
     void operator()(SDL_Surface* surface) const;
 };
+struct SdlRendererDeleter
+{
+    void operator()(SDL_Renderer* renderer) const;
+};
+struct SdlWindowDeleter
+{
+    void operator()(SDL_Window* window) const;
+};
 } // namespace detail
 using TexturePtr = std::unique_ptr<SDL_Texture, detail::SdlTextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, detail::SdlSurfaceDeleter>;
+/// A renderer destroys its textures with it: reset it only after the textures' life token (see Video).
+using RendererPtr = std::unique_ptr<SDL_Renderer, detail::SdlRendererDeleter>;
+using WindowPtr = std::unique_ptr<SDL_Window, detail::SdlWindowDeleter>;
 /// A texture guarded by the renderer's life token (see SdlTextureDeleter).
 TexturePtr guardedTexture(SDL_Texture* texture, const std::weak_ptr<const void>& rendererLife);
 
