@@ -169,14 +169,21 @@ TEST(Display, missingOrCorruptFilesGiveEmptyObjectsAndOneLine)
     sprite->play();
     auto mask = s.display().newMask("images/none.png");
     auto text = s.display().newText(s.stage(), {.text = "hello", .font = "No Such Font", .fontSize = 12});
+    // A picture whose header is whole but whose data is cut short fails when it is first drawn.
+    s.writeImage("images/cut.png", 40, 40, [](int x, int) { return 0xff000000u | Uint32(x * 6); });
+    std::filesystem::resize_file(s.dir.path / "resources/images/cut.png", 60);
+    auto cut = s.display().newImage(s.stage(), "images/cut.png");
+    EXPECT_EQ(s.lines.size(), 3u);
     s.engine->advance(200);
     s.grab();
+    s.grab(); // said once
     EXPECT_EQ(missing->width, 20);
     EXPECT_EQ(corrupt->width, 0);
     EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(text->width(), 0);
     EXPECT_EQ(s.at(256, 192), 0u);
-    ASSERT_EQ(s.lines.size(), 4u);
+    EXPECT_FALSE(cut->texture()->isValid());
+    ASSERT_EQ(s.lines.size(), 5u);
     for (const auto& line : s.lines)
         EXPECT_EQ(line.rfind("ENGINE: ", 0), 0u) << line;
 }
@@ -189,6 +196,7 @@ TEST(Display, unusedTexturesCanBeReleased)
     s.writeImage("images/b.png", 4, 4, [](int, int) { return kBrown; });
     auto a = s.display().newImage(s.stage(), "images/a.png");
     auto b = s.display().newImage(s.stage(), "images/b.png");
+    s.grab(); // pictures are decoded when first drawn
     EXPECT_EQ(s.display().cachedTextureCount(), 2u);
     EXPECT_EQ(s.display().releaseUnusedTextures(), 0u);
     a->removeSelf();
@@ -207,6 +215,7 @@ TEST(Display, unusedPicturesStayDecodedWithinTheBudgetTheOldestGoFirst)
         s.writeImage(name, 16, 16, [](int, int) { return kBrown; });
     for (const char* name : {"images/a.png", "images/b.png", "images/c.png"})
         s.display().newImage(s.stage(), name);
+    s.grab(); // pictures are decoded when first drawn
     s.display().loadTexture("images/a.png"); // used again: now the most recent
     s.stage().removeAll();
     EXPECT_EQ(s.display().releaseUnusedTextures(), 1u);

@@ -229,12 +229,16 @@ void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float 
     copy(texture, src, at, tint, false);
 }
 
-void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0,
-                              float u1, float v1, const Bounds& box, const Affine& toPixels, Color tint)
+void RenderContext::drawImage(Texture& texture, const Filter& filter, float u0, float v0, float u1, float v1,
+                              const Bounds& box, const Affine& toPixels, Color tint)
 {
-    if (!source || tint.a <= 0 || box.isEmpty())
+    if (tint.a <= 0 || box.isEmpty() || !texture.isValid())
         return;
+    const bool plain = Texture::drawsPlain(filter);
     if (!toPixels.isAxisAligned()) {
+        const std::shared_ptr<SDL_Texture> source = texture.filtered(m_renderer, filter);
+        if (!source)
+            return;
         if (drawTurned(texture, source, u0, v0, u1, v1, box, toPixels, tint))
             return;
         drawTexture(source.get(), u0, v0, u1, v1, box, toPixels, tint);
@@ -249,8 +253,20 @@ void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Textur
     SDL_Rect src{edge(u0 * tw), edge(v0 * th), std::max(1, edge(u1 * tw) - edge(u0 * tw)),
                  std::max(1, edge(v1 * th) - edge(v0 * th))};
     const int w = at.x1 - at.x0, h = at.y1 - at.y0;
+    const bool resized = w != src.w || h != src.h;
+    // The plain picture's copy at this size needs the full-size pixels no more (they may be gone).
+    if (plain && resized) {
+        if (auto kept = texture.keptScaled(src, w, h)) {
+            SDL_Texture* raw = kept.get();
+            copy(raw, {0, 0, w, h}, at, tint, texture.isOpaque(), std::move(kept));
+            return;
+        }
+    }
+    const std::shared_ptr<SDL_Texture> source = texture.filtered(m_renderer, filter);
+    if (!source)
+        return;
     std::shared_ptr<SDL_Texture> drawn = source;
-    if (w != src.w || h != src.h) {
+    if (resized) {
         bool made = false;
         if (auto scaled = texture.scaled(m_renderer, source.get(), src, w, h, made)) {
             drawn = std::move(scaled);
@@ -260,8 +276,9 @@ void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Textur
             applyClip();
     }
     // A wipe's copy has lost its opacity; the colour filters keep the picture's.
+    const bool opaque = texture.isOpaque() && (plain || texture.isOriginal(source.get()));
     SDL_Texture* raw = drawn.get();
-    copy(raw, src, at, tint, texture.isOpaque() && source.get() == texture.sdl(), std::move(drawn));
+    copy(raw, src, at, tint, opaque, std::move(drawn));
 }
 
 bool RenderContext::drawTurned(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0,
