@@ -215,7 +215,7 @@ TEST(Display, unusedPicturesStayDecodedWithinTheBudgetTheOldestGoFirst)
         s.writeImage(name, 16, 16, [](int, int) { return kBrown; });
     for (const char* name : {"images/a.png", "images/b.png", "images/c.png"})
         s.display().newImage(s.stage(), name);
-    s.grab(); // pictures are decoded when first drawn
+    s.grab();                                // pictures are decoded when first drawn
     s.display().loadTexture("images/a.png"); // used again: now the most recent
     s.stage().removeAll();
     EXPECT_EQ(s.display().releaseUnusedTextures(), 1u);
@@ -365,6 +365,19 @@ TEST(Mask, brightnessOfTheMaskBecomesOpacity)
     s.grab();
     EXPECT_EQ(s.at(80, 100), 0x00ff00u);
     EXPECT_EQ(s.at(110, 100), 0u);
+    // The masked layer is kept while nothing in it changes, and made again as soon as something does.
+    s.grab();
+    EXPECT_EQ(s.at(80, 100), 0x00ff00u);
+    child->setFillColor(0, 0, 1);
+    s.grab();
+    EXPECT_EQ(s.at(80, 100), 0x0000ffu);
+    child->x = 40; // now 90..190, in a box that stays put
+    s.grab();
+    EXPECT_EQ(s.at(80, 100), 0u);
+    EXPECT_EQ(s.at(95, 100), 0x0000ffu);
+    box->alpha = 0.5f; // the layer's opacity alone
+    s.grab();
+    EXPECT_NEAR(blue(s.at(95, 100)), 128, 2);
 }
 
 TEST(Capture, keepsWhatTheScreenShowsInsideTheBounds)

@@ -41,8 +41,8 @@ bool pngSize(const std::filesystem::path& file, int& width, int& height)
     unsigned char head[24] = {};
     if (!in.read(reinterpret_cast<char*>(head), sizeof head))
         return false;
-    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                                   'I',  'H', 'D', 'R'};
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     if (!std::equal(std::begin(kSignature), std::end(kSignature), head))
         return false;
     const auto be32 = [&](int at) {

@@ -206,7 +206,7 @@ void RenderContext::drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect
 }
 
 void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
-                                const Affine& toPixels, Color tint)
+                                const Affine& toPixels, Color tint, std::shared_ptr<SDL_Texture> keep)
 {
     if (!texture || tint.a <= 0 || box.isEmpty())
         return;
@@ -217,6 +217,8 @@ void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float 
                        {{box.xMax, box.yMax}, {u1, v1}, tint},
                        {{box.xMin, box.yMax}, {u0, v1}, tint}},
                       {0, 1, 2, 0, 2, 3}, toPixels);
+        if (keep && m_record && !m_record->empty() && m_record->back().texture == texture)
+            m_record->back().owned = std::move(keep);
         return;
     }
     Placement at;
@@ -226,7 +228,7 @@ void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float 
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{edge(u0 * tw), edge(v0 * th), std::max(1, edge(u1 * tw) - edge(u0 * tw)),
                        std::max(1, edge(v1 * th) - edge(v0 * th))};
-    copy(texture, src, at, tint, false);
+    copy(texture, src, at, tint, false, std::move(keep));
 }
 
 void RenderContext::drawImage(Texture& texture, const Filter& filter, float u0, float v0, float u1, float v1,
@@ -241,9 +243,7 @@ void RenderContext::drawImage(Texture& texture, const Filter& filter, float u0, 
             return;
         if (drawTurned(texture, source, u0, v0, u1, v1, box, toPixels, tint))
             return;
-        drawTexture(source.get(), u0, v0, u1, v1, box, toPixels, tint);
-        if (m_record && !m_record->empty() && m_record->back().texture == source.get())
-            m_record->back().owned = source;
+        drawTexture(source.get(), u0, v0, u1, v1, box, toPixels, tint, source);
         return;
     }
     Placement at;

@@ -64,8 +64,9 @@ class RenderContext
     int targetHeight() const { return m_height; }
 
     /// Draws part (u0..u1, v0..v1, in 0..1 of the texture) of a texture over `box` (local units).
+    /// `keep`, when given, is the texture's owner: the recorded call holds it until the frame is done.
     void drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
-                     const Affine& toPixels, Color tint);
+                     const Affine& toPixels, Color tint, std::shared_ptr<SDL_Texture> keep = {});
     /// Draws part of an image's texture as `filter` colours it (the texture itself or a filtered copy).
     /// Drawn at a pixel size other than the texture's own, it draws a copy scaled once to that size;
     /// an opaque texture drawn without transparency is copied without blending.

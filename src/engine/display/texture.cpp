@@ -257,6 +257,8 @@ std::shared_ptr<SDL_Texture> Texture::original()
         m_opaque = everyPixelOpaque(source);
         m_texture = makeTexture(m_renderer, m_rendererLife, source, m_sampling);
     }
+    // Needed again after it went (a zoom, a part, a filter): it stays now, until the window's size changes.
+    m_keepOriginal = m_keepOriginal || m_dropped;
     if (!m_texture) {
         m_failed = true;
         if (m_log)
@@ -421,10 +423,12 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, SDL_Textur
     }
     // The whole picture now has a copy at the size it is drawn at: the full-size pixels may go. They come
     // back from the file if a part, a filter, a turn or another size needs them.
-    const bool whole = key.x == 0 && key.y == 0 && key.w == m_pixelWidth && key.h == m_pixelHeight &&
-                       key.quad == std::array<int, 8>{};
-    if (whole && m_fromFile && key.source == this)
+    const bool whole =
+        key.x == 0 && key.y == 0 && key.w == m_pixelWidth && key.h == m_pixelHeight && key.quad == std::array<int, 8>{};
+    if (whole && m_fromFile && key.source == this && !m_keepOriginal) {
         m_texture.reset();
+        m_dropped = true;
+    }
     return m_scaled.front().texture;
 }
 
@@ -443,6 +447,7 @@ void Texture::dropScaledCopies()
     m_scaled.clear();
     m_asked.clear();
     m_scaledPixels = 0;
+    m_dropped = m_keepOriginal = false;
 }
 
 } // namespace engine

@@ -135,7 +135,8 @@ class Texture
     /// (the quad's positions are in the copy's pixels). Made, kept and dropped like scaled copies.
     std::shared_ptr<SDL_Texture> turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
                                         const SDL_Vertex (&quad)[4], int w, int h, bool& made);
-    /// Drops the scaled copies (the window changed size: the old sizes are not drawn again).
+    /// Drops the scaled copies (the window changed size: the old sizes are not drawn again); the full-size
+    /// picture comes back from the file at the next draw if it had gone.
     void dropScaledCopies();
 
   private:
@@ -146,21 +147,21 @@ class Texture
         std::shared_ptr<SDL_Texture> texture;
     };
     std::weak_ptr<const void> m_rendererLife;
-    SDL_Renderer* m_renderer = nullptr; ///< used only while m_rendererLife lives
+    SDL_Renderer* m_renderer = nullptr;     ///< used only while m_rendererLife lives
     std::shared_ptr<SDL_Texture> m_texture; ///< the full-size picture; may go and come back when m_fromFile
     SurfacePtr m_pixels;
     std::list<FilteredCopy> m_filtered; ///< most recently used first
     struct ScaledKey
     {
         const void* source; ///< `this` for the full-size picture (its pixels may go), else the filtered copy
-        int x, y, w, h; ///< the part of the source
+        int x, y, w, h;     ///< the part of the source
         int width, height;
         std::array<int, 8> quad; ///< a turned copy's corners in 1/64 pixels; zeros for a scaled one
         bool operator==(const ScaledKey&) const = default;
     };
     template <class Draw>
-    std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, SDL_Texture* source, const ScaledKey& key,
-                                         bool& made, Draw draw);
+    std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, SDL_Texture* source, const ScaledKey& key, bool& made,
+                                         Draw draw);
     const void* keyOf(const SDL_Texture* source) const
     {
         return isOriginal(source) ? static_cast<const void*>(this) : source;
@@ -175,8 +176,10 @@ class Texture
     std::list<ScaledKey> m_asked;   ///< sizes asked for once and not made yet, most recent first
     long long m_scaledPixels = 0;   ///< of all the scaled copies
     bool m_opaque = false;
-    bool m_fromFile = false; ///< the full-size picture can be decoded from m_path again
-    bool m_failed = false;   ///< decoding the file failed (said once)
+    bool m_fromFile = false;     ///< the full-size picture can be decoded from m_path again
+    bool m_failed = false;       ///< decoding the file failed (said once)
+    bool m_dropped = false;      ///< the full-size picture went once a copy at its drawn size existed
+    bool m_keepOriginal = false; ///< it was needed again after that: it stays (until a resize)
     Log* m_log = nullptr;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
