@@ -288,6 +288,7 @@ void Title::buildSettings()
         label->y = top;
         top += label->height() + line.gapBelow;
         made[line.name] = label;
+        pins.pin(label, display.edges(), engine::EdgePins::Horizontal::none, engine::EdgePins::Vertical::top);
     }
 
     std::weak_ptr<Title> weak = std::static_pointer_cast<Title>(shared_from_this());
