@@ -16,19 +16,37 @@ const Color kLit = rgb(0.64f, 0.68f, 0.5f), kMid = rgb(0.44f, 0.47f, 0.34f), kDa
 const Color kWhite = rgb(1, 1, 1);
 
 // Pixel text: the pixel face at a size where it stays crisp.
+// The pixel face is drawn on a 16-pixel grid: at 16, 32, 48 ... every stroke is whole pixels, at any size
+// between some strokes fall between pixels and drop out ("ALL" would read "AII"). Sizes snap down to the grid.
+float pixelSize(float size)
+{
+    return std::max(16.f, std::floor(size / 16) * 16);
+}
+
 void ptext(Canvas& c, const std::string& s, float size, float x, float y, Color col, float align = 0)
 {
+    c.text(s, kFontPixel, pixelSize(size), x, y, col, align);
+}
+
+// Text in a strip of its own (a label image): the face's own size, with its inked rows centred on the strip so
+// no foot is cut even where the face's line is taller than the strip.
+void ptextInStrip(Canvas& c, const std::string& s, float size, float x, Color col, float align)
+{
+    size = pixelSize(size);
+    while (size > 16 && Canvas::textWidth(s, kFontPixel, size) > c.width())
+        size -= 16;
+    const auto [top, bottom] = Canvas::textInkRows(s, kFontPixel, size);
+    const float y = std::floor((c.height() - static_cast<float>(bottom - top)) / 2) - static_cast<float>(top);
     c.text(s, kFontPixel, size, x, y, col, align);
 }
 
-// Text in a strip of its own (a label image): the largest size up to `size` whose line fits the strip,
-// set on the strip's top so no glyph's foot is cut.
-void ptextInStrip(Canvas& c, const std::string& s, float size, float x, Color col, float align)
+// Pixel text whose inked foot stands on `baseline` (a row of the picture), whatever the face's line height.
+void ptextOn(Canvas& c, const std::string& s, float size, float x, float baseline, Color col, float align = 0)
 {
-    while (size > 8 &&
-           (Canvas::textHeight(kFontPixel, size) > c.height() || Canvas::textWidth(s, kFontPixel, size) > c.width()))
-        size -= 1;
-    c.text(s, kFontPixel, size, x, std::max(0.f, (c.height() - Canvas::textHeight(kFontPixel, size)) / 2), col, align);
+    size = pixelSize(size);
+    const auto [top, bottom] = Canvas::textInkRows(s, kFontPixel, size);
+    (void)top;
+    ptext(c, s, size, x, baseline - static_cast<float>(bottom), col, align);
 }
 
 // Seven-segment digits; index 10 is the colon.
@@ -372,7 +390,9 @@ void tv(Canvas& c, const ImageJob& job)
     if (part == "clock") {
         for (int f = 0; f < 11; ++f) {
             Frame o = frameOrigin(job, f);
-            segmentDigit(c, o.x + 12, o.y + 6, 40, 52, f, kWhite);
+            // A 1 lights only its right-hand segments: moved to the cell's middle, it leaves no hole beside it.
+            const float shift = f == 1 ? -17.f : 0.f;
+            segmentDigit(c, o.x + 12 + shift, o.y + 6, 40, 52, f, kWhite);
         }
     } else if (part == "comboDigits") {
         for (int f = 0; f < 10; ++f) {
@@ -391,11 +411,11 @@ void tv(Canvas& c, const ImageJob& job)
         ptextInStrip(c, "ALL OF THE DRIFT, ALL OF THE TIME", 16, w / 2, kLit, 0.5f);
     } else if (part == "logo") {
         Color col = job.arg("tone") == "dark" ? kDeep : kLit;
-        float size = 72;
-        while (size > 20 && (Canvas::textWidth("DidarudEvivaz", kFontPixel, size) > w - 8 ||
-                             Canvas::textHeight(kFontPixel, size) > h + 8))
-            size -= 2;
-        ptext(c, "DidarudEvivaz", size, w / 2, (h - Canvas::textHeight(kFontPixel, size)) / 2, col, 0.5f);
+        float size = 80;
+        while (size > 16 && Canvas::textWidth("DidarudEvivaz", kFontPixel, size) > w - 8)
+            size -= 16;
+        const auto [top, bottom] = Canvas::textInkRows("DidarudEvivaz", kFontPixel, size);
+        ptext(c, "DidarudEvivaz", size, w / 2, std::floor((h - static_cast<float>(bottom - top)) / 2) - top, col, 0.5f);
     } else if (part == "preview") {
         std::string n = job.arg("name");
         c.fill(solid(kDeep));
@@ -404,7 +424,7 @@ void tv(Canvas& c, const ImageJob& job)
             for (int i = 0; i < 25; ++i)
                 c.rect(std::floor(rng.range(0, w)), std::floor(rng.range(0, h)), 1, 1, kMid);
             rotatedRock(c, 74, 26, 12, 0.4f, 11, kMid, kLit);
-            ptext(c, "ZIZIZ OZOD", 16, w / 2, h - 20, kLit, 0.5f);
+            ptextOn(c, "ZIZIZ OZOD", 16, w / 2, h - 4, kLit, 0.5f);
         } else if (n == "zerUdav") {
             c.rect(0, 70, w, 30, kDark);
             c.rect(0, 70, w, 2, kLit);
@@ -413,7 +433,7 @@ void tv(Canvas& c, const ImageJob& job)
             for (int i = 0; i < 5; ++i)
                 for (int j = 0; j < 2; ++j)
                     c.roundRect(6 + i * 18.f, 20 + j * 10.f, 16, 8, 2, kLit);
-            ptext(c, "RUZEVU DUZE", 16, w / 2, h - 20, kLit, 0.5f);
+            ptextOn(c, "RUZEVU DUZE", 16, w / 2, h - 4, kLit, 0.5f);
         }
     } else if (part == "eject") {
         c.roundRect(1, 1, 30, 30, 5, kDark);
