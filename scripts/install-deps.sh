@@ -9,6 +9,7 @@ packages=(
     fonts-quicksand fonts-cantarell fonts-dotgothic16 fonts-dejavu-core
     libmp3lame-dev lame librsvg2-bin
     clang-14 libclang-rt-14-dev clang-format
+    graphviz # draws the story map (--story-map FILE.dot); the game runs without it
 )
 missing=()
 for p in "${packages[@]}"; do

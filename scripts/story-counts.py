@@ -84,8 +84,14 @@ def leaves(node, path=()):
             yield from leaves(value, path + (key,))
 
 
+COLOR = re.compile(r"\{[^}]*?\bcolor (\S+?)[,}]")
+
+
 def norm(line):
-    return " ".join(visible(line).split()).lower()
+    """A line as the player reads it. The colour of a word stays in: Illi speaks
+    in light, so her green "o o" is not her blue one."""
+    marked = COLOR.sub(lambda m: f" <{m.group(1)}> ", line)
+    return " ".join(visible(marked).split()).lower()
 
 
 def shared_share(branches):

@@ -6,6 +6,7 @@
 #include "debug/autoplay.hpp"
 #include "debug/panel.hpp"
 #include "debug/selectors.hpp"
+#include "debug/storyMap.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
@@ -30,9 +31,13 @@ int main(int argc, char** argv)
         std::puts(core::kVersion);
         return 0;
     }
+    const auto resources = [&] {
+        return engine::platform::resourceDirectory(options.resources ? options.resources->string() : "");
+    };
     if (options.checkContent)
-        return story::runContentCheck(
-            engine::platform::resourceDirectory(options.resources ? options.resources->string() : ""), stdout);
+        return story::runContentCheck(resources(), stdout, {.strict = options.strict});
+    if (options.storyMap)
+        return debug::writeStoryMap(resources(), *options.storyMap, stderr);
 
     std::optional<debug::JumpTarget> jump;
     if (options.jump) {

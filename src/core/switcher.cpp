@@ -54,6 +54,7 @@ void ButtonRow::change(Look look, std::vector<std::string> names)
         auto colour = button(colourButton(name));
         if (!colour)
             continue;
+        m_looks[name] = look;
         switch (look) {
         case Look::dim:
             console.transitions.add(key, tweens.to(colour, {.time = kDimTime, .alpha = 0.0f}));
@@ -72,6 +73,12 @@ void ButtonRow::change(Look look, std::vector<std::string> names)
     }
     if (look != Look::blink)
         showHideCharacterButtons();
+}
+
+bool ButtonRow::isLit(std::string_view name) const
+{
+    const auto it = m_looks.find(name);
+    return it != m_looks.end() && it->second != Look::dim;
 }
 
 void ButtonRow::showHideCharacterButtons()

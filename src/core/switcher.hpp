@@ -47,6 +47,9 @@ class ButtonRow : public engine::Group
     void light(std::vector<std::string> names);
     void blink(std::vector<std::string> names);
 
+    // Whether a paired button's colour half was last lit or set blinking (and not dimmed since).
+    bool isLit(std::string_view name) const;
+
     // Shows each crew button whose state flag is set and hides the others.
     void showHideCharacterButtons();
 
@@ -56,6 +59,7 @@ class ButtonRow : public engine::Group
     enum class Look { dim, light, blink };
     void change(Look look, std::vector<std::string> names);
     Switcher* m_console;
+    std::map<std::string, Look, std::less<>> m_looks; // by button name ("ein"), as last changed
 };
 
 // Where a switch builds its screen. The constructors belong to the screens' own modules; the application

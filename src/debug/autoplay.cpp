@@ -112,6 +112,12 @@ std::optional<AutoplayOptions> autoplayOptions(const engine::CommandLine& option
         bot.until = options.until;
     bot.screenshotEvery = options.screenshotEvery;
     bot.screenshotDir = options.screenshotDir.value_or("");
+    if (options.linger)
+        bot.linger = static_cast<engine::Millis>(*options.linger * 1000.0);
+    if (options.screenshot) {
+        bot.screenshotAt = static_cast<engine::Millis>(*options.screenshotAt);
+        bot.screenshotFile = *options.screenshot;
+    }
     if (!options.choices.empty())
         bot.choices = options.choices;
     if (bot.choices != "random" && bot.choices != "first") {
@@ -182,7 +188,11 @@ int Autoplay::run()
     say(std::string(reached ? "reached " : "did not reach ") + m_options.until + "; final position " + position() +
         ", after " + seconds(static_cast<std::int64_t>(m_game.engine.now() / 1000)) + " of game time");
     say(errors == 0 ? "no error line was printed" : std::to_string(errors) + " error line(s) were printed");
-    return reached && errors == 0 ? 0 : 1;
+    const bool shotMissing = m_options.screenshotAt && !m_shotTaken;
+    if (shotMissing)
+        say("the screenshot at " + std::to_string(static_cast<long>(*m_options.screenshotAt)) +
+            " ms was not taken: the run ended before it (--linger keeps it going after the target)");
+    return reached && errors == 0 && !shotMissing ? 0 : 1;
 }
 
 bool Autoplay::step()
@@ -192,10 +202,13 @@ bool Autoplay::step()
     auto& engine = m_game.engine;
     engine.runFrame();
     look();
-    if (reachedTarget() || engine.quitRequested()) {
+    takeScreenshot();
+    if (engine.quitRequested() || (reachedTarget() && !m_options.linger)) {
         m_done = true;
         return false;
     }
+    if (lingering())
+        return !m_done;
     watch();
     if (m_done)
         return false;
@@ -203,7 +216,26 @@ bool Autoplay::step()
         m_nextAct = engine.now() + kActEvery;
         act();
     }
-    takeScreenshot();
+    return true;
+}
+
+bool Autoplay::lingering()
+{
+    auto& engine = m_game.engine;
+    if (!m_options.linger)
+        return false;
+    if (!m_lingerStart) {
+        // The summary, the credits and the phones pass by themselves or by taps: play on to a waiting room.
+        if (!reachedTarget() || currentScreen() != "minigame")
+            return false;
+        m_lingerStart = engine.now();
+        m_lingerWall = engine.wallClock().now();
+        say("staying in the waiting room for " + seconds(*m_options.linger / 1000));
+    }
+    if (auto* clock = engine.fakeWallClock())
+        clock->set(m_lingerWall + static_cast<std::int64_t>((engine.now() - *m_lingerStart) / 1000));
+    if (engine.now() - *m_lingerStart >= *m_options.linger)
+        m_done = true;
     return true;
 }
 
@@ -472,9 +504,14 @@ void Autoplay::watch()
 
 void Autoplay::takeScreenshot()
 {
+    auto& engine = m_game.engine;
+    if (m_options.screenshotAt && !m_shotTaken && engine.now() >= *m_options.screenshotAt) {
+        m_shotTaken = true;
+        if (!engine.screenshot(m_options.screenshotFile))
+            engine.log().error("AUTOPLAY: could not save the screenshot " + m_options.screenshotFile.string());
+    }
     if (!m_options.screenshotEvery)
         return;
-    auto& engine = m_game.engine;
     if (engine.now() < m_nextShot)
         return;
     m_nextShot = engine.now() + *m_options.screenshotEvery;

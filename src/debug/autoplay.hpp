@@ -34,6 +34,12 @@ struct AutoplayOptions
     std::string until = "finishedSeason1";
     std::optional<engine::Millis> screenshotEvery{}; ///< frame time between screenshots
     std::filesystem::path screenshotDir{};
+    /// After the target, play on to the next waiting room and stay there this long (frame time, ms), the
+    /// wall clock keeping pace, so chatter and the countdown play as a player would see them.
+    std::optional<engine::Millis> linger{};
+    /// One frame saved at this frame time (`--screenshot FILE --at MS`); a run that ends before it fails.
+    std::optional<engine::Millis> screenshotAt{};
+    std::filesystem::path screenshotFile{};
     /// Give up when nothing the bot can see has changed for this long (frame time, ms)...
     engine::Millis stillLimit = 180'000;
     /// ...or when the save has not changed for this long.
@@ -91,6 +97,8 @@ class Autoplay
     std::string decide(const std::vector<std::string>& lit);
     void watch();
     void takeScreenshot();
+    /// True while the bot stays on the screen it reached after the target; starts the stay when due.
+    bool lingering();
     void say(const std::string& line);
     std::string seen() const; // what the bot sees, for the watchdog's last words
 
@@ -127,6 +135,10 @@ class Autoplay
 
     engine::Millis m_nextShot = 0;
     int m_shots = 0;
+    bool m_shotTaken = false;
+
+    std::optional<engine::Millis> m_lingerStart; ///< frame time the stay began
+    std::int64_t m_lingerWall = 0;               ///< the wall clock then
 };
 
 } // namespace debug

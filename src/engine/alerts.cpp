@@ -101,6 +101,7 @@ void Alerts::close(int button)
     Completion done = std::move(m_current->onComplete);
     m_current.reset();
     m_buttonBoxes.clear();
+    m_buttonObjects.clear();
     if (m_layer)
         m_layer->removeSelf();
     m_layer.reset();
@@ -179,6 +180,7 @@ void Alerts::build()
         text->y = by;
         text->setFillColor(0.1f, 0.2f, 0.5f);
         m_buttonBoxes.push_back(button->contentBounds());
+        m_buttonObjects.push_back(button);
     }
     m_input.setModal(m_layer);
 }

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Display;
+class DisplayObject;
 class Group;
 class Input;
 
@@ -42,6 +43,8 @@ class Alerts
     std::vector<std::string> buttons() const;
     /// Where button n (1-based) of the alert on screen is, in content coordinates.
     std::optional<Point> buttonCentre(int button) const;
+    /// The buttons of the alert on screen, in order (the focus ring moves across them).
+    std::vector<std::shared_ptr<DisplayObject>> buttonObjects() const { return m_buttonObjects; }
     /// Presses button n (1-based) of the alert on screen; false when there is no such button.
     bool press(int button);
 
@@ -67,6 +70,7 @@ class Alerts
     std::deque<Pending> m_queue;
     std::shared_ptr<Group> m_layer;
     std::vector<Bounds> m_buttonBoxes;
+    std::vector<std::shared_ptr<DisplayObject>> m_buttonObjects;
     std::string m_font;
     int m_nextId = 1;
 };

@@ -31,8 +31,11 @@ std::string helpText()
            "  --screenshot FILE --at MS save the frame at MS ms of game time as a PNG\n"
            "  --autoplay                a bot plays through the real input path (with --choices, --seed,\n"
            "                            --until, --screenshot-every MS --screenshot-dir DIR)\n"
+           "  --linger SECONDS          with --autoplay: after the target, stay that long in the next waiting room\n"
            "  --jump EPISODE[/SCENE]    move the save to that episode (s2e8) or scene (s2e8/2) and open it\n"
            "  --check-content           check every content file against the forms and the resources\n"
+           "  --strict                  with --check-content: warnings fail the check too\n"
+           "  --story-map FILE          write the story's structure as JSON (FILE.json) or Graphviz (FILE.dot)\n"
            "  --debug                   the debug panel for this run (F10, or the top-left corner, opens it)\n";
 }
 
@@ -40,8 +43,9 @@ std::string usageLine()
 {
     return "usage: vantorel [--version] [--headless] [--size WxH] [--documents DIR] [--resources DIR] [--frames N] "
            "[--screenshot FILE --at MS] [--screenshot-every MS --screenshot-dir DIR] [--autoplay] "
-           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--jump EPISODE[/SCENE]] [--check-content] "
-           "[--debug]";
+           "[--choices random|first|FILE] [--seed N] [--until FLAG] [--linger SECONDS] [--jump EPISODE[/SCENE]] "
+           "[--check-content [--strict]] "
+           "[--story-map FILE] [--debug]";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
@@ -95,6 +99,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              o.seed = n;
          }},
         {"--until", [&](const std::string& v) { o.until = v; }},
+        {"--linger",
+         [&](const std::string& v) {
+             double seconds = 0;
+             if (!parseNumber(v, seconds) || seconds < 0)
+                 fail("--linger needs a time in seconds, not \"" + v + "\"");
+             o.linger = seconds;
+         }},
         {"--jump",
          [&](const std::string& v) {
              if (v.empty())
@@ -109,6 +120,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              o.screenshotEvery = ms;
          }},
         {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; }},
+        {"--story-map", [&](const std::string& v) { o.storyMap = v; }},
     };
     const std::map<std::string, bool*> switches{
         {"--version", &o.version},
@@ -116,6 +128,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         {"--headless", &o.headless},
         {"--autoplay", &o.autoplay},
         {"--check-content", &o.checkContent},
+        {"--strict", &o.strict},
         {"--debug", &o.debug},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -146,8 +159,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         fail("--screenshot and --at go together");
     if (o.screenshotEvery.has_value() != o.screenshotDir.has_value())
         fail("--screenshot-every and --screenshot-dir go together");
-    if (!o.autoplay && (!o.choices.empty() || !o.until.empty() || o.screenshotEvery))
-        fail("--choices, --until and --screenshot-every go with --autoplay");
+    if (!o.autoplay && (!o.choices.empty() || !o.until.empty() || o.screenshotEvery || o.linger))
+        fail("--choices, --until, --linger and --screenshot-every go with --autoplay");
+    if (o.strict && !o.checkContent)
+        fail("--strict goes with --check-content");
     return parsed;
 }
 

@@ -26,10 +26,13 @@ struct CommandLine
     std::string choices; ///< "random", "first" or a file
     std::optional<std::uint64_t> seed;
     std::string until;               ///< a save flag that ends the autoplay
+    std::optional<double> linger;    ///< seconds the bot stays in the waiting room after the target
     std::optional<std::string> jump; ///< "s2e8" or "s2e8/2": the save is moved there before the game starts
     bool checkContent = false;
-    bool debug = false;                    ///< build the debug panel for this run (F10 opens it)
-    std::optional<double> screenshotEvery; ///< ms of frame time between screenshots
+    bool strict = false;                           ///< with --check-content: warnings fail the check too
+    std::optional<std::filesystem::path> storyMap; ///< write the story map (.json or .dot) and exit
+    bool debug = false;                            ///< build the debug panel for this run (F10 opens it)
+    std::optional<double> screenshotEvery;         ///< ms of frame time between screenshots
     std::optional<std::filesystem::path> screenshotDir;
 };
 

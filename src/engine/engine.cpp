@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/audio/mixer.hpp"
+#include "engine/input/gamepad.hpp"
 #include "engine/physics/world.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/notifications.hpp"
@@ -67,6 +68,9 @@ Engine::Engine(EngineConfig config)
                         " is not a folder and cannot be made one; nothing can be saved.");
     }
     m_sdlStarted = SDL_Init(m_headless ? 0 : SDL_INIT_EVENTS) == 0;
+    // Gamepads are a windowed extra: a machine without the subsystem still plays with keys and mouse.
+    if (!m_headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        m_log.info(std::string("INPUT: No gamepads: ") + SDL_GetError());
     m_timers = std::make_unique<Timers>(m_clock);
     m_transitions = std::make_unique<Transitions>(m_clock);
     m_files = std::make_unique<platform::Files>(m_documentsDir, m_resourceDir, m_log);
@@ -91,6 +95,9 @@ Engine::Engine(EngineConfig config)
     m_display = std::make_unique<Display>(*m_video, m_log, m_resourceDir);
     m_input = std::make_unique<Input>(*m_display, m_clock);
     m_alerts = std::make_unique<Alerts>(*m_display, *m_input);
+    m_focusRing = std::make_unique<FocusRing>(*m_display, *m_input, *m_alerts);
+    m_input->setControlFallback([this](Control control, bool down) { return m_focusRing->control(control, down); });
+    m_gamepads = std::make_unique<Gamepads>(*m_input, m_log);
     m_lastTicks = SDL_GetPerformanceCounter();
 }
 
@@ -100,6 +107,8 @@ Engine::~Engine()
     m_frameListeners.clear();
     m_timers->cancelAll();
     m_transitions->cancelAll();
+    m_gamepads.reset();
+    m_focusRing.reset();
     m_alerts.reset();
     m_input.reset();
     m_physics.reset();
@@ -167,6 +176,7 @@ void Engine::runFrame(Millis length)
     const Millis now = m_clock.now();
     m_display->stage().advanceAnimations(length);
     runEnterFrame(now);
+    m_focusRing->update();
     m_display->setTime(now);
     // A frame that changed nothing is not presented again.
     if ((!m_headless || m_headlessDrawing) && m_display->render())
@@ -253,6 +263,51 @@ void Engine::windowResized()
         m_resizeHandler();
 }
 
+void Engine::keyEvent(const SDL_Event& event)
+{
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool down = event.type == SDL_KEYDOWN;
+    handleKey(key, down, event.key.repeat != 0);
+    if (m_keyHandler && down && !event.key.repeat && m_keyHandler(key, (event.key.keysym.mod & KMOD_CTRL) != 0))
+        return;
+    // While an alert shows, 1-3 press its buttons and Esc its last one, through a touch as ever; the arrows
+    // and Enter move the focus ring across its buttons and press the one in focus.
+    if (m_alerts->isShown() && down && !event.key.repeat) {
+        int button = 0;
+        if (key >= SDLK_1 && key <= SDLK_3)
+            button = key - SDLK_1 + 1;
+        else if (key == SDLK_ESCAPE)
+            button = static_cast<int>(m_alerts->buttons().size());
+        if (button != 0) {
+            if (auto centre = m_alerts->buttonCentre(button))
+                m_input->injectTap(*centre);
+            return;
+        }
+    }
+    m_input->handleSdlEvent(event);
+}
+
+void Engine::padEvent(const SDL_Event& event)
+{
+    bool down = false;
+    switch (m_gamepads->handleSdlEvent(event, down)) {
+    case Gamepads::Extra::menu: {
+        // B and Start are Esc: the menu, the title's question, an alert's last button.
+        SDL_Event key{};
+        key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        keyEvent(key);
+        break;
+    }
+    case Gamepads::Extra::textArea:
+        if (!m_alerts->isShown())
+            m_input->pressKeyTarget(KeyTarget::textArea, down);
+        break;
+    case Gamepads::Extra::none:
+        break;
+    }
+}
+
 void Engine::pollEvents()
 {
     if (m_headless)
@@ -276,26 +331,16 @@ void Engine::pollEvents()
                 m_focusHandler(true);
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            handleKey(key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
-            if (m_keyHandler && event.type == SDL_KEYDOWN && !event.key.repeat &&
-                m_keyHandler(key, (event.key.keysym.mod & KMOD_CTRL) != 0))
-                break;
-            // While an alert shows, 1-3 press its buttons and Esc its last one, through a touch as ever.
-            if (m_alerts->isShown() && event.type == SDL_KEYDOWN && !event.key.repeat) {
-                int button = 0;
-                if (key >= SDLK_1 && key <= SDLK_3)
-                    button = key - SDLK_1 + 1;
-                else if (key == SDLK_ESCAPE)
-                    button = static_cast<int>(m_alerts->buttons().size());
-                if (auto centre = m_alerts->buttonCentre(button))
-                    m_input->injectTap(*centre);
-                break;
-            }
-            m_input->handleSdlEvent(event);
+        case SDL_KEYUP:
+            keyEvent(event);
             break;
-        }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            padEvent(event);
+            break;
         default:
             m_input->handleSdlEvent(event);
             break;

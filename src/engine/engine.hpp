@@ -10,6 +10,7 @@
 
 #include "engine/alerts.hpp"
 #include "engine/display/display.hpp"
+#include "engine/input/focusRing.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -26,6 +27,7 @@ class Mixer;
 namespace physics {
 class World;
 }
+class Gamepads;
 namespace platform {
 class Files;
 class Notifications;
@@ -79,6 +81,8 @@ class Engine
 
     Display& display() { return *m_display; }
     Input& input() { return *m_input; }
+    /// The focus the arrows and a gamepad move across what can be tapped.
+    FocusRing& focusRing() { return *m_focusRing; }
     Alerts& alerts() { return *m_alerts; }
     Video& video() { return *m_video; }
     Log& log() { return m_log; }
@@ -149,6 +153,8 @@ class Engine
   private:
     void pollEvents();
     void handleKey(int key, bool down, bool repeat);
+    void keyEvent(const SDL_Event& event);
+    void padEvent(const SDL_Event& event);
     void runEnterFrame(Millis frameTime);
     Millis nextFrameLength();
 
@@ -180,6 +186,8 @@ class Engine
     std::unique_ptr<Display> m_display;
     std::unique_ptr<Input> m_input;
     std::unique_ptr<Alerts> m_alerts;
+    std::unique_ptr<FocusRing> m_focusRing;
+    std::unique_ptr<Gamepads> m_gamepads;
     std::vector<FrameListenerEntry> m_frameListeners;
     int m_nextFrameListener = 1;
     long m_frames = 0;

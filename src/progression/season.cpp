@@ -34,17 +34,6 @@ std::int64_t whole(const json& table, std::string_view key)
     return static_cast<std::int64_t>(number(table, key));
 }
 
-// Rules that walk a run of episodes in order: the first one not done is next.
-std::optional<NextEpisode> firstNotDone(const json& choices, int season, int from, int to, Effect effect = Effect::none)
-{
-    for (int episode = from; episode <= to; ++episode) {
-        std::string flag = episodeFlag(season, episode);
-        if (!isDone(choices, flag))
-            return NextEpisode{std::move(flag), effect};
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 int baseWait(int episodesToday)
@@ -82,9 +71,9 @@ void scheduleState(json& state, const json& settings, Moment moment, int maxWait
                 flags.erase(code);
         }
         const auto count = static_cast<int>(std::clamp<std::int64_t>(whole(episode, "episodesToday"), 1, 4));
-        time = now + baseWait(count) + draw(-600, 600);
+        time = now + baseWait(count) + draw(-kFirstSceneJitter, kFirstSceneJitter);
     } else {
-        time = now + draw(600, 900);
+        time = now + draw(kSceneWaitLeast, kSceneWaitMost);
     }
 
     const bool faster = isSet(flags, "fasterTravel");
@@ -111,79 +100,110 @@ void scheduleState(json& state, const json& settings, Moment moment, int maxWait
     table(state, "chatter")["next"] = 10000;
 }
 
+const std::vector<OrderStep>& episodeOrder()
+{
+    using V = std::vector<std::string_view>;
+    auto single = [](std::string flag, Effect effect = Effect::none) {
+        return OrderStep{.episodes = {std::move(flag)}, .effect = effect};
+    };
+    auto run = [&](std::vector<OrderStep>& steps, int season, int from, int to) {
+        for (int e = from; e <= to; ++e)
+            steps.push_back(single(episodeFlag(season, e)));
+    };
+    static const std::vector<OrderStep> order = [&] {
+        std::vector<OrderStep> steps;
+        run(steps, 1, 1, 2);
+        steps.push_back(single("s1e3", Effect::countZero));
+        run(steps, 1, 4, 10);
+        steps.push_back(single("s2e1", Effect::prepareSeason1));
+        steps.push_back({.episodes = {"s2e2", "s2e3"},
+                         .branches = {{{{"s2e1", "3", V{"rosie"}}}, {"s2e2", "s2e3"}},
+                                      {{{"s2e1", "3", V{"null"}}}, {"s2e3", "s2e2"}},
+                                      {{}, {}}},
+                         .eitherOrder = true,
+                         .about = "s2e1's third decision sets the order of s2e2 and s2e3, or passes both over"});
+        steps.push_back({.episodes = {"s2e4"},
+                         .branches = {{{{"s1e2", "2", V{"ein"}}}, {"s2e4a"}},
+                                      {{{"s1e2", "2", V{"sarge"}}}, {"s2e4c"}},
+                                      {{{"s1e2", "2", V{"lacie"}}}, {"s2e4d"}},
+                                      {{}, {"s2e4b"}}},
+                         .effect = Effect::countOne,
+                         .about = "s2e4 is played in the version of the crew member followed at s1e2's second "
+                                  "decision"});
+        run(steps, 2, 5, 7);
+        steps.push_back({.episodes = {"s2e8", "s2e9"},
+                         .branches = {{{{"s2e7", "3", V{"ein", "null"}}}, {"s2e8a", "s2e9b"}},
+                                      {{{"s2e7", "3", V{"rosie", "lacie"}}}, {"s2e9a", "s2e8b"}},
+                                      {{}, {}}},
+                         .eitherOrder = true,
+                         .about = "s2e7's third decision sets the order of s2e8 and s2e9, or passes both over"});
+        run(steps, 2, 10, 11);
+        steps.push_back(
+            {.episodes = {"s2e12"},
+             .branches = {{{{"s2e7", "2", V{"rosie"}}, {"s2e8", "2", V{"ein"}}, {"s2e9", "2", V{"lacie"}}}, {"s2e12b"}},
+                          {{}, {"s2e12a"}}},
+             .about = "s2e12b when Rosie was followed at s2e7, EIN at s2e8 and Lacie at s2e9, each second decision"});
+        steps.push_back({.episodes = {"s2e13"},
+                         .branches = {{{{"s2e12", "5", V{"sarge"}}}, {"s2e13"}}, {{}, {}}},
+                         .about = "s2e13 is played only when Sarge was followed at s2e12's fifth decision"});
+        steps.push_back(single("s3e1", Effect::prepareSeason2));
+        run(steps, 3, 2, 5);
+        // Only a real true counts: a flag set to a number or a text by an old release does not.
+        steps.push_back({.episodes = {"s3e6"},
+                         .branches = {{{{.flag = "nano"}}, {"s3e6"}}, {{}, {}}},
+                         .about = "s3e6 is played only when the story branch nano was taken"});
+        run(steps, 3, 7, 13);
+        steps.push_back({.episodes = {"s3e14", "s3e15"},
+                         .branches = {{{{"s3e13", "2", V{"ein"}}}, {"s3e14a", "s3e15a"}},
+                                      {{{"s3e13", "2", V{"rosie"}}}, {"s3e14b", "s3e15b"}},
+                                      {{{"s3e13", "2", V{"sarge"}}}, {"s3e14c", "s3e15c"}},
+                                      {{{"s3e13", "2", V{"lacie"}}}, {"s3e14d", "s3e15d"}},
+                                      {{}, {}}},
+                         .about = "the finale is played in the version of the crew member followed at s3e13's "
+                                  "second decision"});
+        return steps;
+    }();
+    return order;
+}
+
+bool holds(const RouteCondition& condition, const json& state)
+{
+    if (!condition.flag.empty()) {
+        const json* value = member(orEmpty(member(state, "flags")), condition.flag);
+        return value && *value == true;
+    }
+    const json& choices = orEmpty(member(state, "choices"));
+    return std::any_of(condition.values.begin(), condition.values.end(), [&](std::string_view value) {
+        return choiceIs(choices, condition.episode, condition.scene, value);
+    });
+}
+
 std::optional<NextEpisode> findNext(const json& state)
 {
     const json& choices = orEmpty(member(state, "choices"));
-    auto done = [&](std::string_view flag) { return isDone(choices, flag); };
-    auto chose = [&](std::string_view flag, std::string_view scene, std::string_view crew) {
-        return choiceIs(choices, flag, scene, crew);
+    auto done = [&](std::string_view rawFlag) {
+        const auto parts = splitRawFlag(rawFlag);
+        return parts && isDone(choices, episodeFlag(parts->season, parts->episode));
     };
-
-    if (auto found = firstNotDone(choices, 1, 1, 2))
-        return found;
-    if (!done("s1e3"))
-        return NextEpisode{"s1e3", Effect::countZero};
-    if (auto found = firstNotDone(choices, 1, 4, 10))
-        return found;
-    if (!done("s2e1"))
-        return NextEpisode{"s2e1", Effect::prepareSeason1};
-
-    // s2e1's third decision sets the order of s2e2 and s2e3, or passes both over.
-    if ((!done("s2e2") && chose("s2e1", "3", "rosie")) || (!done("s2e2") && done("s2e3")))
-        return NextEpisode{"s2e2"};
-    if ((!done("s2e2") && chose("s2e1", "3", "null")) || (!done("s2e3") && done("s2e2")))
-        return NextEpisode{"s2e3"};
-
-    // s2e4 is played in the version of the crew member followed at s1e2's second decision.
-    if (!done("s2e4")) {
-        const char* variant = chose("s1e2", "2", "ein")     ? "s2e4a"
-                              : chose("s1e2", "2", "sarge") ? "s2e4c"
-                              : chose("s1e2", "2", "lacie") ? "s2e4d"
-                                                            : "s2e4b";
-        return NextEpisode{variant, Effect::countOne};
-    }
-    if (auto found = firstNotDone(choices, 2, 5, 7))
-        return found;
-
-    if (!done("s2e8") && !done("s2e9")) {
-        if (chose("s2e7", "3", "ein") || chose("s2e7", "3", "null"))
-            return NextEpisode{"s2e8a"};
-        if (chose("s2e7", "3", "rosie") || chose("s2e7", "3", "lacie"))
-            return NextEpisode{"s2e9a"};
-    }
-    if (!done("s2e8") && done("s2e9"))
-        return NextEpisode{"s2e8b"};
-    if (!done("s2e9") && done("s2e8"))
-        return NextEpisode{"s2e9b"};
-
-    if (auto found = firstNotDone(choices, 2, 10, 11))
-        return found;
-    if (!done("s2e12")) {
-        const bool b = chose("s2e7", "2", "rosie") && chose("s2e8", "2", "ein") && chose("s2e9", "2", "lacie");
-        return NextEpisode{b ? "s2e12b" : "s2e12a"};
-    }
-    if (!done("s2e13") && chose("s2e12", "5", "sarge"))
-        return NextEpisode{"s2e13"};
-    if (!done("s3e1"))
-        return NextEpisode{"s3e1", Effect::prepareSeason2};
-    if (auto found = firstNotDone(choices, 3, 2, 5))
-        return found;
-    // s3e6 is only played when the story branch `nano` was taken, and only a real true counts.
-    const json* nano = member(orEmpty(member(state, "flags")), "nano");
-    if (!done("s3e6") && nano && *nano == true)
-        return NextEpisode{"s3e6"};
-    if (auto found = firstNotDone(choices, 3, 7, 13))
-        return found;
-
-    // The finale is played in the version of the crew member followed at s3e13's second decision.
-    constexpr std::array<std::pair<std::string_view, char>, 4> kFinale = {
-        {{"ein", 'a'}, {"rosie", 'b'}, {"sarge", 'c'}, {"lacie", 'd'}}};
-    for (const char* last : {"s3e14", "s3e15"}) {
-        if (done(last))
+    for (const OrderStep& step : episodeOrder()) {
+        if (std::all_of(step.episodes.begin(), step.episodes.end(), done))
             continue;
-        for (const auto& [crew, letter] : kFinale) {
-            if (chose("s3e13", "2", crew))
-                return NextEpisode{std::string(last) + letter};
+        if (step.branches.empty())
+            return NextEpisode{step.episodes.front(), step.effect};
+        if (step.eitherOrder) {
+            // One of the two played already: the other follows, named as in the order that starts with it.
+            for (const RouteBranch& branch : step.branches)
+                if (branch.rawFlags.size() == 2 && done(branch.rawFlags[0]))
+                    return NextEpisode{branch.rawFlags[1], step.effect};
+        }
+        for (const RouteBranch& branch : step.branches) {
+            if (!std::all_of(branch.all.begin(), branch.all.end(),
+                             [&](const RouteCondition& c) { return holds(c, state); }))
+                continue;
+            for (const std::string& rawFlag : branch.rawFlags)
+                if (!done(rawFlag))
+                    return NextEpisode{rawFlag, step.effect};
+            break; // the branch taken is played out, or passes its episodes over
         }
     }
     return std::nullopt;

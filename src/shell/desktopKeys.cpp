@@ -3,6 +3,7 @@
 #include "core/game.hpp"
 #include "core/switcher.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/focusRing.hpp"
 
 namespace shell {
 
@@ -21,7 +22,59 @@ void askToQuit(core::Game& game)
                               });
 }
 
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool insideRow(const engine::DisplayObject* object, const engine::DisplayObject* row)
+{
+    for (; object; object = object->parent())
+        if (object == row)
+            return true;
+    return false;
+}
+
+// The console's lit buttons: the single ones shown and the colour halves of paired ones last lit or set
+// blinking (a blinking button is lit even at the moment it is faint). The blanks hide the code pad.
+void litButtons(core::Game& game, std::vector<std::shared_ptr<engine::DisplayObject>>& out)
+{
+    const std::shared_ptr<core::Switcher> console = game.gfx.console.get();
+    if (!console || !console->buttons || !console->buttons->isVisible)
+        return;
+    const auto& row = *console->buttons;
+    for (const auto& [name, button] : row.fields) {
+        if (!button || !button->isVisible || name.starts_with("blank") || endsWith(name, "_bw"))
+            continue;
+        if (endsWith(name, "_cr") && !row.isLit(name.substr(0, name.size() - 3)))
+            continue;
+        // Only when a touch there reaches the row (nothing of a screen lies over it).
+        for (const auto& hit : game.engine.input().hitList(button->contentBounds().centre()))
+            if (hit->hasTapListeners() || hit->hasTouchListeners()) {
+                if (insideRow(hit.get(), &row))
+                    out.push_back(button);
+                break;
+            }
+    }
+}
+
 } // namespace
+
+std::vector<std::shared_ptr<engine::DisplayObject>> focusCandidates(core::Game& game)
+{
+    std::vector<std::shared_ptr<engine::DisplayObject>> found;
+    litButtons(game, found);
+    engine::Engine& engine = game.engine;
+    const engine::Bounds visible = engine.display().metrics().visibleBounds();
+    const engine::DisplayObject* row =
+        game.gfx.console && game.gfx.console->buttons ? game.gfx.console->buttons.get() : nullptr;
+    // A tap area bigger than a quarter of the screen is a page or a veil, not a button.
+    const float maxArea = engine.display().contentWidth() * engine.display().contentHeight() / 4;
+    auto onScreens = engine::tappableObjects(engine.display().stage(), engine.input(), visible, maxArea,
+                                             [row](const engine::DisplayObject& object) { return &object == row; });
+    found.insert(found.end(), onScreens.begin(), onScreens.end());
+    return found;
+}
 
 void saveForQuit(core::Game& game)
 {
@@ -32,6 +85,7 @@ void saveForQuit(core::Game& game)
 
 void installDesktopKeys(core::Game& game)
 {
+    game.engine.focusRing().setCandidates([&game] { return focusCandidates(game); });
     game.engine.setKeyHandler([&game](int key, bool ctrl) {
         if (key == kQ) {
             game.engine.quit();

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+namespace engine {
+class DisplayObject;
+}
+
 namespace core {
 struct Game;
 }
@@ -11,10 +18,14 @@ namespace shell {
 /// the title). The frame loop's end calls it after Ctrl+Q, q or the window's close.
 void saveForQuit(core::Game& game);
 
+/// What the focus ring may move to: the console's lit buttons and whatever a player could tap on the
+/// screens (the settings page, the menu, the television's games, a phone's apps).
+std::vector<std::shared_ptr<engine::DisplayObject>> focusCandidates(core::Game& game);
+
 /// The desktop's own keys: Ctrl+Q and q end the game; Esc on the title asks whether to quit (there the
 /// menu key's slot holds the credits). Losing the window's focus during a scene or the waiting room lays
 /// the in-game menu over it, which holds the game, the typing line and the audio still; regaining it takes
-/// that menu away again.
+/// that menu away again. The arrows and a gamepad move the focus ring across focusCandidates.
 void installDesktopKeys(core::Game& game);
 
 } // namespace shell

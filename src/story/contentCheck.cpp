@@ -634,16 +634,21 @@ ContentReport checkContent(const fs::path& resources)
     return Checker(resources).run();
 }
 
-int runContentCheck(const fs::path& resources, std::FILE* out)
+int runContentCheck(const fs::path& resources, std::FILE* out, CheckOptions options)
 {
     ContentReport report = checkContent(resources);
     for (const auto& p : report.problems)
         std::fprintf(out, "%s\n", p.c_str());
+    for (const auto& w : report.warnings)
+        std::fprintf(out, "%s\n", w.c_str());
     for (const auto& n : report.notes)
         std::fprintf(out, "%s\n", n.c_str());
-    std::fprintf(out, "CONTENT: %zu problem%s in %d files, %d script lines checked (%s)\n", report.problems.size(),
-                 report.problems.size() == 1 ? "" : "s", report.files, report.lines, resources.string().c_str());
-    return report.problems.empty() ? 0 : 1;
+    const std::size_t warnings = report.warnings.size();
+    std::fprintf(out, "CONTENT: %zu problem%s and %zu warning%s in %d files, %d script lines checked (%s)%s\n",
+                 report.problems.size(), report.problems.size() == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s",
+                 report.files, report.lines, resources.string().c_str(),
+                 options.strict && warnings > 0 ? "; strict: the warnings fail the check" : "");
+    return report.problems.empty() && (!options.strict || warnings == 0) ? 0 : 1;
 }
 
 } // namespace story

@@ -14,6 +14,7 @@ namespace story {
 struct ContentReport
 {
     std::vector<std::string> problems; // one printable line each: "CONTENT: data/s1e2.json scene 2 ...: ..."
+    std::vector<std::string> warnings; // legal but likely not what the author meant; fail only a strict check
     std::vector<std::string> notes;    // things worth knowing that are not faults (a season not written yet)
     int files = 0;                     // content files read
     int lines = 0;                     // script lines checked
@@ -23,7 +24,13 @@ struct ContentReport
 // asset build writes). Never throws; a file that cannot be read is a problem like any other.
 ContentReport checkContent(const std::filesystem::path& resources);
 
-// Runs the check and prints every problem and note, then a summary line. Returns 0 when nothing is wrong.
-int runContentCheck(const std::filesystem::path& resources, std::FILE* out);
+struct CheckOptions
+{
+    bool strict = false; // warnings fail the check too
+};
+
+// Runs the check and prints every problem, warning and note, then a summary line. Returns 0 when nothing
+// is wrong (and, when strict, nothing was warned about).
+int runContentCheck(const std::filesystem::path& resources, std::FILE* out, CheckOptions options = {});
 
 } // namespace story

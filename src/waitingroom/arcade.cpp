@@ -17,6 +17,7 @@ namespace {
 
 constexpr engine::Color kLit{0.64f, 0.68f, 0.5f, 1};
 constexpr engine::Color kShadow{0.16f, 0.17f, 0.13f, 1};
+constexpr int kKeyTouch = engine::Input::kKeyTouchBase + 50; // the keys' touches on the touch layer
 
 } // namespace
 
@@ -197,6 +198,54 @@ void Arcade::finishStart(const std::string& jingle)
 {
     host.placeClock(*this);
     playSound(jingle);
+    listenToPlayer();
+}
+
+bool Arcade::takesInput() const
+{
+    const core::Game& game = context();
+    return !m_cleared && touchscreen && touchscreen->alpha > 0 && !game.data.temp.flags.suspended &&
+           !game.gfx.isPaused();
+}
+
+void Arcade::touchLayer(engine::Point content, bool down)
+{
+    engine::Input& input = context().engine.input();
+    if (down && !m_touchHeld) {
+        m_touchHeld = true;
+        input.injectTouch(engine::Phase::began, content, kKeyTouch);
+    } else if (!down && m_touchHeld) {
+        m_touchHeld = false;
+        input.injectTouch(engine::Phase::ended, content, kKeyTouch);
+    }
+}
+
+void Arcade::listenToPlayer()
+{
+    engine::Input& input = context().engine.input();
+    std::weak_ptr<Arcade> weak = std::static_pointer_cast<Arcade>(shared_from_this());
+    m_controlListener = input.addControlListener([weak](engine::Control control, bool down) {
+        auto self = weak.lock();
+        if (!self || !self->takesInput())
+            return false;
+        if (control == engine::Control::back) {
+            // The eject button, tapped where a finger would.
+            if (auto eject = self->host.ejectBounds(); eject && down)
+                self->context().engine.input().injectTap(eject->centre(), kKeyTouch + 1);
+            return true;
+        }
+        return self->onControl(control, down);
+    });
+    m_hoverWatcher = input.addHoverWatcher([weak](engine::Point at) {
+        auto self = weak.lock();
+        if (!self || !self->takesInput())
+            return;
+        for (const auto& r : {self->touchRect1, self->touchRect2, self->touchRect3})
+            if (r && r->contentBounds().contains(at)) {
+                self->onHover(at);
+                return;
+            }
+    });
 }
 
 core::Suspended Arcade::suspend()
@@ -217,6 +266,9 @@ void Arcade::clear()
     if (m_cleared)
         return;
     m_cleared = true;
+    engine::Input& input = context().engine.input();
+    input.removeControlListener(m_controlListener);
+    input.removeHoverWatcher(m_hoverWatcher);
     timers.cancel("updateCombo");
     timers.cancel("scrollStars");
     if (touchscreen)

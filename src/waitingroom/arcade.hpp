@@ -13,6 +13,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/display/text.hpp"
 #include "engine/display/texture.hpp"
+#include "engine/input/input.hpp"
 
 namespace core {
 struct Game;
@@ -87,6 +88,24 @@ class Arcade : public core::Screen
     void relayout() override;
 
   protected:
+    // The arrows, Space and Enter, Backspace and a gamepad while the game runs and nothing holds it (the
+    // menu, the static). `back` ejects the game everywhere; the rest is the game's: return true for a control
+    // it used. Games take every direction and confirm, so the focus ring stays away from a running game.
+    virtual bool onControl(engine::Control control, bool down)
+    {
+        (void)control, (void)down;
+        return true;
+    }
+    // The mouse moved, with no button held, over the touch layer (content coordinates), while the game takes
+    // input.
+    virtual void onHover(engine::Point content) { (void)content; }
+    // Whether the player's input counts now: the game runs, is not held by the menu or the static, and its
+    // touch layer is live.
+    bool takesInput() const;
+    // A touch on the touch layer at content (x, y), pressed or let go, as a finger would: the keys play the
+    // games through the same touch handlers.
+    void touchLayer(engine::Point content, bool down);
+
     core::Game& context() const;
     // The first step of a start: pixel-art sampling, silence, a running physics world with the given
     // gravity, clock in front.
@@ -107,6 +126,12 @@ class Arcade : public core::Screen
 
     bool m_cleared = false;
     float touchFloor = 250;
+
+  private:
+    void listenToPlayer();
+    int m_controlListener = 0;
+    int m_hoverWatcher = 0;
+    bool m_touchHeld = false;
 };
 
 } // namespace waitingroom

@@ -13,6 +13,7 @@
 #include "progression/unlock.hpp"
 #include "service/gamecenter.hpp"
 #include "story/text.hpp"
+#include "story/wrap.hpp"
 #include "waitingroom/arcade.hpp"
 #include "waitingroom/countdown.hpp"
 #include "waitingroom/notifications.hpp"
@@ -225,6 +226,10 @@ void Minigame::updateClock()
 
 void Minigame::removeCenteredText()
 {
+    if (transmissionArea) {
+        transmissionArea->removeSelf();
+        transmissionArea.reset();
+    }
     if (centeredText) {
         centeredText->removeSelf();
         centeredText.reset();
@@ -245,7 +250,14 @@ void Minigame::zero()
         "blinkText",
         m_game.engine.transitions().to(
             centeredText, {.time = 3000, .alpha = 0.0f, .easing = engine::Easing::continuousLoop, .iterations = -1}));
-    centeredText->addTapListener([this](const engine::TapEvent&) {
+    // The whole text window answers, not only the words: a tap anywhere in it, or Space and Enter there.
+    engine::Display& display = m_game.engine.display();
+    transmissionArea =
+        display.newRect(m_console, story::kTextBoxX, story::kTextBoxY, static_cast<float>(story::kTextBoxWidth),
+                        static_cast<float>(story::kTextBoxHeight) + 12);
+    transmissionArea->name = "transmission"; // the notice as the bot and the tests find it: the words or the window
+    transmissionArea->isHitOnly = true;
+    transmissionArea->addTapListener([this](const engine::TapEvent&) {
         auto& flags = m_game.data.temp.flags;
         if (flags.suspended)
             return true;

@@ -168,9 +168,10 @@ class Minigame : public core::Screen
     } vars;
     ChatterController chatter;
     std::shared_ptr<story::TextObject> text;
-    std::shared_ptr<engine::Text> centeredText; // the unlock or transmission notice, or none
-    std::shared_ptr<engine::Container> box;     // the television's screen; everything below is in it
-    std::shared_ptr<engine::Rect> background;   // the lit screen
+    std::shared_ptr<engine::Text> centeredText;     // the unlock or transmission notice, or none
+    std::shared_ptr<engine::Rect> transmissionArea; // the text window's tap area under the transmission notice
+    std::shared_ptr<engine::Container> box;         // the television's screen; everything below is in it
+    std::shared_ptr<engine::Rect> background;       // the lit screen
     std::shared_ptr<engine::Image> bootup;
     std::shared_ptr<Clock> grpClock;          // waiting form only
     std::shared_ptr<SelectScreen> grpSelect;  // the selection screen, once it is built

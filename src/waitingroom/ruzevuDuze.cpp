@@ -209,6 +209,7 @@ void RuzevuDuze::buildScene()
     };
     follow();
     timers.add("flames", game.engine.timers().every(10, follow));
+    timers.add("steer", game.engine.timers().every(10, [this] { steer(10); }));
     timers.add("strays", game.engine.timers().every(100, [this] { loseStrays(); }));
 
     buildWalls();
@@ -304,6 +305,26 @@ bool RuzevuDuze::movePaddle(const engine::TouchEvent& event)
     if (event.phase == engine::Phase::began || event.phase == engine::Phase::moved)
         paddle->x = event.x - 250;
     return true;
+}
+
+void RuzevuDuze::onHover(engine::Point content)
+{
+    paddle->x = content.x - 250;
+}
+
+void RuzevuDuze::steer(engine::Millis ms)
+{
+    const float by = context().engine.input().steer();
+    if (by == 0 || !takesInput())
+        return;
+    // Steered, the paddle stays on the visible part of the television.
+    const engine::Display& display = context().engine.display();
+    const engine::Bounds visible = display.metrics().visibleBounds();
+    const float half = paddle->width / 2;
+    const float left = std::max(visible.xMin - display.contentCentreX(), -350.0f) + half;
+    const float right = std::min(visible.xMax - display.contentCentreX(), 350.0f) - half;
+    const float moved = paddle->x + by * kSteerSpeed * static_cast<float>(ms) / 1000;
+    paddle->x = std::clamp(moved, left, std::max(left, right));
 }
 
 std::string RuzevuDuze::makeBall(float x, float y, float vx, float vy)

@@ -95,8 +95,15 @@ class RuzevuDuze : public Arcade
     void scrollStars();
     void onLocalCollision(const engine::physics::Contact& contact);
     bool movePaddle(const engine::TouchEvent& event);
+    // Held arrows, the d-pad or the stick move the paddle this fast at full deflection (units a second).
+    static constexpr float kSteerSpeed = 420;
+
+  protected:
+    // The paddle follows the hovering mouse as it follows a finger.
+    void onHover(engine::Point content) override;
 
   private:
+    void steer(engine::Millis ms);
     void buildScene();
     void buildWalls();
     void placeWalls();

@@ -352,6 +352,18 @@ void ZerUdav::placePot(int lane)
     pot->x = explosion->x = potfront->x = flames->x = laneX(lane);
 }
 
+bool ZerUdav::onControl(engine::Control control, bool down)
+{
+    if (control == engine::Control::left || control == engine::Control::right) {
+        const float side = control == engine::Control::left ? -128.0f : 128.0f;
+        if (down) { // a tap for each press, so a quick left-right is two lanes
+            touchLayer({m_game.engine.display().contentCentreX() + side, 128}, true);
+            touchLayer({m_game.engine.display().contentCentreX() + side, 128}, false);
+        }
+    }
+    return true;
+}
+
 bool ZerUdav::movePot(const engine::TouchEvent& event)
 {
     if (ejectBounds().contains({event.x, event.y}))

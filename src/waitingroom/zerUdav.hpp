@@ -121,6 +121,10 @@ class ZerUdav : public Arcade
     // The centre x of a lane, 1 to 7.
     static float laneX(int lane) { return -256 + 64.0f * lane; }
 
+  protected:
+    // The arrows, the d-pad and the stick move the pot a lane, as a tap on that half of the screen does.
+    bool onControl(engine::Control control, bool down) override;
+
   private:
     void buildScene();
     void useRow(const Level& row, engine::Millis messageDelay, bool gameOver);

@@ -269,6 +269,13 @@ void ZizizOzod::removeThing(std::map<std::string, Thing>& things, const std::str
     things.erase(it);
 }
 
+bool ZizizOzod::onControl(engine::Control control, bool down)
+{
+    if (control == engine::Control::confirm)
+        touchLayer({context().engine.display().contentCentreX(), 128}, down);
+    return true;
+}
+
 bool ZizizOzod::fireWeapon(const engine::TouchEvent& event)
 {
     if (!bullets.empty() || event.phase != engine::Phase::began)

@@ -81,6 +81,10 @@ class ZizizOzod : public Arcade
     // Content x of the UFO's place (its recoil returns there).
     static constexpr float kUfoX = 64, kUfoY = 144;
 
+  protected:
+    // Space, Enter and the gamepad's A fire, as a touch on the television does.
+    bool onControl(engine::Control control, bool down) override;
+
   private:
     void makeSheet(const std::string& key, const std::string& path, float size, int frames, engine::SequenceData seq);
     Thing* targetOf(const engine::physics::Body& body);

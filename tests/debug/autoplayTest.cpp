@@ -222,3 +222,40 @@ TEST(AutoplayOptions, theGameExitsWithTwoOnABadChoiceFile)
                                 " > /dev/null 2>&1";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
 }
+
+namespace {
+
+// The game's whole output and exit status for a command line.
+std::pair<int, std::string> runGame(const std::string& arguments)
+{
+    enginetest::TempDir dir;
+    const auto output = dir.path / "out.txt";
+    const std::string command = std::string(VANTOREL_BINARY) + " --headless --documents " + (dir.path / "d").string() +
+                                " " + arguments + " > " + output.string() + " 2>&1";
+    const int status = WEXITSTATUS(std::system(command.c_str()));
+    std::ifstream in(output);
+    return {status, std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+} // namespace
+
+TEST(AutoplayLinger, afterTheTargetTheBotStaysInTheWaitingRoomAndAShotItCannotReachFailsTheRun)
+{
+    // The finale's credits pass by themselves; the stay begins in the finished waiting room.
+    const auto [status, output] = runGame("--jump s3e15a --autoplay --until finishedSeason3 --linger 5");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find("AUTOPLAY: screen credits"), std::string::npos) << output;
+    const auto stay = output.find("AUTOPLAY: staying in the waiting room for 5s");
+    ASSERT_NE(stay, std::string::npos) << output;
+    EXPECT_GT(output.find("AUTOPLAY: reached finishedSeason3; final position s3e15 scene 1 on minigame"), stay);
+
+    const auto missed =
+        runGame("--jump s3e15a --autoplay --until finishedSeason3 --linger 1 --screenshot " +
+                (std::filesystem::temp_directory_path() / "vantorel-never.png").string() + " --at 900000000");
+    EXPECT_EQ(missed.first, 1);
+    EXPECT_NE(missed.second.find("AUTOPLAY: the screenshot at 900000000 ms was not taken"), std::string::npos)
+        << missed.second;
+    EXPECT_EQ(engine::parseCommandLine({"--linger", "5"}).error,
+              "--choices, --until, --linger and --screenshot-every go with --autoplay");
+    EXPECT_TRUE(engine::parseCommandLine({"--autoplay", "--linger", "soon"}).error);
+}

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,22 @@ void expectPrintedDecisionsSaved(const Playthrough& run)
         EXPECT_EQ(run.save["choices_strict"][flag][scene], decision);
     }
     EXPECT_GT(seen, 10);
+}
+
+std::string upper(std::string word)
+{
+    for (char& c : word)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word;
+}
+
+// The achievement is complete both in the save's record and in the local game service.
+void expectAchieved(const Playthrough& run, const std::string& achievement, bool achieved = true)
+{
+    SCOPED_TRACE(achievement);
+    EXPECT_EQ(run.save.value("achievements", json::object()).value(achievement, false), achieved);
+    const json reported = run.service.is_object() ? run.service.value("achievements", json::object()) : json::object();
+    EXPECT_EQ(reported.contains(achievement) && reported[achievement].value("completed", false), achieved);
 }
 
 std::string flagOf(const std::string& rawFlag)
@@ -116,6 +133,10 @@ TEST_P(LaterSeasons, theBotPlaysIntoSeasonTwoAndToItsEnd)
     EXPECT_EQ(run.settings["flags"].value("finishedSeason2", false), true);
     ASSERT_TRUE(run.copy.is_object());
     EXPECT_EQ(run.copy["choices"]["s2e12"], run.save["choices"]["s2e12"]);
+    // Season 2's ending is the crew member followed at its last decision.
+    const std::string ending = run.save["choices"]["s2e12"].value("5", "");
+    for (const char* crew : {"ein", "rosie", "sarge", "lacie"})
+        expectAchieved(run, std::string("vnS2Ending") + upper(crew), ending == crew);
     fs::remove_all(run.dir);
 }
 
@@ -150,6 +171,10 @@ TEST(LaterSeasonsEnd, seasonThreePlaysThroughBothPhonesToTheFinishedGame)
         EXPECT_EQ((*document)["flags"].value("finishedSeason3", false), true);
     ASSERT_TRUE(run.copy.is_object());
     EXPECT_EQ(run.copy["choices"]["s3e13"], run.save["choices"]["s3e13"]);
+    for (const char* achievement : {"vnS3Apex", "vnS3Hand", "vnTheEnd"})
+        expectAchieved(run, achievement);
+    // s3e6 plays only while `nano` is set, and finishing it is NANO's ending.
+    expectAchieved(run, "vnS3NanoEnding", choices.contains("s3e6"));
     fs::remove_all(run.dir);
 }
 
@@ -164,6 +189,8 @@ TEST(LaterSeasonsEnd, eachCrewMemberFollowedAtEventHorizonHasAnEndingOfTheirOwn)
         EXPECT_NE(run.output.find(std::string("episode s3e14") + letter + " started"), std::string::npos);
         EXPECT_NE(run.output.find(std::string("episode s3e15") + letter + " started"), std::string::npos);
         EXPECT_EQ(run.save["flags"].value("finishedSeason3", false), true);
+        for (const char* other : {"ein", "rosie", "sarge", "lacie"})
+            expectAchieved(run, std::string("vnS3Ending") + upper(other), other == std::string(crew));
         fs::remove_all(run.dir);
     }
 }

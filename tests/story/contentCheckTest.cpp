@@ -201,7 +201,7 @@ TEST_F(ContentCheckTest, theRunPrintsEveryProblemAndASummaryAndFailsWhenAnything
         text += static_cast<char>(c);
     std::fclose(out);
     EXPECT_NE(text.find("unknown command or character key \"sond\""), std::string::npos);
-    EXPECT_NE(text.find("CONTENT: 1 problem in"), std::string::npos) << text;
+    EXPECT_NE(text.find("CONTENT: 1 problem and 0 warnings in"), std::string::npos) << text;
 }
 
 } // namespace

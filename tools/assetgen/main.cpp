@@ -299,6 +299,23 @@ int main(int argc, char** argv)
             music.push_back({{"path", path}, {"score", m}, {"args", {{"note", note("music", m)}}}});
     }
 
+    // The selection banners' name plates show the character's name from the table, never the banner's key.
+    int unnamedBanners = 0;
+    for (auto& e : images) {
+        json& args = e["args"];
+        if (e.value("draw", "") != "banner" || !args.is_object() || args.value("part", "") != "name")
+            continue;
+        std::string stem = args.value("name", ""), label = bannerName(characters, stem);
+        if (label.empty()) {
+            std::fprintf(stderr,
+                         "ASSETGEN: banner %s names no character of the characters table, so its plate would show "
+                         "the key; add it to a character's \"banners\" (tools/assetgen/manifest.json)\n",
+                         stem.c_str());
+            ++unnamedBanners;
+        }
+        args["label"] = label.empty() ? stem : label;
+    }
+
     // Tasks and their keys.
     std::string tool = readFile("/proc/self/exe");
     uint64_t toolHash = hashString(tool);
@@ -513,6 +530,7 @@ int main(int argc, char** argv)
         picturesSheet(out.string(), shown, opt.picturesSheet);
     }
     failures += checkLikeness(out, images, opt.known);
+    failures += unnamedBanners;
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu files, %zu made, %d failed, %.1f s on %d threads\n", tasks.size(), todo.size(),

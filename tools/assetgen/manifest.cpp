@@ -201,4 +201,21 @@ json loadNotes(const std::string& notesDir)
     return notes;
 }
 
+std::string bannerName(const nlohmann::json& characters, const std::string& stem)
+{
+    auto upper = [](std::string s) {
+        for (auto& ch : s)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    for (auto it = characters.begin(); it != characters.end(); ++it) {
+        bool claimed = upper(it.key()) == stem;
+        for (const auto& b : it.value().value("banners", nlohmann::json::array()))
+            claimed = claimed || (b.is_string() && b.get<std::string>() == stem);
+        if (claimed)
+            return upper(it.key());
+    }
+    return "";
+}
+
 } // namespace assetgen

@@ -34,6 +34,11 @@ ContentNames scanContent(const std::string& dataDir);
 // the delay shorthands and the "}{" merge, the way the text object reads them.
 std::vector<std::string> commandGroups(const std::string& line);
 
+// The name a selection banner's plate shows for its stem ("NANO1" shows "BOSON"): the upper-case key of the
+// character whose key is the stem in lower case, or of the character whose "banners" list holds the stem.
+// Empty when no character of the table names it.
+std::string bannerName(const nlohmann::json& characters, const std::string& stem);
+
 // Reads every art-notes file: {"pictures": {name: description}, "ships", "sounds", "music"}.
 nlohmann::json loadNotes(const std::string& notesDir);
 

@@ -331,8 +331,16 @@ void photo(Canvas& c, const std::string& name, bool twisted)
         }
     }
     (void)dusk;
-    if (twisted)
+    if (twisted) {
+        // The twisted phone keeps the same photos, subtly wrong: drained, dimmed and gone faintly green, as if
+        // seen through the other ship's eyes.
+        c.each([](float, float, Color u) {
+            float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
+            Color grey = mix(u, rgb(l, l, l, u.a), 0.6f);
+            return Color{grey.r * 0.5f, grey.g * 0.62f, grey.b * 0.5f, u.a};
+        });
         glitch(c, seed, 4);
+    }
 }
 
 void clockFace(Canvas& c, const std::string& time)

@@ -9,6 +9,35 @@
 
 namespace assetgen {
 
+// Writes text centred on cx into a box `width` wide: shrunk down to two thirds of its size, then broken into
+// two lines at the space nearest its middle, shrunk again; what still does not fit is told as an overflow.
+void fitText(Canvas& c, const std::string& s, const char* font, float size, float cx, float y, float width, Color col)
+{
+    float smallest = std::max(7.f, size * 0.66f);
+    for (float sz = size; sz >= smallest; sz -= 1)
+        if (Canvas::textWidth(s, font, sz) <= width) {
+            c.text(s, font, sz, cx, y, col, 0.5f);
+            return;
+        }
+    size_t best = std::string::npos;
+    for (size_t at = s.find(' '); at != std::string::npos; at = s.find(' ', at + 1))
+        if (best == std::string::npos || std::abs(static_cast<int>(at) - static_cast<int>(s.size() / 2)) <
+                                             std::abs(static_cast<int>(best) - static_cast<int>(s.size() / 2)))
+            best = at;
+    if (best != std::string::npos) {
+        std::string a = s.substr(0, best), b = s.substr(best + 1);
+        for (float sz = size * 0.85f; sz >= smallest * 0.85f; sz -= 1)
+            if (std::max(Canvas::textWidth(a, font, sz), Canvas::textWidth(b, font, sz)) <= width) {
+                float line = Canvas::textHeight(font, sz) * 0.9f;
+                c.text(a, font, sz, cx, y - line * 0.3f, col, 0.5f);
+                c.text(b, font, sz, cx, y + line * 0.7f, col, 0.5f);
+                return;
+            }
+    }
+    c.reportOverflow("\"" + s + "\" is wider than its " + std::to_string(static_cast<int>(width)) + "-unit box");
+    c.text(s, font, smallest, cx, y, col, 0.5f);
+}
+
 namespace {
 
 const Color kSpace = hex(0x05070f);
@@ -338,35 +367,6 @@ std::string quotedWords(const std::string& note)
     static const std::regex quote(R"((?:^|[\s(\[])'(.+?)'(?=[\s,.;:)!?]|$))");
     std::smatch m;
     return std::regex_search(note, m, quote) ? m[1].str() : std::string();
-}
-
-// Writes text centred on cx into a box `width` wide: shrunk down to two thirds of its size, then broken into
-// two lines at the space nearest its middle, shrunk again; what still does not fit is told as an overflow.
-void fitText(Canvas& c, const std::string& s, const char* font, float size, float cx, float y, float width, Color col)
-{
-    float smallest = std::max(7.f, size * 0.66f);
-    for (float sz = size; sz >= smallest; sz -= 1)
-        if (Canvas::textWidth(s, font, sz) <= width) {
-            c.text(s, font, sz, cx, y, col, 0.5f);
-            return;
-        }
-    size_t best = std::string::npos;
-    for (size_t at = s.find(' '); at != std::string::npos; at = s.find(' ', at + 1))
-        if (best == std::string::npos || std::abs(static_cast<int>(at) - static_cast<int>(s.size() / 2)) <
-                                             std::abs(static_cast<int>(best) - static_cast<int>(s.size() / 2)))
-            best = at;
-    if (best != std::string::npos) {
-        std::string a = s.substr(0, best), b = s.substr(best + 1);
-        for (float sz = size * 0.85f; sz >= smallest * 0.85f; sz -= 1)
-            if (std::max(Canvas::textWidth(a, font, sz), Canvas::textWidth(b, font, sz)) <= width) {
-                float line = Canvas::textHeight(font, sz) * 0.9f;
-                c.text(a, font, sz, cx, y - line * 0.3f, col, 0.5f);
-                c.text(b, font, sz, cx, y + line * 0.7f, col, 0.5f);
-                return;
-            }
-    }
-    c.reportOverflow("\"" + s + "\" is wider than its " + std::to_string(static_cast<int>(width)) + "-unit box");
-    c.text(s, font, smallest, cx, y, col, 0.5f);
 }
 
 void asteroid(Canvas& c, float cx, float cy, float r, uint32_t seed, Color rock)

@@ -551,13 +551,27 @@ void banner(Canvas& c, const ImageJob& job)
         return;
     }
     if (part == "name") {
-        std::string label = name;
-        if (label == "LACIE2")
-            label = "LACIE";
+        // The character's name from the table. A letter of it picked on its own (APEX's "A" of "APEXA") is
+        // lit, the rest of the name dimmed.
+        std::string label = job.arg("label", name);
+        size_t lit = std::string::npos;
+        if (name.size() == label.size() + 1 && name.rfind(label, 0) == 0)
+            lit = label.find(name.back());
         c.roundRect(2, 6, w - 4, h - 8, 10, ink);
-        float size = label.size() > 5 ? 30.f : 36.f;
-        c.text(label, kFontVegur, size, w / 2 + 2, h / 2 - size * 0.62f + 4, shade(col, 0.5f), 0.5f);
-        c.text(label, kFontVegur, size, w / 2, h / 2 - size * 0.62f + 2, rgb(1, 1, 1), 0.5f);
+        float size = label.size() > 5 ? 30.f : 36.f, y = h / 2 - size * 0.62f;
+        if (lit == std::string::npos) {
+            c.text(label, kFontVegur, size, w / 2 + 2, y + 4, shade(col, 0.5f), 0.5f);
+            c.text(label, kFontVegur, size, w / 2, y + 2, rgb(1, 1, 1), 0.5f);
+            return;
+        }
+        float x = w / 2 - Canvas::textWidth(label, kFontVegur, size) / 2;
+        for (size_t i = 0; i < label.size(); ++i) {
+            std::string one(1, label[i]);
+            if (i == lit)
+                c.text(one, kFontVegur, size, x + 2, y + 4, shade(col, 0.5f), 0);
+            x += c.text(one, kFontVegur, size, x, y + 2, i == lit ? rgb(1, 1, 1) : lighten(col, 0.2f), 0,
+                        i == lit ? 1 : 0.6f);
+        }
         return;
     }
     // The title plate: the member's full title on a ribbon.
@@ -571,10 +585,10 @@ void banner(Canvas& c, const ImageJob& job)
         {"EBUISHI", "ARCHIVIST"},
         {"LACIE2", "THE REAL ONE"},
         {"NANO0", "THE SWARM"},
-        {"NANO1", "BOSON"},
-        {"NANO2", "QUARK"},
-        {"NANO3", "GLU"},
-        {"NANO4", "MU"},
+        {"NANO1", "EIN'S CURIOSITY"},
+        {"NANO2", "ROSIE'S CARE"},
+        {"NANO3", "SARGE'S COURAGE"},
+        {"NANO4", "LACIE'S WORDS"},
         {"APEXA", "ALONE"},
         {"APEXP", "POINTS"},
         {"APEXE", "ENEMY"},

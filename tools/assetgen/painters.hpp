@@ -54,11 +54,18 @@ void registerTvPainters();
 // screen's glass (the canvas is the area inside the frame).
 using StoryPainter = void (*)(Canvas&, uint32_t seed);
 const std::map<std::string, StoryPainter>& storyPictures();
+// The documents, charts and read-outs shown on the big screen, and the things, creatures and places.
+void addRecordPictures(std::map<std::string, StoryPainter>& table);
+void addThingPictures(std::map<std::string, StoryPainter>& table);
 
 // Composes a contact sheet of a sample of the generated art from a resource tree into one PNG.
 bool contactSheet(const std::string& resources, const std::string& file);
 // Every big-screen picture of the tree at a third of its size, named, in one JPEG: the pictures at a glance.
 bool picturesSheet(const std::string& resources, const std::vector<std::string>& pictures, const std::string& file);
+
+// Writes text centred on cx into a box `width` wide: shrunk down to two thirds of its size, then broken into
+// two lines at the space nearest its middle, shrunk again; what still does not fit is told as an overflow.
+void fitText(Canvas& c, const std::string& s, const char* font, float size, float cx, float y, float width, Color col);
 
 // Shared palette and helpers of the one look.
 Color crewColor(const std::string& key); // the constant colour table of the game

@@ -1,6 +1,7 @@
 #include "selftest.hpp"
 
 #include "likeness.hpp"
+#include "manifest.hpp"
 #include "painters.hpp"
 
 #include <cstdio>
@@ -74,6 +75,16 @@ int selfTest(const std::string& resources)
     failed += expect(okay.overflows().empty(), "a quote that fits on two lines is not");
     Canvas lab = bigScreen("plantedJar", "EIN's lab shelf: a jar labelled 'DUST'");
     failed += expect(lab.overflows().empty() && blast.overflows().empty(), "an apostrophe opens no quote");
+
+    // Banner names: a banner shows the character whose key it is or who claims it; an unclaimed key is no name.
+    auto cast = nlohmann::json::parse(R"({"ein": {"portrait": "ein"}, "boson": {"banners": ["NANO1"]},
+                                          "apex": {"banners": ["APEXA", "APEXP"]}})");
+    const std::pair<const char*, const char*> banners[] = {{"EIN", "EIN"}, {"NANO1", "BOSON"}, {"APEXP", "APEX"},
+                                                           {"NANO2", ""},  {"ein", ""},        {"", ""}};
+    bool named = true;
+    for (const auto& [stem, name] : banners)
+        named = named && bannerName(cast, stem) == name;
+    failed += expect(named, "a banner shows its character's name, and a key no character claims has none");
     return failed;
 }
 

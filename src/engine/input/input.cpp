@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 
-constexpr float kTapDistance = 10;   ///< content units a tap may drift
-constexpr Millis kMultiTapGap = 350; ///< ms between the taps of a double tap
+constexpr float kTapDistance = 10;     ///< content units a tap may drift
+constexpr Millis kMultiTapGap = 350;   ///< ms between the taps of a double tap
+constexpr float kStickDeadZone = 0.2f; ///< a stick at rest seldom reads exactly 0
 
 float distance(Point a, Point b)
 {
@@ -85,6 +86,69 @@ void Input::injectTap(Point content, int touchId)
     injectTouch(Phase::ended, content, touchId);
 }
 
+int Input::addHoverWatcher(HoverWatcher watcher)
+{
+    m_hoverWatchers.emplace_back(m_nextWatcher, std::move(watcher));
+    return m_nextWatcher++;
+}
+
+void Input::removeHoverWatcher(int id)
+{
+    std::erase_if(m_hoverWatchers, [id](const auto& w) { return w.first == id; });
+}
+
+void Input::injectHover(Point content)
+{
+    m_queue.push_back({Phase::moved, content, kMouseTouch, true});
+}
+
+int Input::addControlListener(ControlListener listener)
+{
+    m_controlListeners.emplace_back(m_nextControlListener, std::move(listener));
+    return m_nextControlListener++;
+}
+
+void Input::removeControlListener(int id)
+{
+    std::erase_if(m_controlListeners, [id](const auto& l) { return l.first == id; });
+}
+
+void Input::pressControl(Control control, bool down)
+{
+    if (down)
+        ++m_controlActivity;
+    m_held[control] = down;
+    if (!m_modal.lock()) {
+        const auto listeners = m_controlListeners; // a listener may remove itself
+        for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+            const int id = it->first;
+            const bool stillThere = std::any_of(m_controlListeners.begin(), m_controlListeners.end(),
+                                                [id](const auto& l) { return l.first == id; });
+            if (stillThere && it->second(control, down))
+                return;
+        }
+    }
+    if (m_controlFallback)
+        m_controlFallback(control, down);
+}
+
+void Input::setStick(float x, float y)
+{
+    m_stick = {x, y};
+}
+
+float Input::steer() const
+{
+    auto held = [this](Control c) {
+        const auto it = m_held.find(c);
+        return it != m_held.end() && it->second;
+    };
+    float value = (held(Control::right) ? 1.0f : 0.0f) - (held(Control::left) ? 1.0f : 0.0f);
+    if (value == 0 && std::fabs(m_stick.x) > kStickDeadZone)
+        value = (m_stick.x - std::copysign(kStickDeadZone, m_stick.x)) / (1 - kStickDeadZone);
+    return std::clamp(value, -1.0f, 1.0f);
+}
+
 void Input::setKeyTarget(KeyTarget target, TargetPoint point)
 {
     m_keyTargets[target] = std::move(point);
@@ -148,13 +212,21 @@ void Input::handleSdlEvent(const SDL_Event& event)
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             break;
         m_mouseDown = true;
+        ++m_pointerActivity;
         injectTouch(Phase::began, fromWindow(event.button.x, event.button.y), kMouseTouch);
         break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown)
+    case SDL_MOUSEMOTION: {
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
             break;
-        injectTouch(Phase::moved, fromWindow(event.motion.x, event.motion.y), kMouseTouch);
+        const Point at = fromWindow(event.motion.x, event.motion.y);
+        m_pointer = at;
+        ++m_pointerActivity;
+        if (m_mouseDown)
+            injectTouch(Phase::moved, at, kMouseTouch);
+        else
+            injectHover(at);
         break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
             break;
@@ -162,6 +234,7 @@ void Input::handleSdlEvent(const SDL_Event& event)
         injectTouch(Phase::ended, fromWindow(event.button.x, event.button.y), kMouseTouch);
         break;
     case SDL_FINGERDOWN:
+        ++m_pointerActivity;
         injectTouch(Phase::began, fromFinger(event.tfinger.x, event.tfinger.y), fingerId(event.tfinger.fingerId));
         break;
     case SDL_FINGERMOTION:
@@ -174,13 +247,38 @@ void Input::handleSdlEvent(const SDL_Event& event)
     case SDL_KEYUP: {
         if (event.key.repeat)
             break;
-        std::optional<KeyTarget> target;
+        const bool down = event.type == SDL_KEYDOWN;
+        std::optional<Control> control;
         switch (event.key.keysym.sym) {
         case SDLK_SPACE:
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            target = KeyTarget::textArea;
+            control = Control::confirm;
             break;
+        case SDLK_LEFT:
+            control = Control::left;
+            break;
+        case SDLK_RIGHT:
+            control = Control::right;
+            break;
+        case SDLK_UP:
+            control = Control::up;
+            break;
+        case SDLK_DOWN:
+            control = Control::down;
+            break;
+        case SDLK_BACKSPACE:
+            control = Control::back;
+            break;
+        default:
+            break;
+        }
+        if (control) {
+            pressControl(*control, down);
+            break;
+        }
+        std::optional<KeyTarget> target;
+        switch (event.key.keysym.sym) {
         case SDLK_1:
         case SDLK_KP_1:
             target = KeyTarget::slot1;
@@ -211,7 +309,7 @@ void Input::handleSdlEvent(const SDL_Event& event)
             break;
         }
         if (target)
-            pressKeyTarget(*target, event.type == SDL_KEYDOWN);
+            pressKeyTarget(*target, down);
         break;
     }
     default:
@@ -236,6 +334,8 @@ void Input::cancelAll()
     m_queue.clear();
     m_keyPressed.clear();
     m_mouseDown = false;
+    m_held.clear(); // a key let go in another window never comes back up here
+    m_stick = {};
     for (const auto& c : cancels)
         dispatch(c);
 }
@@ -260,6 +360,16 @@ std::vector<std::shared_ptr<DisplayObject>> Input::hitList(Point content) const
 
 void Input::dispatch(const Queued& touch)
 {
+    if (touch.hover) {
+        const auto watchers = m_hoverWatchers;
+        for (const auto& entry : watchers) {
+            const int id = entry.first;
+            if (std::any_of(m_hoverWatchers.begin(), m_hoverWatchers.end(),
+                            [id](const auto& w) { return w.first == id; }))
+                entry.second(touch.content);
+        }
+        return;
+    }
     auto it = m_touches.find(touch.id);
     if (touch.phase == Phase::began) {
         m_touches[touch.id] = Active{touch.content, m_clock.now(), {}, touch.content};

@@ -19,6 +19,11 @@ class FrameClock;
 /// Where the desktop keys tap: the game registers the points (content coordinates).
 enum class KeyTarget { textArea, slot1, slot2, slot3, slot4, slot5, menuButton, debugButton };
 
+/// What the arrow keys, Space and Enter, Backspace, a gamepad's d-pad, stick, A and Back buttons mean,
+/// whatever pressed them. A running game may take them (the minigames; `back` ejects one); what nobody
+/// takes moves the focus ring or taps.
+enum class Control { left, right, up, down, confirm, back };
+
 /// Turns the mouse, fingers, keys and injected touches into touches with phases and dispatches them:
 /// front to back to the objects under the point (the first listener that returns true consumes the
 /// event), then to every screen-wide watcher. A touch whose object took the focus goes to that object
@@ -74,6 +79,33 @@ class Input
     /// Cancels every touch in progress (the window lost focus).
     void cancelAll();
 
+    /// The mouse moved with no button held, at content coordinates: hover watchers see it in the next
+    /// input step. Touch watchers and objects never see hovers.
+    using HoverWatcher = std::function<void(Point)>;
+    int addHoverWatcher(HoverWatcher watcher);
+    void removeHoverWatcher(int id);
+    void injectHover(Point content);
+    /// Where the mouse last was (content coordinates), if it was ever seen.
+    std::optional<Point> pointer() const { return m_pointer; }
+    /// Counts the mouse's moves, presses and finger touches: the focus ring goes when it changes.
+    long pointerActivity() const { return m_pointerActivity; }
+
+    /// A control pressed (down) or let go. Held directions count for steer(). While no modal alert
+    /// shows, the control listeners hear it first, newest first; the first that returns true takes it.
+    /// Otherwise it goes to the fallback (the engine's focus ring).
+    using ControlListener = std::function<bool(Control control, bool down)>;
+    int addControlListener(ControlListener listener);
+    void removeControlListener(int id);
+    void pressControl(Control control, bool down);
+    void setControlFallback(ControlListener fallback) { m_controlFallback = std::move(fallback); }
+    /// The gamepad's stick, each axis from -1 to 1 (the engine feeds it; 0 when none is plugged).
+    void setStick(float x, float y);
+    /// Left and right as a steering value from -1 to 1: held keys and the d-pad give the full value, the
+    /// stick its deflection past a small dead zone.
+    float steer() const;
+    /// Counts every control pressed since start (the focus ring shows once one was).
+    long controlActivity() const { return m_controlActivity; }
+
     /// Touches in progress.
     std::size_t activeTouchCount() const { return m_touches.size(); }
 
@@ -88,6 +120,7 @@ class Input
         Phase phase;
         Point content;
         int id;
+        bool hover = false;
     };
     struct Active
     {
@@ -110,6 +143,15 @@ class Input
     std::map<KeyTarget, Point> m_keyPressed; ///< where a held key's touch began
     std::weak_ptr<DisplayObject> m_modal;
     bool m_mouseDown = false;
+    std::vector<std::pair<int, HoverWatcher>> m_hoverWatchers;
+    std::optional<Point> m_pointer;
+    long m_pointerActivity = 0;
+    std::vector<std::pair<int, ControlListener>> m_controlListeners;
+    int m_nextControlListener = 1;
+    ControlListener m_controlFallback;
+    std::map<Control, bool> m_held;
+    Point m_stick{};
+    long m_controlActivity = 0;
     // the last tap, to count quick taps in the same place
     Point m_lastTap{};
     Millis m_lastTapTime = -1e9;

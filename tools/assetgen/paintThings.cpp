@@ -1,0 +1,741 @@
+// The things, creatures and places the big screen shows: the crew's cores wherever they end up, Ein's jar
+// and what came out of it, Brian the void-whale pup, and the ships and worlds met on the way. Each is
+// composed for its moment, with its own light.
+
+#include "brushes.hpp"
+#include "painters.hpp"
+#include "rng.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+// A spotlight's cone from the top of the picture down to a pool at (x, y).
+void spotlight(Canvas& c, float x, float y, float topHalf, float poolHalf, Color col, float strength)
+{
+    c.polygon({x - topHalf, 0, x + topHalf, 0, x + poolHalf, y, x - poolHalf, y}, withAlpha(col, 0.12f * strength));
+    c.ellipse(x, y, poolHalf, poolHalf * 0.22f, withAlpha(col, 0.25f * strength));
+}
+
+// A core as the crew carry it: round, scratched, dented, its trim in its owner's colour; dark when `cold`.
+void roundCore(Canvas& c, float cx, float cy, float r, Color trim, bool cold, uint32_t seed)
+{
+    c.circle(cx, cy, r, radial(cx - r * 0.4f, cy - r * 0.4f, r * 1.8f, hex(0x8a909a), hex(0x1a1c22)));
+    c.ring(cx, cy, r * 0.72f, r * 0.1f, cold ? shade(trim, 0.4f) : trim);
+    c.circle(cx, cy, r * 0.3f, cold ? hex(0x141418) : lighten(trim, 0.4f));
+    if (!cold)
+        c.glow(cx, cy, r * 1.4f, trim, 0.5f);
+    Rng rng(seed);
+    for (int i = 0; i < 7; ++i) { // scratches and a dent or two
+        float a = rng.range(0, kTau), d = rng.range(0.4f, 0.9f) * r;
+        float x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
+        c.line(x, y, x + rng.range(-r, r) * 0.3f, y + rng.range(-r, r) * 0.2f, 0.8f, rgb(1, 1, 1, 0.35f));
+    }
+    c.circle(cx + r * 0.55f, cy - r * 0.35f, r * 0.16f, rgb(0, 0, 0, 0.35f));
+}
+
+// Cable ends cut clean, fanned out from a point.
+void cutCables(Canvas& c, float x, float y, float dir, int n, float len)
+{
+    static const Color sheath[] = {hex(0xd84a3a), hex(0x3a8ad8), hex(0xe8c040), hex(0x4ab86a)};
+    for (int i = 0; i < n; ++i) {
+        float a = dir + (i - (n - 1) / 2.f) * 0.25f;
+        float ex = x + std::cos(a) * len, ey = y + std::sin(a) * len;
+        c.line(x, y, ex, ey, 3, sheath[i % 4]);
+        c.circle(ex, ey, 1.6f, hex(0xe8c8a0)); // bright copper at the cut
+    }
+}
+
+// Brian the void-whale pup: a round navy body speckled like a night sky, stubby fins, big shining eyes.
+// `asleep` closes the eyes; `fork` puts a bent fork in his mouth.
+void brian(Canvas& c, float cx, float cy, float r, bool asleep, bool fork, uint32_t seed)
+{
+    Color body = hex(0x1a2a6a);
+    c.ellipse(cx + r * 1.05f, cy + r * 0.1f, r * 0.45f, r * 0.22f, shade(body, 0.8f)); // the tail's flukes
+    c.polygon({cx + r * 0.8f, cy, cx + r * 1.35f, cy - r * 0.45f, cx + r * 1.35f, cy + r * 0.55f}, shade(body, 0.8f));
+    c.ellipse(cx, cy, r, r * 0.82f, radial(cx - r * 0.3f, cy - r * 0.4f, r * 1.6f, hex(0x3a5ab0), hex(0x0a1440)));
+    c.ellipse(cx - r * 0.15f, cy + r * 0.4f, r * 0.6f, r * 0.32f, withAlpha(hex(0x8ab0e8), 0.35f)); // pale belly
+    c.ellipse(cx - r * 0.1f, cy + r * 0.72f, r * 0.28f, r * 0.12f, shade(body, 0.7f));              // a stubby fin
+    Rng rng(seed);
+    for (int i = 0; i < 26; ++i) { // the night-sky speckles
+        float a = rng.range(0, kTau), d = std::sqrt(rng.uniform()) * r * 0.85f;
+        c.circle(cx + std::cos(a) * d, cy + std::sin(a) * d * 0.8f - r * 0.1f, rng.range(0.5f, 1.6f),
+                 rgb(0.85f, 0.92f, 1, rng.range(0.4f, 0.9f)));
+    }
+    for (int e = 0; e < 2; ++e) {
+        float ex = cx - r * 0.62f + e * r * 0.5f, ey = cy - r * 0.12f;
+        if (asleep) {
+            for (int k = 0; k < 6; ++k) {
+                float t0 = -1 + k / 3.f, t1 = t0 + 1 / 3.f;
+                c.line(ex + t0 * r * 0.16f, ey + (1 - t0 * t0) * r * 0.06f, ex + t1 * r * 0.16f,
+                       ey + (1 - t1 * t1) * r * 0.06f, std::max(1.f, r * 0.04f), hex(0x050a20));
+            }
+        } else {
+            c.circle(ex, ey, r * 0.2f, hex(0x050818));
+            c.circle(ex, ey, r * 0.17f, radial(ex, ey - r * 0.05f, r * 0.2f, hex(0x2a2a5a), hex(0x05050f)));
+            c.circle(ex - r * 0.06f, ey - r * 0.07f, r * 0.06f, rgb(1, 1, 1));
+            c.circle(ex + r * 0.06f, ey + r * 0.05f, r * 0.025f, rgb(1, 1, 1, 0.8f));
+        }
+    }
+    float mx = cx - r * 0.38f, my = cy + r * 0.25f;
+    c.line(mx - r * 0.14f, my, mx + r * 0.14f, my + r * 0.02f, std::max(1.f, r * 0.04f), hex(0x050a20));
+    if (fork) {
+        Color steel = hex(0xd0d8e4);
+        c.line(mx - r * 0.1f, my, mx - r * 0.7f, my + r * 0.12f, r * 0.06f, steel);
+        c.line(mx - r * 0.7f, my + r * 0.12f, mx - r * 0.9f, my - r * 0.1f, r * 0.06f, steel); // the bend
+        for (int t = 0; t < 3; ++t)
+            c.line(mx - r * 0.9f - t * r * 0.04f, my - r * 0.1f, mx - r * 1.05f - t * r * 0.04f, my - r * 0.3f,
+                   r * 0.025f, steel);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cores
+
+void coreChip(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.52f, cy = h * 0.5f;
+    // Scuffed old metal inside the panel, and one torch's circle of light on it.
+    c.fill(solid(hex(0x0a0b0d)));
+    mappedNoise(c, seed, 20, {{0.3f, hex(0x1a1c20)}, {0.6f, hex(0x34373e)}, {0.8f, hex(0x4a4e56)}}, 1,
+                [&](float x, float y) { return 1.4f - std::hypot(x - cx, y - cy) / 140; });
+    Rng rng(seed);
+    for (int i = 0; i < 30; ++i) { // scuffs
+        float x = cx + rng.range(-120, 120), y = cy + rng.range(-90, 90);
+        c.line(x, y, x + rng.range(-14, 14), y + rng.range(-3, 3), 0.7f, rgb(0.7f, 0.7f, 0.75f, 0.2f));
+    }
+    for (int i = 0; i < 6; ++i) // old screws round the socket
+        c.circle(cx + std::cos(i * kTau / 6) * 78, cy + std::sin(i * kTau / 6) * 64, 3, hex(0x5a5e66));
+    // The flawless gold chip: the focal point.
+    c.roundRect(cx - 44, cy - 34, 88, 68, 4, linear(cx - 44, cy - 34, hex(0xfff0a0), cx + 44, cy + 34, hex(0xc89020)));
+    for (int i = 0; i < 9; ++i) { // shiny contacts along both sides
+        c.rect(cx - 56, cy - 30 + i * 7.f, 12, 3, hex(0xffe890));
+        c.rect(cx + 44, cy - 30 + i * 7.f, 12, 3, hex(0xffe890));
+    }
+    coinFace(c, cx, cy, 17, true);
+    c.glow(cx - 20, cy - 20, 30, hex(0xffffff), 0.5f);
+    bloom(c, 0.7f, 12, 0.5f);
+    vignette(c, 0.7f);
+}
+
+void lacieCoreCase(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w / 2;
+    // A dark gold room; one small spotlight on a velvet plinth.
+    c.fill(linear(0, 0, hex(0x2a1e08), 0, h, hex(0x0e0a02)));
+    for (float x = 10; x < w; x += 36)
+        c.rect(x, 0, 2, h * 0.7f, withAlpha(hex(0x8a6a20), 0.25f));
+    spotlight(c, cx, h * 0.62f, 10, 70, hex(0xfff0c0), 1.2f);
+    c.rect(cx - 56, h * 0.66f, 112, h * 0.34f, linear(0, h * 0.66f, hex(0x7a1a3a), 0, h, hex(0x2a0614)));
+    c.rect(cx - 62, h * 0.62f, 124, 12, hex(0x9a2a4a));
+    // The glass case, and LACIE's round battered core inside it, cold and dark: the focal point.
+    c.rect(cx - 48, h * 0.16f, 96, h * 0.46f, rgb(0.8f, 0.9f, 1, 0.08f));
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, cx, h * 0.39f, 48, h * 0.23f)) - 0.8f; },
+            {cx - 52, h * 0.14f, cx + 52, h * 0.64f}, solid(rgb(0.9f, 0.95f, 1, 0.6f)));
+    roundCore(c, cx, h * 0.45f, 30, crewColor("lacie"), true, seed);
+    c.polygon({cx - 36, h * 0.18f, cx - 24, h * 0.18f, cx - 40, h * 0.58f, cx - 48, h * 0.58f}, rgb(1, 1, 1, 0.12f));
+    c.roundRect(cx - 44, h * 0.78f, 88, 20, 2, linear(0, h * 0.78f, hex(0xe8c060), 0, h * 0.78f + 20, hex(0x9a6a1a)));
+    fitText(c, "INVESTMENT GRADE", kFontPixel, 12, cx, h * 0.78f + 4, 80, hex(0x3a2406));
+    bloom(c, 0.75f, 12, 0.5f);
+    vignette(c, 0.6f);
+}
+
+void mainCoreEmpty(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w / 2, cy = h * 0.52f;
+    // The main core housing, opened like a cabinet under cold blue emergency light.
+    c.fill(linear(0, 0, hex(0x0a1a2e), 0, h, hex(0x02060c)));
+    c.glow(cx, 0, 220, hex(0x4a8aff), 0.5f);
+    c.rect(cx - 90, 30, 180, h - 50, linear(0, 30, hex(0x3a4a60), 0, h, hex(0x141c28)));
+    // The two doors swung open towards us, in perspective.
+    c.polygon({cx - 90, 30, cx - 150, 10, cx - 150, h - 2, cx - 90, h - 20}, hex(0x2a3648));
+    c.polygon({cx + 90, 30, cx + 150, 10, cx + 150, h - 2, cx + 90, h - 20}, hex(0x222c3c));
+    c.line(cx - 150, 10, cx - 90, 30, 1.5f, hex(0x8ab8ff));
+    c.line(cx + 150, 10, cx + 90, 30, 1.5f, hex(0x8ab8ff));
+    // The clean square cradle where a core was cut out: the focal point, empty.
+    c.rect(cx - 46, cy - 46, 92, 92, hex(0x05080e));
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, cx, cy, 46, 46)) - 1.5f; },
+            {cx - 50, cy - 50, cx + 50, cy + 50}, solid(hex(0xa8c8f0)));
+    for (int i = 0; i < 4; ++i) { // cables sliced flat at the cradle's edges
+        float a = i * kTau / 4;
+        cutCables(c, cx + std::cos(a) * 80, cy + std::sin(a) * 80, a + kTau / 2, 3, 32);
+    }
+    c.rect(cx - 90, 30, 180, 3, hex(0xff3a3a)); // the emergency strip
+    c.glow(cx, 32, 60, hex(0xff3a3a), 0.4f);
+    (void)seed;
+    vignette(c, 0.5f);
+}
+
+void sparrowSockets(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cy = h * 0.55f;
+    c.fill(solid(hex(0x040406)));
+    // One torch beam from the top left, across three sockets in a row.
+    c.polygon({0, 0, 40, 0, w, h * 0.62f, w, h}, rgb(1, 0.97f, 0.85f, 0.08f));
+    c.each([&](float x, float y, Color u) {
+        float d = std::fabs((y - cy) * 0.9f - (x - w / 2) * 0.3f) / 110;
+        float k = std::max(0.f, 1 - d) * 0.3f;
+        return Color{u.r + k * 0.9f, u.g + k * 0.85f, u.b + k * 0.7f, u.a};
+    });
+    for (int i = 0; i < 3; ++i) {
+        float x = w * (0.22f + 0.28f * i);
+        c.roundRect(x - 44, cy - 44, 88, 88, 10, hex(0x1a1a20));
+        c.shape([&](float px, float py) { return std::fabs(sdBox(px, py, x, cy, 44, 44, 10)) - 1.5f; },
+                {x - 48, cy - 48, x + 48, cy + 48}, solid(hex(0x5a5a66)));
+        if (i == 1)
+            continue;
+        c.circle(x, cy, 30, hex(0x050506));
+        cutCables(c, x, cy - 30, -kTau / 4, 4, 16);
+    }
+    // The middle socket still holds a cold, pink-trimmed core written off in marker: the focal point.
+    float mx = w * 0.5f;
+    roundCore(c, mx, cy, 32, crewColor("rosie"), true, seed);
+    c.text("DEAD.", kFontBold, 16, mx, cy - 24, hex(0x0a0a0a), 0.5f);
+    c.text("NO VALUE", kFontBold, 14, mx, cy + 4, hex(0x0a0a0a), 0.5f);
+    c.text("SPARROW", kFontPixel, 13, 12, h - 22, rgb(0.8f, 0.8f, 0.85f, 0.6f));
+    vignette(c, 0.6f);
+}
+
+void einCase(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.4f;
+    // A dark museum hall; a spotlight on a glass case behind a velvet rope.
+    c.fill(linear(0, 0, hex(0x141a24), 0, h, hex(0x06080c)));
+    spotlight(c, cx, h * 0.66f, 8, 80, hex(0xe8f0ff), 1);
+    c.rect(cx - 60, h * 0.64f, 120, h * 0.36f, linear(0, h * 0.64f, hex(0x3a404c), 0, h, hex(0x12141a)));
+    c.rect(cx - 48, h * 0.2f, 96, h * 0.44f, rgb(0.85f, 0.92f, 1, 0.07f));
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, cx, h * 0.42f, 48, h * 0.22f)) - 0.8f; },
+            {cx - 52, h * 0.18f, cx + 52, h * 0.66f}, solid(rgb(0.9f, 0.95f, 1, 0.5f)));
+    // EIN: a grey boxy old computer core with one tiny dim light.
+    c.roundRect(cx - 30, h * 0.36f, 60, 50, 3, linear(cx - 30, 0, hex(0x9a9ea6), cx + 30, 0, hex(0x5a5e66)));
+    for (int i = 0; i < 4; ++i)
+        c.rect(cx - 24, h * 0.36f + 8 + i * 8.f, 34, 2, hex(0x4a4e56));
+    c.circle(cx + 20, h * 0.36f + 40, 2.2f, crewColor("ein"));
+    c.glow(cx + 20, h * 0.36f + 40, 10, crewColor("ein"), 0.6f);
+    // The label and the audio guide beside the case.
+    c.roundRect(w * 0.62f, h * 0.3f, w * 0.34f, 48, 3, hex(0xe8e4d8));
+    fitText(c, "ANCIENT THINKING MACHINE", kFontVegur, 12, w * 0.79f, h * 0.3f + 8, w * 0.3f, hex(0x2a2a2a));
+    fitText(c, "(NON-FUNCTIONAL)", kFontPixel, 11, w * 0.79f, h * 0.3f + 28, w * 0.3f, hex(0x5a5a5a));
+    c.roundRect(w * 0.72f, h * 0.56f, 30, 46, 6, hex(0x2a2e36));
+    c.circle(w * 0.72f + 15, h * 0.56f + 14, 7, hex(0x1a1c22));
+    c.text("4", kFontBold, 12, w * 0.72f + 15, h * 0.56f + 28, hex(0xffd24a), 0.5f);
+    // The velvet rope across the front.
+    for (int p = 0; p < 2; ++p) {
+        float x = p ? w * 0.95f : 10;
+        c.rect(x - 3, h * 0.7f, 6, h * 0.3f, hex(0xc8a040));
+        c.circle(x, h * 0.7f, 5, hex(0xe8c060));
+    }
+    std::vector<float> rope;
+    for (int i = 0; i <= 20; ++i) {
+        float t = i / 20.f;
+        rope.insert(rope.end(), {10 + t * (w * 0.95f - 10), h * 0.72f + 26 * (1 - (2 * t - 1) * (2 * t - 1))});
+    }
+    for (size_t i = 0; i + 3 < rope.size(); i += 2)
+        c.line(rope[i], rope[i + 1], rope[i + 2], rope[i + 3], 5, hex(0x9a1a2a));
+    (void)seed;
+    vignette(c, 0.55f);
+}
+
+void kioskLacie(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), kx = w * 0.46f;
+    // A bright gold aisle marked VOICES, shelves of boxed voices behind.
+    c.fill(linear(0, 0, hex(0xf0d890), 0, h, hex(0xb88a30)));
+    Rng rng(seed);
+    for (int row = 0; row < 3; ++row) {
+        float y = 20 + row * 52.f;
+        c.rect(0, y + 34, w, 4, hex(0x8a6418));
+        for (float x = 4; x < w; x += rng.range(16, 24))
+            c.rect(x, y + 8, 12, 26, mix(hex(0xfff4d0), crewColor("lacie"), rng.range(0.1f, 0.5f)));
+    }
+    c.roundRect(w - 110, 4, 100, 20, 4, hex(0x4a3008));
+    c.text("VOICES", kFontVegur, 14, w - 60, 6, hex(0xffe890), 0.5f);
+    // The kiosk on little wheels: the focal point.
+    c.rect(kx - 80, h * 0.34f, 160, h * 0.52f, hex(0xfaf6ee));
+    c.circle(kx - 60, h * 0.9f, 9, hex(0x2a2a2a));
+    c.circle(kx + 60, h * 0.9f, 9, hex(0x2a2a2a));
+    c.roundRect(kx - 66, h * 0.38f, 132, 70, 6, hex(0xcfeeff));
+    std::vector<float> wave; // LACIE's smiling waveform face
+    for (int i = 0; i <= 40; ++i) {
+        float t = i / 40.f;
+        wave.insert(wave.end(), {kx - 56 + t * 112, h * 0.38f + 48 + std::sin(t * 22) * 6 * std::sin(t * 3.14f) +
+                                                        10 * (1 - (2 * t - 1) * (2 * t - 1))});
+    }
+    lightStroke(c, wave, 1.6f, crewColor("lacie"), 0.9f);
+    c.circle(kx - 20, h * 0.38f + 22, 4, hex(0x2a5a8a));
+    c.circle(kx + 20, h * 0.38f + 22, 4, hex(0x2a5a8a));
+    fitText(c, "YOUR FRIENDLY COMMS ASSISTANT", kFontVegur, 12, kx, h * 0.38f + 78, 150, hex(0x3a2a0a));
+    // A price tag on a string, and a ribbon bow on top.
+    c.roundRect(kx + 90, h * 0.5f, 46, 24, 4, hex(0xffffff));
+    c.text("SALE", kFontBold, 12, kx + 113, h * 0.5f + 4, hex(0xd02a2a), 0.5f);
+    c.line(kx + 80, h * 0.44f, kx + 92, h * 0.5f, 1, hex(0x5a5a5a));
+    c.polygon({kx, h * 0.34f, kx - 28, h * 0.24f, kx - 28, h * 0.36f}, hex(0xe83a6a));
+    c.polygon({kx, h * 0.34f, kx + 28, h * 0.24f, kx + 28, h * 0.36f}, hex(0xe83a6a));
+    c.circle(kx, h * 0.34f, 6, hex(0xff5a8a));
+    vignette(c, 0.25f);
+}
+
+void lacieCoreHeld(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // KAKING on a call from his yacht: a gold wall, a spotlight, and LACIE's core held up like a trophy.
+    c.fill(linear(0, 0, hex(0xc89a30), 0, h, hex(0x5a3a08)));
+    for (float x = 0; x < w; x += 28)
+        c.rect(x, 0, 1.5f, h, withAlpha(hex(0xffe8a0), 0.2f));
+    c.glow(w * 0.62f, h * 0.1f, 180, hex(0xfff4d0), 0.5f);
+    portraitInto(c, "kaking", "2", w * 0.4f, h * 0.02f, h * 1.05f);
+    // His raised hand and the core in it: the focal point.
+    float cx = w * 0.22f, cy = h * 0.34f;
+    c.roundRect(cx - 14, cy + 18, 28, 80, 10, hex(0xd8a060));
+    c.rect(cx - 18, cy + 70, 36, h, hex(0xc8a030)); // the gold sleeve
+    roundCore(c, cx, cy, 34, crewColor("lacie"), false, seed);
+    for (int f = 0; f < 4; ++f)
+        c.roundRect(cx - 20 + f * 10.f, cy + 14, 9, 18, 4, hex(0xe0a868));
+    c.circle(16, 14, 5, hex(0xff3a3a));
+    c.text("LIVE", kFontPixel, 13, 26, 7, hex(0xfff0d0));
+    bloom(c, 0.75f, 10, 0.4f);
+}
+
+void kakingShowroom(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), vx = w / 2, vy = h * 0.38f;
+    // A vast, bright gold showroom: shelves of other people's lost things running to a glowing logo.
+    c.fill(linear(0, 0, hex(0xffe9a8), 0, h, hex(0xe0a838)));
+    c.polygon({0, h, w, h, vx + 40, vy, vx - 40, vy}, linear(0, vy, hex(0xf8d070), 0, h, hex(0xb07818)));
+    Rng rng(seed);
+    for (int side = 0; side < 2; ++side) {
+        float dir = side ? 1.f : -1.f;
+        for (int k = 8; k >= 1; --k) { // shelf units, nearer ones taller
+            float t = k / 8.f, d = t * t;
+            float x = vx + dir * (44 + d * w * 0.5f), top = vy - 8 - d * h * 0.35f, bottom = vy + 6 + d * h * 0.55f;
+            float sw = 6 + d * 60;
+            c.rect(x - sw / 2, top, sw, bottom - top, hex(0xc89030));
+            for (int s = 1; s < 4; ++s) {
+                float y = top + (bottom - top) * s / 4;
+                c.rect(x - sw / 2, y, sw, 1 + d * 2, hex(0x8a5a10));
+                if (d > 0.2f) { // a lantern, a bell, a ring in a case
+                    Color thing = s == 1 ? hex(0xff8a3a) : (s == 2 ? hex(0x9a6a3a) : hex(0xe8f0ff));
+                    c.circle(x + rng.range(-sw, sw) * 0.3f, y - 4 * d - 2, 2 + 4 * d, thing);
+                }
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) // gold bins down the middle
+        c.roundRect(vx - 20 - i * 6.f, vy + 40 + i * 36.f, 40 + i * 12.f, 14 + i * 6.f, 3, hex(0xf0c040));
+    // The glowing logo high at the back: the focal point.
+    c.roundRect(vx - 86, vy - 70, 172, 30, 6, hex(0x4a2a04));
+    fitText(c, "KAKING HOLDINGS", kFontVegur, 16, vx, vy - 66, 160, hex(0xfff4c0));
+    c.glow(vx, vy - 56, 100, hex(0xffffff), 0.5f);
+    bloom(c, 0.85f, 14, 0.4f);
+}
+
+void haulerChip(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.46f;
+    // Under a pink work lamp: a burnt memory chip the size of a fingernail, held in tweezers.
+    c.fill(linear(0, 0, hex(0x2a0c22), 0, h, hex(0x0a0408)));
+    c.glow(cx, 0, 240, hex(0xff6ac8), 0.55f);
+    Rng rng(seed);
+    for (int i = 0; i < 16; ++i) { // the bench of tools, out of focus behind
+        float x = rng.range(0, w), y = rng.range(h * 0.62f, h), r = rng.range(8, 22);
+        c.circle(x, y, r, withAlpha(rng.chance(0.5f) ? hex(0x8a6a9a) : hex(0x4a5a6a), rng.range(0.15f, 0.35f)));
+    }
+    c.rect(0, h * 0.6f, w, 2, withAlpha(hex(0xff9ad8), 0.3f));
+    // The tweezers, coming in from the top right.
+    Color steel = hex(0xd8d0dc);
+    c.line(w + 10, -20, cx + 30, cy - 12, 7, steel);
+    c.line(w + 30, 10, cx + 34, cy + 14, 7, shade(steel, 0.8f));
+    // The chip: the focal point, one edge scorched black.
+    c.roundRect(cx - 26, cy - 20, 52, 40, 3, linear(cx - 26, 0, hex(0x2a3a2a), cx + 26, 0, hex(0x1a241a)));
+    for (int i = 0; i < 6; ++i)
+        c.rect(cx - 22 + i * 8.f, cy + 16, 4, 8, hex(0xe8c060));
+    c.rect(cx - 14, cy - 10, 20, 14, hex(0x3a4a3a));
+    c.shape([&](float x, float y) { return sdCircle(x, y, cx - 30, cy - 18, 24); }, {cx - 30, cy - 22, cx + 4, cy + 10},
+            [&](float x, float y) {
+                return withAlpha(hex(0x050302),
+                                 std::clamp(1 - std::hypot(x - cx + 30, y - cy + 18) / 24, 0.f, 1.f) * 1.6f);
+            });
+    c.glow(cx - 14, cy - 8, 20, hex(0xff8a3a), 0.3f); // a last glint of heat in the scorch
+    rimLight(
+        c, [&](float x, float y) { return sdBox(x, y, cx, cy, 26, 20, 3); }, {cx - 30, cy - 24, cx + 30, cy + 24},
+        -1.57f, 1.2f, hex(0xffb8e8), 0.8f);
+    bloom(c, 0.6f, 12, 0.5f);
+    vignette(c, 0.55f);
+}
+
+void dreamLetters(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // LACIE's dream: a small room papered floor to ceiling in letters, pale blue light from a window behind.
+    c.fill(solid(hex(0x9ab0c8)));
+    Rng rng(seed);
+    for (float y = -6; y < h; y += 18)
+        for (float x = -10 + rng.range(0, 10); x < w; x += 26) {
+            float tilt = rng.range(-3, 3);
+            c.polygon({x, y + tilt, x + 24, y, x + 24 - tilt * 0.3f, y + 17, x + tilt * 0.3f, y + 17 - tilt},
+                      mix(hex(0xf4f0e6), hex(0xb8c8dc), rng.range(0, 0.5f)));
+            c.rect(x + 4, y + 6, 14, 1, withAlpha(hex(0x5a6a8a), 0.5f));
+        }
+    float wx = w * 0.5f;
+    c.rect(wx - 54, 12, 108, 98, hex(0x5a6a80)); // the window, blue sky in it
+    c.rect(wx - 50, 16, 100, 90, linear(0, 16, hex(0x7ab8f0), 0, 106, hex(0xd8ecff)));
+    c.rect(wx - 1, 16, 2, 90, hex(0x8aa0c0));
+    c.rect(wx - 50, 60, 100, 2, hex(0x8aa0c0));
+    c.glow(wx, 60, 150, hex(0xcfe8ff), 0.3f);
+    // The desk, and the one open letter on it: the focal point.
+    c.rect(0, h * 0.7f, w, h * 0.3f, hex(0x4a3a30));
+    c.rect(0, h * 0.7f, w, 4, hex(0x6a5444));
+    float lx = wx - 70, ly = h * 0.6f;
+    c.polygon({lx, ly + 10, lx + 140, ly, lx + 146, ly + 70, lx + 4, ly + 80}, hex(0xfffcf4));
+    c.text("Dear Lacie,", kFontBold, 15, lx + 14, ly + 12, hex(0x2a3a6a));
+    c.text("come home", kFontBold, 15, lx + 20, ly + 34, hex(0x2a3a6a));
+    // In the corner, a green grinning copy folded into an envelope.
+    float ex = w - 70, ey = h - 48;
+    c.rect(ex, ey, 56, 36, hex(0xe8e4d8));
+    c.polygon({ex, ey, ex + 28, ey + 20, ex + 56, ey}, hex(0xd0ccc0));
+    c.circle(ex + 28, ey + 8, 10, hex(0x2ad06a));
+    c.line(ex + 21, ey + 10, ex + 35, ey + 10, 1.5f, hex(0x0a2a0a));
+    c.glow(ex + 28, ey + 8, 20, hex(0x2ad06a), 0.4f);
+    bloom(c, 0.9f, 10, 0.3f);
+    vignette(c, 0.4f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Ein's jar, and what lived in it
+
+enum class JarState { full, moved, empty };
+
+void labShelf(Canvas& c, uint32_t seed, JarState state)
+{
+    float w = c.width(), h = c.height();
+    bool night = state == JarState::moved;
+    c.fill(night ? linear(0, 0, hex(0x0a0e1a), 0, h, hex(0x04060a)) : linear(0, 0, hex(0x5a5040), 0, h, hex(0x2a2418)));
+    if (state == JarState::empty) // lab light from the left
+        c.glow(0, h * 0.3f, 260, hex(0xfff0d0), 0.4f);
+    float shelfY = h * 0.72f;
+    c.rect(0, shelfY, w, 8, night ? hex(0x2a2a34) : hex(0x8a7050));
+    c.rect(0, shelfY + 8, w, h, night ? hex(0x06070a) : hex(0x1e1810));
+    float jx = state == JarState::full ? w * 0.45f : (night ? w * 0.62f : w * 0.26f), jy = shelfY;
+    // Tools beside the jar: a spanner, or the screwdriver it now stands beside.
+    if (state == JarState::moved) {
+        c.roundRect(jx - 110, jy - 16, 60, 12, 5, hex(0x8a2a2a));
+        c.rect(jx - 50, jy - 12, 44, 4, hex(0x8a94a8));
+    } else {
+        c.line(jx + 70, jy - 4, jx + 130, jy - 16, 7, hex(0x9aa4b8));
+        c.ring(jx + 134, jy - 17, 7, 3, hex(0x9aa4b8));
+    }
+    if (state == JarState::empty) { // the toolbox under the shelf, and a hole in the wall
+        c.rect(jx - 60, shelfY + 14, 140, 40, hex(0xb02a1a));
+        c.rect(jx - 60, shelfY + 14, 140, 6, hex(0xd84a2a));
+        c.ellipse(w * 0.82f, h * 0.48f, 14, 11, hex(0x050302));
+        c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, w * 0.82f, h * 0.48f, 14, 11)) - 1.5f; },
+                {w * 0.7f, h * 0.38f, w * 0.9f, h * 0.58f}, solid(hex(0x8a7a60)));
+    }
+    // The jar.
+    float jw = 84, jh = 110, top = jy - jh;
+    c.roundRect(jx - jw / 2, top, jw, jh, 12, withAlpha(night ? hex(0x6a8ac0) : hex(0xbfe8ff), 0.28f));
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, jx, top + jh / 2, jw / 2, jh / 2, 12)) - 1; },
+            {jx - jw / 2 - 2, top - 2, jx + jw / 2 + 2, jy + 2}, solid(rgb(0.9f, 0.97f, 1, 0.6f)));
+    Color lid = hex(0x8a7a5a);
+    if (state == JarState::empty)
+        c.polygon({jx - 36, top - 4, jx + 32, top - 30, jx + 36, top - 20, jx - 30, top + 6}, lid); // pushed up
+    else
+        c.rect(jx - 36, top - 12, 72, 14, lid);
+    Rng rng(seed);
+    Color dust = hex(0xe8f4ff);
+    if (state == JarState::full) {
+        for (int i = 0; i < 260; ++i)
+            c.circle(jx + rng.range(-36, 36), jy - rng.range(4, 60) * rng.uniform() - 4, rng.range(0.5f, 1.3f),
+                     withAlpha(dust, rng.range(0.5f, 1)));
+        c.glow(jx, jy - 24, 60, dust, 0.3f);
+    } else if (state == JarState::moved) {
+        std::vector<float> spiral;
+        for (float a = 0; a < 16; a += 0.2f)
+            spiral.insert(spiral.end(), {jx + std::cos(a) * a * 2.2f, top + jh * 0.66f + std::sin(a) * a * 1.1f});
+        lightStroke(c, spiral, 0.9f, hex(0xcfe8ff), 0.7f);
+    } else {
+        std::vector<float> trail; // glitter leading out of the jar and into the wall
+        for (int i = 0; i <= 20; ++i) {
+            float t = i / 20.f;
+            float x = jx + 30 + t * (w * 0.82f - jx - 30),
+                  y = top + 10 - std::sin(t * 3.14f) * 30 + t * (h * 0.48f - top - 10);
+            for (int k = 0; k < 4; ++k)
+                c.circle(x + rng.range(-4, 4), y + rng.range(-4, 4), rng.range(0.5f, 1.2f),
+                         withAlpha(dust, rng.range(0.4f, 1)));
+            trail.insert(trail.end(), {x, y});
+        }
+        lightStroke(c, trail, 0.4f, dust, 0.25f);
+    }
+    // The handwritten label.
+    c.roundRect(jx - 40, top + 8, 80, 30, 3, hex(0xf6f0dc));
+    fitText(c, "VISITOR. HUMMING.", kFontBold, 9, jx, top + 10, 74, hex(0x2a2a3a));
+    fitText(c, "PLEASE DO NOT SHAKE.", kFontBold, 8, jx, top + 23, 74, hex(0x2a2a3a));
+    bloom(c, 0.7f, 10, night ? 0.7f : 0.4f);
+    vignette(c, night ? 0.7f : 0.45f);
+}
+
+void labJar(Canvas& c, uint32_t seed)
+{
+    labShelf(c, seed, JarState::full);
+}
+void labJarMoved(Canvas& c, uint32_t seed)
+{
+    labShelf(c, seed, JarState::moved);
+}
+void labJarEmpty(Canvas& c, uint32_t seed)
+{
+    labShelf(c, seed, JarState::empty);
+}
+
+void labWalls(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // EIN's lab wall up close: hundreds of tiny tunnels, each with a warm silver light like a lit window.
+    c.fill(linear(0, 0, hex(0x3a3e46), w, h, hex(0x1a1c22)));
+    Rng rng(seed);
+    for (int i = 0; i < 5; ++i) // the panel's seams
+        c.rect(0, 12 + i * 56.f, w, 1.5f, hex(0x2a2c30));
+    for (int i = 0; i < 260; ++i) {
+        float x = rng.range(6, w - 6), y = rng.range(6, h * 0.86f), r = rng.range(1.4f, 3.2f);
+        c.circle(x, y, r, hex(0x0a0806));
+        if (rng.chance(0.8f)) {
+            c.circle(x, y, r * 0.55f, hex(0xfff0c8));
+            c.glow(x, y, r * 4, hex(0xffd890), 0.25f);
+        }
+        if (rng.chance(0.2f)) // a tunnel running on to the next
+            c.line(x, y, x + rng.range(-14, 14), y + rng.range(-8, 8), 0.8f, hex(0x24201a));
+    }
+    // The edge of the shelf and a spanner in front.
+    c.rect(0, h * 0.88f, w, h * 0.12f, hex(0x6a5236));
+    c.line(w * 0.58f, h * 0.92f, w * 0.86f, h * 0.87f, 8, hex(0xb0b8c8));
+    c.ring(w * 0.88f, h * 0.865f, 8, 3.5f, hex(0xb0b8c8));
+    bloom(c, 0.75f, 8, 0.6f);
+    vignette(c, 0.4f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Brian
+
+void brianPup(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // The galley in soft morning light: cream cupboards behind, Brian floating in the middle of it.
+    c.fill(linear(0, 0, hex(0xf4e4c4), 0, h, hex(0xc8a87a)));
+    for (int i = 0; i < 5; ++i) {
+        float x = 8 + i * 78.f;
+        c.roundRect(x, 10, 70, 70, 4, hex(0xfaf0dc));
+        c.rect(x + 60, 40, 3, 14, hex(0xa88a5a));
+    }
+    c.rect(0, h * 0.78f, w, h * 0.22f, hex(0x9a7a50));
+    c.glow(w * 0.85f, h * 0.2f, 180, hex(0xfff8e0), 0.5f);
+    c.ellipse(w * 0.52f, h * 0.9f, 70, 8, rgb(0, 0, 0, 0.15f)); // his shadow on the worktop
+    brian(c, w * 0.52f, h * 0.48f, 70, false, true, seed);
+    vignette(c, 0.3f);
+}
+
+void brianRack(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A dim server room; Brian curled asleep on top of a rack, his cheek on one yellow status light.
+    c.fill(solid(hex(0x05070a)));
+    for (int k = 0; k < 3; ++k) { // racks fading into the dark
+        float x = 20 + k * 50.f;
+        c.rect(x, h * 0.2f, 40, h * 0.8f, shade(hex(0x1a1e26), 1 - k * 0.25f));
+    }
+    float rx = w * 0.5f, top = h * 0.56f;
+    c.rect(rx - 90, top, 180, h - top, hex(0x1a1e28));
+    Rng rng(seed);
+    for (int row = 0; row < 6; ++row)
+        for (int i = 0; i < 10; ++i)
+            c.rect(rx - 80 + i * 16.f, top + 10 + row * 14.f, 3, 2, rng.chance(0.7f) ? hex(0x3aff7a) : hex(0x2a5a3a));
+    for (int i = 0; i < 6; ++i) // cables down the side
+        c.line(rx + 96 + i * 5.f, top, rx + 110 + i * 7.f, h, 2, hex(0x14161c));
+    brian(c, rx - 10, top - 30, 46, true, false, seed);
+    // The status light under his cheek: the focal point.
+    float lx = rx - 40, ly = top + 3;
+    c.circle(lx, ly, 3, hex(0xffe060));
+    c.glow(lx, ly, 60, hex(0xffd040), 0.8f);
+    bloom(c, 0.6f, 10, 0.6f);
+    vignette(c, 0.5f);
+}
+
+void brianAirlock(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = h * 0.42f;
+    // Through the airlock's round window: Brian outside, turned back to the glass; far away, his pod.
+    c.fill(linear(0, 0, hex(0x2a3038), 0, h, hex(0x14181e)));
+    for (int i = 0; i < 8; ++i) // rivets round the window
+        c.circle(cx + std::cos(i * kTau / 8) * (r + 14), cy + std::sin(i * kTau / 8) * (r + 14), 3, hex(0x5a626e));
+    Canvas view(w, h, c.scale());
+    view.fill(linear(0, 0, hex(0x040818), 0, h, hex(0x0a1430)));
+    stars(view, seed, 2, 0.8f);
+    for (int k = 0; k < 3; ++k) { // the adult pod, huge and far, in starlight
+        float x = cx - 90 + k * 80.f, y = cy - 40 + (k % 2) * 20.f, s = 60 - k * 8.f;
+        view.ellipse(x, y, s, s * 0.36f, rgb(0.2f, 0.28f, 0.5f, 0.55f));
+        view.ellipse(x - s * 1.05f, y, s * 0.3f, s * 0.14f, rgb(0.2f, 0.28f, 0.5f, 0.45f));
+    }
+    brian(view, cx + 20, cy + 36, 30, false, false, seed); // turned back to us
+    view.each([&](float x, float y, Color u) { return std::hypot(x - cx, y - cy) < r ? u : Color{0, 0, 0, 0}; });
+    c.draw(view, 0, 0);
+    c.ring(cx, cy, r + 3, 8, hex(0x6a7480));
+    c.polygon({cx - r * 0.6f, cy - r * 0.5f, cx - r * 0.3f, cy - r * 0.8f, cx - r * 0.1f, cy - r * 0.75f,
+               cx - r * 0.45f, cy - r * 0.35f},
+              rgb(1, 1, 1, 0.08f)); // glare on the glass
+    vignette(c, 0.5f);
+}
+
+void galleyEyes(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A grainy galley security camera at night: cutlery spilled from a drawer, and, right against the lens,
+    // two huge round shining eyes and a small pink tongue smearing the glass.
+    c.fill(linear(0, 0, hex(0x262a2c), 0, h, hex(0x101214)));
+    c.polygon({0, h * 0.7f, w, h * 0.6f, w, h, 0, h}, hex(0x3a3e40)); // the open drawer
+    Rng rng(seed);
+    for (int i = 0; i < 14; ++i) { // forks
+        float x = rng.range(20, w - 20), y = rng.range(h * 0.72f, h - 10), a = rng.range(-0.5f, 0.5f);
+        c.line(x, y, x + std::cos(a) * 34, y + std::sin(a) * 34, 2.5f, hex(0xb0b4b8));
+    }
+    for (int e = 0; e < 2; ++e) { // the eyes: the focal point
+        float ex = w * (0.32f + 0.36f * e), ey = h * 0.36f, r = 58;
+        c.circle(ex, ey, r, hex(0x050608));
+        c.circle(ex - r * 0.3f, ey - r * 0.3f, r * 0.26f, rgb(1, 1, 1, 0.9f));
+        c.circle(ex + r * 0.3f, ey + r * 0.32f, r * 0.1f, rgb(1, 1, 1, 0.6f));
+        c.glow(ex - r * 0.3f, ey - r * 0.3f, r * 0.6f, hex(0xffffff), 0.4f);
+    }
+    c.ellipse(w * 0.5f, h * 0.74f, 30, 18, withAlpha(hex(0xff8aa8), 0.7f)); // the tongue on the glass
+    c.ellipse(w * 0.52f, h * 0.8f, 46, 12, withAlpha(hex(0xffb8c8), 0.25f));
+    c.each([&](float, float, Color u) { // the camera's grain
+        float n = rng.range(-0.06f, 0.06f);
+        return Color{std::clamp(u.r + n, 0.f, 1.f), std::clamp(u.g + n, 0.f, 1.f), std::clamp(u.b + n, 0.f, 1.f), u.a};
+    });
+    c.text("GALLEY CAM 2", kFontPixel, 13, 10, 6, rgb(1, 1, 1, 0.8f));
+    c.text("03:12", kFontPixel, 13, w - 10, 6, rgb(1, 1, 1, 0.8f), 1);
+    vignette(c, 0.5f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Ships and worlds
+
+void orbitNine(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.55f;
+    c.fill(solid(hex(0x020306)));
+    stars(c, seed, 1.2f, 0.6f);
+    // A dented survey ship, close, dark but for its bridge window.
+    std::vector<float> hull = {cx - 190, cy + 30, cx - 150, cy - 40, cx + 120, cy - 50,
+                               cx + 190, cy - 10, cx + 170, cy + 50, cx - 160, cy + 60};
+    c.polygon(hull, linear(0, cy - 50, hex(0x3a3e48), 0, cy + 60, hex(0x0a0b0e)));
+    rimLight(
+        c, [&](float x, float y) { return sdPolygon(x, y, hull); }, {0, 0, w, h}, -2.2f, 1.6f, hex(0xb8c8e0), 0.8f);
+    c.circle(cx - 90, cy - 20, 18, rgb(0, 0, 0, 0.3f)); // dents
+    c.circle(cx + 40, cy + 30, 12, rgb(0, 0, 0, 0.3f));
+    c.text("ORBIT NINE", kFontVegur, 14, cx - 120, cy + 20, hex(0x8a8e98));
+    // The open bridge window: an empty captain's chair and a faded song sheet on the glass. The focal point.
+    float bx = cx + 70, by = cy - 34;
+    c.roundRect(bx - 40, by - 4, 80, 44, 8, hex(0xe8d8a8));
+    c.glow(bx, by + 18, 70, hex(0xffe8b0), 0.5f);
+    c.roundRect(bx - 12, by + 12, 24, 26, 4, hex(0x3a2a1a)); // the chair's back
+    c.rect(bx - 16, by + 34, 32, 6, hex(0x3a2a1a));
+    c.rect(bx + 18, by + 2, 16, 20, hex(0xf8f4e8)); // the song sheet
+    for (int i = 0; i < 4; ++i)
+        c.rect(bx + 20, by + 6 + i * 4.f, 12, 1, hex(0x8a8a9a));
+    bloom(c, 0.7f, 12, 0.5f);
+    vignette(c, 0.5f);
+}
+
+void wosabarikaOrbit(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.56f, cy = h * 0.58f, r = h * 0.62f;
+    c.fill(solid(hex(0x010206)));
+    stars(c, seed, 1.5f, 0.7f);
+    // A blue ocean world, and on it one great storm spiralling against the wind.
+    c.circle(cx, cy, r, radial(cx - r * 0.4f, cy - r * 0.5f, r * 1.6f, hex(0x4ab0ff), hex(0x04183a)));
+    float sx = cx - r * 0.2f, sy = cy - r * 0.25f;
+    mappedNoise(c, seed, 30, {{0.45f, rgb(1, 1, 1, 0)}, {0.7f, rgb(0.9f, 0.95f, 1, 0.7f)}}, 0.8f,
+                [&](float x, float y) {
+                    float d = std::hypot(x - sx, y - sy), a = std::atan2(y - sy, x - sx);
+                    float arm = 0.5f + 0.5f * std::sin(a * 2 + d / 9);
+                    return (std::hypot(x - cx, y - cy) < r ? 1.f : 0.f) * arm * std::max(0.f, 1 - d / 120) * 2;
+                });
+    for (int arm = 0; arm < 3; ++arm) { // the storm's arms, wound against the clouds around it
+        std::vector<float> xy;
+        for (float a = 0; a < 7; a += 0.15f) {
+            float rr = 6 + a * 11, an = arm * kTau / 3 - a;
+            xy.insert(xy.end(), {sx + std::cos(an) * rr, sy + std::sin(an) * rr * 0.7f});
+        }
+        for (size_t i = 0; i + 3 < xy.size(); i += 2)
+            c.line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], 7 - i * 0.06f, rgb(0.95f, 0.97f, 1, 0.55f));
+    }
+    c.circle(sx, sy, 5, hex(0x1a4a8a)); // the eye of the storm
+    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, r)) - 3; }, {0, 0, w, h},
+            [&](float x, float y) { return withAlpha(hex(0x9fd8ff), std::max(0.f, -(x - cx + y - cy) / (r * 1.4f))); });
+    bloom(c, 0.7f, 12, 0.4f);
+}
+
+void pinhole(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.62f, cy = h * 0.46f;
+    c.fill(solid(hex(0x010104)));
+    // Faint stars, bent into arcs around the rim.
+    Rng rng(seed);
+    for (int i = 0; i < 260; ++i) {
+        float x = rng.range(0, w), y = rng.range(0, h), d = std::hypot(x - cx, y - cy);
+        if (d < 40) {
+            float a = std::atan2(y - cy, x - cx);
+            for (int k = 0; k < 4; ++k)
+                c.circle(cx + std::cos(a + k * 0.06f) * (d + 22), cy + std::sin(a + k * 0.06f) * (d + 22), 0.6f,
+                         rgb(0.8f, 0.9f, 1, 0.5f - k * 0.1f));
+        } else {
+            c.circle(x, y, rng.range(0.4f, 0.9f), rgb(0.85f, 0.9f, 1, rng.range(0.2f, 0.8f)));
+        }
+    }
+    // A wormhole no bigger than a door: a breathing ring of pale blue, a green lamp deep inside.
+    c.glow(cx, cy, 90, hex(0x6ab8ff), 0.35f);
+    lightStroke(
+        c,
+        [&] {
+            std::vector<float> ring;
+            for (int i = 0; i <= 48; ++i)
+                ring.insert(ring.end(), {cx + std::cos(i * kTau / 48) * 18, cy + std::sin(i * kTau / 48) * 24});
+            return ring;
+        }(),
+        1.4f, hex(0xaee0ff), 0.9f);
+    c.circle(cx, cy, 3, hex(0x7aff9a));
+    c.glow(cx, cy, 14, hex(0x5aff8a), 0.7f);
+    bloom(c, 0.6f, 10, 0.6f);
+}
+
+} // namespace
+
+void addThingPictures(std::map<std::string, StoryPainter>& table)
+{
+    table.insert({
+        {"coreChip", coreChip},
+        {"haulerChip", haulerChip},
+        {"dreamLetters", dreamLetters},
+        {"lacieCoreCase", lacieCoreCase},
+        {"mainCoreEmpty", mainCoreEmpty},
+        {"sparrowSockets", sparrowSockets},
+        {"einCase", einCase},
+        {"kioskLacie", kioskLacie},
+        {"lacieCoreHeld", lacieCoreHeld},
+        {"kakingShowroom", kakingShowroom},
+        {"labJar", labJar},
+        {"labJarMoved", labJarMoved},
+        {"labJarEmpty", labJarEmpty},
+        {"labWalls", labWalls},
+        {"brianPup", brianPup},
+        {"brianRack", brianRack},
+        {"brianAirlock", brianAirlock},
+        {"galleyEyes", galleyEyes},
+        {"orbitNine", orbitNine},
+        {"wosabarikaOrbit", wosabarikaOrbit},
+        {"pinhole", pinhole},
+    });
+}
+
+} // namespace assetgen
