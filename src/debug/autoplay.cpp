@@ -230,7 +230,8 @@ bool Autoplay::lingering()
             return false;
         m_lingerStart = engine.now();
         m_lingerWall = engine.wallClock().now();
-        say("staying in the waiting room for " + seconds(*m_options.linger / 1000));
+        say("staying in the waiting room for " + seconds(*m_options.linger / 1000) + " from " +
+            std::to_string(static_cast<long>(engine.now())) + " ms of game time");
     }
     if (auto* clock = engine.fakeWallClock())
         clock->set(m_lingerWall + static_cast<std::int64_t>((engine.now() - *m_lingerStart) / 1000));

@@ -4,6 +4,10 @@
 #include "core/crew.hpp"
 #include "core/hard.hpp"
 #include "core/utility.hpp"
+#include "engine/platform/utf8.hpp"
+#include "progression/records.hpp"
+#include "progression/season.hpp"
+#include "progression/simulate.hpp"
 #include "story/commands/commandList.hpp"
 #include "story/commands/effects.hpp"
 #include "story/commands/flow.hpp"
@@ -166,6 +170,11 @@ class Checker
     {
         m_report.problems.push_back("CONTENT: " + where + ": " + what);
     }
+    // Legal content that is probably not what its author meant: printed, and failing only a strict check.
+    void warn(const std::string& where, const std::string& what)
+    {
+        m_report.warnings.push_back("CONTENT: " + where + ": warning: " + what);
+    }
     bool exists(const std::string& rel) const { return fs::is_regular_file(m_root / rel); }
     // A manifest value that must be a file name or stem: the text, or nothing with a problem that says what
     // the manifest holds instead (a hand-edited or half-written manifest never stops the check).
@@ -188,6 +197,15 @@ class Checker
     void checkCommand(const Command& c, const std::string& where, ScriptFacts& facts, bool last);
     void checkEpisode(const std::string& flag, const json& value);
     void checkManifest();
+    void checkChatter(const json& value, core::Problems& problems);
+    // Characters of a shown text that the font has no glyph for (they would show as nothing).
+    void checkGlyphs(const std::string& text, const std::string& where);
+    // A chosen line's first group names its speaker.
+    void checkSpeaker(const std::string& line, const std::string& where);
+    // Whether the lock's decision can have been made, and recorded, before the scene that reads it.
+    void checkLockReads(const SceneReference& decision, const std::string& arg, const std::string& where);
+    // Route coverage: every episode file the order can reach from a new game, and only those.
+    void checkRoutes();
 
     // A line the text window cannot show in its two lines at the desktop window's text scale.
     void checkFit(const MarkedLine& marked, const std::string& where);
@@ -199,22 +217,40 @@ class Checker
     core::Hard m_hard;
     CommandList m_commandList = makeCommandList(); // whatever the game already runs counts as known too
     ContentReport m_report;
+
+    // Where the check stands, for the checks that read the episode order.
+    std::string m_rawFlag; // the episode file being checked, "" outside episodes
+    int m_scene = 0;
+    // What the episodes offer and set, for the routes: "s1e2/2" -> crew keys (lower case); flag names.
+    std::map<std::string, std::set<std::string>> m_offered;
+    std::set<std::string> m_flagsSet;
 };
 
 std::optional<json> Checker::readJson(const std::string& rel)
 {
-    std::ifstream in(m_root / rel);
+    std::ifstream in(m_root / rel, std::ios::binary);
     if (!in) {
         problem(rel, "cannot be read");
         return std::nullopt;
     }
-    json v = json::parse(in, nullptr, false);
-    if (v.is_discarded()) {
-        problem(rel, "is not valid JSON");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    try {
+        json v = json::parse(text);
+        ++m_report.files;
+        return v;
+    } catch (const json::parse_error& e) {
+        // The place of the fault as an editor shows it: lines and columns from 1.
+        const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        const std::size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        const std::size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+        std::string why = e.what();
+        if (const auto colon = why.find(": ", why.find("parse error")); colon != std::string::npos)
+            why = why.substr(colon + 2);
+        problem(rel + " line " + std::to_string(line) + " column " + std::to_string(column),
+                "is not valid JSON (" + why + ")");
         return std::nullopt;
     }
-    ++m_report.files;
-    return v;
 }
 
 void Checker::checkCommand(const Command& c, const std::string& where, ScriptFacts& facts, bool last)
@@ -269,13 +305,13 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
             problem(where, "\"background\" needs a backdrop name or a speed");
         else if (!backdropSpeed(arg)) {
             if (!backdrop(arg))
-                problem(where, "backdrop \"" + arg + "\" is not in the backdrop table");
+                warn(where, "backdrop \"" + arg + "\" is not in the backdrop table; the backdrop stays as it is");
             else
                 need(where, "images/backgrounds/" + arg + ".jpg", "backdrop " + arg);
         }
     } else if (n == "ship" && !arg.empty() && arg != "0") {
         if (!m_manifest["ships"].contains(arg))
-            problem(where, "\"ship\" takes 0 to 6, not \"" + arg + "\"");
+            warn(where, "\"ship " + arg + "\" names no ship; it removes the ship as \"ship 0\" does");
         else if (const auto stem = manifestText(m_manifest["ships"][arg], "ship " + arg)) {
             std::string base = "images/ships/" + *stem;
             if (!exists(base + ".png") && !exists(base + ".jpg"))
@@ -284,11 +320,12 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
     } else if (n == "explosion" && explosion(arg).picture)
         need(where, "images/pictures/explosion.png", "explosion with a picture");
     else if (n == "color" && !arg.empty() && !m_hard.colors.count(arg))
-        problem(where, "colour \"" + arg + "\" is not in the colour table");
+        warn(where, "colour \"" + arg + "\" is not in the colour table; the text keeps its colour");
     else if (n == "delay" && !arg.empty() && arg != "verySlow" && arg != "slow" && arg != "normal" && !isNumber(arg))
         problem(where, "\"delay\" takes verySlow, slow, normal or a number, not \"" + arg + "\"");
     else if ((n == "wait" || n == "static") && !arg.empty() && !isNumber(arg))
-        problem(where, "\"" + n + "\" takes a number of ms, not \"" + arg + "\"");
+        warn(where, "\"" + n + " " + arg + "\" holds no number of ms; it " +
+                        (n == "wait" ? "waits 2000 ms" : "runs for its default time"));
     else if ((n == "fuel" || n == "hull") && !isNumber(arg, true))
         problem(where, "\"" + n + "\" takes a signed number, not \"" + arg + "\"");
     else if (n == "connect" || n == "connectQuietly" || n == "disconnect" || n == "disconnectQuietly" || n == "eject") {
@@ -296,14 +333,24 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
             if (!isCrewKey(key))
                 problem(where, "\"" + n + "\" names \"" + key + "\", which is not a crew key");
     } else if (n == "transform") {
-        if (!transformPreset(arg) && split(arg, '/').size() != 8)
+        // The layers a scene always has or that its commands make; an effect may add more of its own.
+        static const std::set<std::string, std::less<>> kLayers = {
+            "portrait",      "picture", "choiceDarkness", "brightness",    "alert",          "darkness",
+            "ship",          "overlay", "flicker",        "emergencyBack", "emergencyFront", "colorFilter",
+            "godBackground", "rect",    "aiStars",        "dimmer",        "fader"};
+        const auto fields = split(arg, '/');
+        if (!transformPreset(arg) && fields.size() != 8)
             problem(where, "\"transform\" takes a preset or eight fields joined by \"/\", not \"" + arg + "\"");
+        else if (!transformPreset(arg) && !kLayers.count(fields[0]))
+            warn(where, "\"transform\" moves \"" + fields[0] + "\", which is no layer the scene makes");
     } else if (n == "specialFX") {
         std::string effect = split(arg, '-')[0];
         if (!kEffects.count(effect))
             problem(where, "unknown effect \"" + effect + "\"");
     } else if (n == "flag" && arg.empty())
         problem(where, "\"flag\" needs a name");
+    else if (n == "flag" && !flagChange(arg).remove)
+        m_flagsSet.insert(flagChange(arg).name);
     else if (n == "lock") {
         if (arg.empty())
             problem(where, "\"lock\" needs a condition");
@@ -316,6 +363,8 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
                              (value == crew.decision && crew.decision.find_first_of("0123456789") == std::string::npos);
             if (!recordable)
                 problem(where, "the lock \"" + arg + "\" tests for \"" + value + "\", which no choice records");
+            else
+                checkLockReads(*decision, arg, where);
         }
     }
     if (n == "choice") {
@@ -333,6 +382,10 @@ void Checker::checkCommand(const Command& c, const std::string& where, ScriptFac
 void Checker::checkLine(const std::string& line, const std::string& where, ScriptFacts& facts, bool last)
 {
     ++m_report.lines;
+    if (line.empty()) {
+        problem(where, "is empty; the text window would stop on a line that shows nothing");
+        return;
+    }
     // Balance first: the parser reads an unclosed or nested group as text, which shows braces on screen.
     bool inGroup = false, reported = false;
     for (char c : line) {
@@ -352,16 +405,50 @@ void Checker::checkLine(const std::string& line, const std::string& where, Scrip
         problem(where, "a group is not closed");
     MarkedLine marked = parseMarkup(line);
     checkFit(marked, where);
+    checkGlyphs(marked.text, where);
+    for (const auto& lost : marked.replaced)
+        problem(where, "the group \"" + lost +
+                           "\" is replaced by the group right after it, so it never runs; write both in one group, "
+                           "joined by \", \"");
     // A lock skips its line only from the speaker prefix or a line without visible text.
     size_t colon = marked.text.find(':');
     int prefixEnd = colon == std::string::npos ? 0 : static_cast<int>(colon) + 1;
-    for (const auto& [position, group] : marked.commands)
+    for (const auto& [position, group] : marked.commands) {
+        for (const auto& item : utility::splitString(group, ", "))
+            if (const auto words = utility::splitString(item, " "); words.size() > 2)
+                warn(where, "\"" + item + "\": a command reads one word after its name; \"" +
+                                item.substr(words[0].size() + words[1].size() + 2) + "\" is ignored");
         for (const auto& command : splitCommands(group)) {
             if (command.name == "lock" && !marked.text.empty() && position > prefixEnd)
                 problem(where, "the lock \"" + command.argument.value_or("") +
                                    "\" stands after the speaker prefix, where it skips nothing");
             checkCommand(command, where, facts, last);
         }
+    }
+}
+
+void Checker::checkGlyphs(const std::string& text, const std::string& where)
+{
+    if (!m_font)
+        return;
+    std::set<std::string> missing;
+    for (const char32_t code : engine::platform::utf8CodePoints(text))
+        if (code != ' ' && code != '\n' && !m_font->glyph(code))
+            missing.insert(engine::platform::utf8Encode(code));
+    for (const auto& character : missing)
+        problem(where, "shows \"" + character + "\", which the font has no glyph for; it would show as nothing");
+}
+
+void Checker::checkSpeaker(const std::string& line, const std::string& where)
+{
+    const MarkedLine marked = parseMarkup(line);
+    const json& characters = m_manifest["characters"];
+    bool speaker = false;
+    if (const auto first = marked.commands.find(1); first != marked.commands.end())
+        for (const auto& command : splitCommands(first->second))
+            speaker = speaker || characters.contains(command.name);
+    if (!speaker)
+        problem(where, "does not begin with its speaker's group (such as \"{ein}\"), which the chosen line needs");
 }
 
 void Checker::loadFont()
@@ -394,8 +481,14 @@ void Checker::checkFit(const MarkedLine& marked, const std::string& where)
 ScriptFacts Checker::checkScript(const core::Script& lines, const std::string& where)
 {
     ScriptFacts facts;
-    for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool before = facts.choice;
         checkLine(lines[i], where + " line " + std::to_string(i + 1), facts, i + 1 == lines.size());
+        // The choice waits for the crew; the lines after it never play.
+        if (!before && facts.choice && i + 1 < lines.size())
+            problem(where + " line " + std::to_string(i + 2),
+                    "can never play: line " + std::to_string(i + 1) + " opens the choice");
+    }
     return facts;
 }
 
@@ -403,16 +496,20 @@ void Checker::checkEpisode(const std::string& flag, const json& value)
 {
     const std::string file = "data/" + flag + ".json";
     core::Problems problems;
-    auto episode = core::parseEpisode(value, "data/" + flag, problems);
+    auto episode = core::parseEpisode(value, file, problems);
     for (const auto& p : problems)
         m_report.problems.push_back(p);
     if (!episode)
         return;
     if (episode->text.size() == 0)
         problem(file, "has no scenes");
+    m_rawFlag = flag;
+    const auto parts = progression::season::splitRawFlag(flag);
+    const std::string episodeFlag = parts ? progression::episodeFlag(parts->season, parts->episode) : flag;
     // The decisions each scene's choice can record, and whether it can end without one.
     std::map<int, std::set<std::string>> reaches; // scene number to the decisions that can arrive at it
     for (int n = 1; n <= episode->sceneCount(); ++n) {
+        m_scene = n;
         const core::SceneText* text = episode->text.at(n);
         std::string scene = file + " scene " + std::to_string(n);
         if (!text) {
@@ -446,7 +543,7 @@ void Checker::checkEpisode(const std::string& flag, const json& value)
         const core::SceneLines* previews = episode->choiceSummary.at(n);
         const core::SceneLines* chosen = episode->chosenText.at(n);
         if (!previews) {
-            problem(scene, "opens a choice but has no choiceSummary previews");
+            warn(scene, "opens a choice but has no choiceSummary previews; the choice shows none");
             continue;
         }
         std::set<std::string> keys;
@@ -458,6 +555,21 @@ void Checker::checkEpisode(const std::string& flag, const json& value)
                 keys.insert(key);
             }
         }
+        // The previous decisions the lines can be nested by: those that reach the scene, else the nested keys.
+        std::set<std::string> previous = reaches[n];
+        previous.erase("all");
+        if (previous.empty())
+            for (const auto& [key, entry] : previews->entries)
+                if (std::holds_alternative<core::SceneLines::Nested>(entry))
+                    previous.insert(key);
+        if (previous.empty())
+            previous.insert("");
+        auto covered = [&](const core::SceneLines& lines, const std::string& key, const std::string& before) {
+            return lines.lineFor(key, before) != nullptr;
+        };
+        const bool nestedPreviews = std::any_of(previews->entries.begin(), previews->entries.end(), [](const auto& e) {
+            return std::holds_alternative<core::SceneLines::Nested>(e.second);
+        });
         for (const auto& key : keys) {
             if (!isCrewKey(key)) {
                 problem(scene, "the preview key \"" + key + "\" is not a crew key");
@@ -465,30 +577,221 @@ void Checker::checkEpisode(const std::string& flag, const json& value)
             }
             // "choice back" records under the scene before, so its decision comes back to this scene
             reaches[back ? n : n + 1].insert(lower(key));
+            m_offered[episodeFlag + "/" + std::to_string(back ? n - 1 : n)].insert(lower(key));
+            if (nestedPreviews)
+                for (const auto& before : previous)
+                    if (!covered(*previews, key, before))
+                        problem(scene, "after " + before + ", the previews have no line for " + key +
+                                           ", which is offered there: the scene would show no preview, no chosen "
+                                           "line and no banner portrait for it");
             if (skipModeOnly(key))
                 continue;
             bool found = false;
-            if (chosen)
-                for (const auto& [ck, entry] : chosen->entries) {
-                    if (ck == lower(key) && std::holds_alternative<std::string>(entry))
-                        found = true;
-                    if (const auto* nested = std::get_if<core::SceneLines::Nested>(&entry))
-                        found = found || nested->count(lower(key)) > 0;
+            for (const auto& before : previous)
+                if (chosen && covered(*chosen, lower(key), before)) {
+                    found = true;
+                    if (const std::string* line = chosen->lineFor(lower(key), before))
+                        checkSpeaker(*line, scene + " chosenText " + lower(key));
                 }
             if (!found)
-                problem(scene, "offers " + key + " but has no chosenText line for " + lower(key));
+                warn(scene, "offers " + key + " but has no chosenText line for " + lower(key) +
+                                "; the choice is recorded and nothing is said");
         }
+        for (const auto* lines : {previews, chosen})
+            if (lines)
+                for (const auto& [key, entry] : lines->entries) {
+                    const std::string where = scene + (lines == previews ? " choiceSummary " : " chosenText ") + key;
+                    if (const auto* line = std::get_if<std::string>(&entry))
+                        checkGlyphs(parseMarkup(*line).text, where);
+                    else
+                        for (const auto& [inner, line] : std::get<core::SceneLines::Nested>(entry))
+                            checkGlyphs(parseMarkup(line).text, where + " " + inner);
+                }
     }
-    // Keyed scripts must hold a script for every decision that can reach them.
-    for (const auto& [n, decisions] : reaches) {
+    // Keyed scripts must hold a script for every decision that can reach them, and no other.
+    for (int n = 2; n <= episode->sceneCount(); ++n) {
         const core::SceneText* text = episode->text.at(n);
         if (!text || text->plain)
             continue;
+        const auto& decisions = reaches[n];
         for (const auto& decision : decisions)
             if (!text->byDecision.count(decision))
                 problem(file + " scene " + std::to_string(n),
                         "has no script for the decision \"" + decision + "\" that leads to it");
+        // Reached by "all" alone, the keyed scripts are what the missing one was meant to be.
+        if (decisions.empty() || decisions == std::set<std::string>{"all"})
+            continue;
+        for (const auto& [key, lines] : text->byDecision)
+            if (!decisions.count(key))
+                problem(file + " scene " + std::to_string(n) + " (after " + key + ")",
+                        "can never play: no decision of scene " + std::to_string(n - 1) + " leads to it");
     }
+    m_rawFlag.clear();
+    m_scene = 0;
+}
+
+namespace {
+
+// Where an episode stands in the order: its step, and whether it is the first of a pair played either way.
+struct OrderPlace
+{
+    std::size_t step = 0;
+    bool found = false;
+};
+
+OrderPlace placeOf(std::string_view episodeFlag)
+{
+    const auto& order = progression::season::episodeOrder();
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (std::find(order[i].episodes.begin(), order[i].episodes.end(), episodeFlag) != order[i].episodes.end())
+            return {i, true};
+    return {};
+}
+
+} // namespace
+
+void Checker::checkLockReads(const SceneReference& decision, const std::string& arg, const std::string& where)
+{
+    const auto here = progression::season::splitRawFlag(m_rawFlag);
+    if (!here)
+        return; // greetings, chatter, the shop and the log read decisions at any time
+    const auto number = [](std::string_view digits) {
+        int n = 0;
+        for (char c : digits)
+            n = std::min(n * 10 + (c - '0'), 100000);
+        return n;
+    };
+    const int season = number(decision.season), episode = number(decision.episode), scene = number(decision.scene);
+    const std::string read = progression::episodeFlag(season, episode);
+    const std::string own = progression::episodeFlag(here->season, here->episode);
+    const std::string lock = "the lock \"" + arg + "\" reads " + read + "/" + std::to_string(scene);
+    if (read == own) {
+        if (scene >= m_scene)
+            problem(where, lock + ", a decision this episode has not made yet when the line plays");
+        return;
+    }
+    const OrderPlace mine = placeOf(own), theirs = placeOf(read);
+    if (!mine.found || !theirs.found)
+        return;
+    // Of a pair played in either order, the first played ("a") cannot read the other.
+    const bool playedFirst = mine.step == theirs.step && !here->variant.empty() && here->variant == "a";
+    if (theirs.step > mine.step || playedFirst) {
+        problem(where, lock + ", from an episode played after this one");
+        return;
+    }
+    // A season the player skipped is filled in by the simulation, which leaves some decisions out.
+    if (season < here->season && (season == 1 || season == 2)) {
+        const json table = progression::seasonTable(season, [](int low, int) { return low; });
+        const json* value = progression::choiceAt(table, read, std::to_string(scene));
+        if (table.contains(read) && (!value || !value->is_string()))
+            warn(where, lock + ", which a skipped season leaves without a decision: a player who skipped season " +
+                            std::to_string(season) + " never sees the line");
+    }
+}
+
+void Checker::checkChatter(const json& value, core::Problems& problems)
+{
+    const std::string file = "data/chatter.json";
+    auto items = core::parseChatter(value, file, problems);
+    std::set<std::string> ids;
+    for (const auto& item : items) {
+        const std::string where = file + " item \"" + item.id + "\"";
+        if (!ids.insert(item.id).second)
+            problem(where, "repeats the id \"" + item.id + "\"; only the first can ever play");
+        checkScript(item.text, where);
+    }
+    // The raw items, for what the parsed ones no longer show.
+    if (!value.is_array())
+        return;
+    for (const auto& entry : value) {
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string())
+            continue;
+        const std::string where = file + " item \"" + entry["id"].get<std::string>() + "\"";
+        for (const char* key : {"season", "episode", "scene"})
+            if (entry.contains(key) && entry[key].is_number())
+                warn(where, "\"" + std::string(key) + "\" is the number " + entry[key].dump() +
+                                "; the form writes it as text, \"" + entry[key].dump() + "\"");
+        if (const auto flags = entry.find("flags"); flags != entry.end() && flags->is_string()) {
+            const std::string text = flags->get<std::string>();
+            for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', comma + 1))
+                if (comma + 1 >= text.size() || text[comma + 1] != ' ') {
+                    problem(where, "the flags \"" + text +
+                                       "\" need \", \" between conditions; as written they hold a condition that is "
+                                       "never true, so the item never plays");
+                    break;
+                }
+        }
+    }
+}
+
+void Checker::checkRoutes()
+{
+    namespace season = progression::season;
+    // Seasons without any file are not written yet: their routes are not judged.
+    std::set<int> written;
+    for (const auto& step : season::episodeOrder())
+        for (const auto& branch : step.branches)
+            for (const auto& rawFlag : branch.rawFlags)
+                if (exists("data/" + rawFlag + ".json"))
+                    written.insert(season::splitRawFlag(rawFlag)->season);
+    for (const auto& step : season::episodeOrder())
+        if (step.branches.empty() && exists("data/" + step.episodes.front() + ".json"))
+            written.insert(season::splitRawFlag(step.episodes.front())->season);
+
+    // Why a condition can never hold, or "".
+    const auto never = [&](const season::RouteCondition& c) -> std::string {
+        if (!c.flag.empty())
+            return m_flagsSet.count(std::string(c.flag)) ? "" : "no script sets the flag " + std::string(c.flag);
+        const auto decided = season::splitRawFlag(c.episode);
+        if (!decided || !written.count(decided->season))
+            return "";
+        const auto offered = m_offered.find(std::string(c.episode) + "/" + std::string(c.scene));
+        for (const auto value : c.values)
+            if (offered != m_offered.end() && offered->second.count(std::string(value)))
+                return "";
+        std::string values;
+        for (const auto value : c.values)
+            values += (values.empty() ? "" : " or ") + std::string(value);
+        return std::string(c.episode) + " scene " + std::string(c.scene) + " never offers " + values;
+    };
+    // A file is reachable when some branch that plays it can be taken.
+    std::map<std::string, std::string> unreachable; // file -> why
+    std::set<std::string> reachable;
+    for (const auto& step : season::episodeOrder())
+        for (const auto& branch : step.branches) {
+            std::string why;
+            for (const auto& condition : branch.all)
+                if (why.empty())
+                    why = never(condition);
+            for (const auto& rawFlag : branch.rawFlags) {
+                if (why.empty())
+                    reachable.insert(rawFlag);
+                else
+                    unreachable.emplace(rawFlag, why);
+            }
+        }
+    for (const auto& [rawFlag, why] : unreachable)
+        if (!reachable.count(rawFlag) && exists("data/" + rawFlag + ".json"))
+            problem("data/" + rawFlag + ".json", "no new game reaches it: " + why);
+
+    // Files that look like episodes but that no rule of the order plays.
+    std::set<std::string> named;
+    for (const auto& step : season::episodeOrder()) {
+        if (step.branches.empty())
+            named.insert(step.episodes.front());
+        for (const auto& branch : step.branches)
+            named.insert(branch.rawFlags.begin(), branch.rawFlags.end());
+    }
+    static const std::regex episodeName(R"(s[0-9]+e[0-9]+[a-z]*\.json)");
+    std::error_code ec;
+    std::set<std::string> strays;
+    for (const auto& f : fs::directory_iterator(m_root / "data", ec)) {
+        const std::string name = f.path().filename().string();
+        if (std::regex_match(name, episodeName) && !named.count(f.path().stem().string()))
+            strays.insert(name);
+    }
+    for (const auto& name : strays)
+        problem("data/" + name, "no rule of the episode order plays it");
 }
 
 void Checker::checkManifest()
@@ -544,24 +847,16 @@ ContentReport Checker::run()
     }
     core::Problems problems;
     if (auto v = readJson("data/greetings.json")) {
-        auto lines = core::parseGreetings(*v, "data/greetings", problems);
+        auto lines = core::parseGreetings(*v, "data/greetings.json", problems);
         for (size_t i = 0; i < lines.size(); ++i) {
             ScriptFacts facts;
             checkLine(lines[i], "data/greetings.json line " + std::to_string(i + 1), facts, false);
         }
     }
-    if (auto v = readJson("data/chatter.json")) {
-        auto items = core::parseChatter(*v, "data/chatter", problems);
-        std::set<std::string> ids;
-        for (size_t i = 0; i < items.size(); ++i) {
-            std::string where = "data/chatter.json item " + std::to_string(i + 1) + " (" + items[i].id + ")";
-            if (!ids.insert(items[i].id).second)
-                problem(where, "repeats the id \"" + items[i].id + "\"; only the first can ever play");
-            checkScript(items[i].text, where);
-        }
-    }
+    if (auto v = readJson("data/chatter.json"))
+        checkChatter(*v, problems);
     if (auto v = readJson("data/unlockables.json")) {
-        auto entries = core::parseUnlockables(*v, "data/unlockables", problems);
+        auto entries = core::parseUnlockables(*v, "data/unlockables.json", problems);
         for (size_t i = 0; i < entries.size(); ++i) {
             int position = static_cast<int>(i) + 1;
             if (core::isArrowCell(position))
@@ -574,7 +869,7 @@ ContentReport Checker::run()
         }
     }
     if (auto v = readJson("data/shop.json")) {
-        core::Shop shop = core::parseShop(*v, "data/shop", problems);
+        core::Shop shop = core::parseShop(*v, "data/shop.json", problems);
         for (const auto& [name, lines] : shop.text)
             checkScript(lines, "data/shop.json text " + name);
         for (size_t i = 0; i < shop.banter.size(); ++i)
@@ -588,16 +883,20 @@ ContentReport Checker::run()
 
     // The episodes the episode order can reach, by season; a season not written yet is only a note.
     std::vector<std::vector<std::string>> seasons(3);
-    for (int e = 1; e <= 10; ++e)
-        seasons[0].push_back("s1e" + std::to_string(e));
-    for (const char* f : {"s2e1", "s2e2", "s2e3", "s2e4a", "s2e4b", "s2e4c", "s2e4d", "s2e5", "s2e6", "s2e7", "s2e8a",
-                          "s2e8b", "s2e9a", "s2e9b", "s2e10", "s2e11", "s2e12a", "s2e12b", "s2e13"})
-        seasons[1].push_back(f);
-    for (int e = 1; e <= 13; ++e)
-        seasons[2].push_back("s3e" + std::to_string(e));
-    for (const char* v : {"a", "b", "c", "d"}) {
-        seasons[2].push_back(std::string("s3e14") + v);
-        seasons[2].push_back(std::string("s3e15") + v);
+    auto file = [&](const std::string& rawFlag) {
+        const auto parts = progression::season::splitRawFlag(rawFlag);
+        if (parts && parts->season >= 1 && parts->season <= 3)
+            seasons[static_cast<std::size_t>(parts->season - 1)].push_back(rawFlag);
+    };
+    for (const auto& step : progression::season::episodeOrder()) {
+        if (step.branches.empty())
+            file(step.episodes.front());
+        for (const auto& branch : step.branches)
+            for (const auto& rawFlag : branch.rawFlags)
+                if (std::find(seasons[0].begin(), seasons[0].end(), rawFlag) == seasons[0].end() &&
+                    std::find(seasons[1].begin(), seasons[1].end(), rawFlag) == seasons[1].end() &&
+                    std::find(seasons[2].begin(), seasons[2].end(), rawFlag) == seasons[2].end())
+                    file(rawFlag);
     }
     for (size_t s = 0; s < seasons.size(); ++s) {
         std::vector<std::string> missing;
@@ -615,11 +914,12 @@ ContentReport Checker::run()
                 if (auto v = readJson("data/" + flag + ".json"))
                     checkEpisode(flag, *v);
     }
+    checkRoutes();
     // Every other data file must at least decode.
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(m_root / "data", ec)) {
         static const std::regex known(
-            R"(s[0-9]+e[0-9]+[a-d]?\.json|greetings\.json|chatter\.json|unlockables\.json|shop\.json|constants\.json|config\.json)");
+            R"(s[0-9]+e[0-9]+[a-z]*\.json|greetings\.json|chatter\.json|unlockables\.json|shop\.json|constants\.json|config\.json)");
         std::string name = f.path().filename().string();
         if (f.path().extension() == ".json" && !std::regex_match(name, known))
             readJson("data/" + name);

@@ -69,8 +69,11 @@ MarkedLine parseMarkup(std::string_view line)
         // the later wins.
         if (joinsAt == group->open && text[group->open] == '{')
             marked.commands[position] += ", " + commands;
-        else
+        else {
+            if (const auto earlier = marked.commands.find(position); earlier != marked.commands.end())
+                marked.replaced.push_back(earlier->second);
             marked.commands[position] = std::move(commands);
+        }
         joinsAt = text[group->close] == '}' ? std::optional<std::size_t>(group->open) : std::nullopt;
         text.erase(group->open, group->close - group->open + 1);
     }

@@ -13,6 +13,7 @@ struct MarkedLine
 {
     std::string text;                    ///< what the line shows, UTF-8
     std::map<int, std::string> commands; ///< 1-based character position in `text` → group; length + 1 = the end
+    std::vector<std::string> replaced;   ///< groups a later group at the same position took the place of
 };
 
 /// One command of a group: "sound ping2" has the name "sound" and the argument "ping2".

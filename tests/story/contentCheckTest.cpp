@@ -21,7 +21,7 @@ namespace {
 
 class ContentCheckTest : public ::testing::Test
 {
-  protected:
+  public:
     void SetUp() override
     {
         root = fs::temp_directory_path() / ("vantorel-check-" + std::to_string(::getpid()) + "-" +
@@ -116,12 +116,8 @@ TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
          "needs images/portraits/ein4.png"},
         {"missing sound", [](json& e) { e["text"][0][0] = "{ein}EIN: Choose.{sound thud}{choice}"; },
          "needs audio/thud.mp3"},
-        {"unknown backdrop", [](json& e) { e["text"][0][0] = "{background mars}{ein}EIN: Choose.{choice}"; },
-         "backdrop \"mars\" is not in the backdrop table"},
         {"no way out of the scene", [](json& e) { e["text"][1]["ein"] = {"{ein}EIN: And then?"}; },
          "scene 2 (after ein): does not end with a command that leaves the scene"},
-        {"offered key without a chosen line", [](json& e) { e["chosenText"][0].erase("rosie"); },
-         "offers rosie but has no chosenText line for rosie"},
         {"keyed scene missing a decision", [](json& e) { e["text"][1].erase("rosie"); },
          "scene 2: has no script for the decision \"rosie\""},
         {"end scene reaches a keyed scene with all",
@@ -236,6 +232,145 @@ TEST_F(ContentCheckTest, aManifestWithValuesOfTheWrongKindIsAProblemNotACrash)
     EXPECT_TRUE(has("manifest.json: the font quicksandBold is array, not a file name"));
     EXPECT_TRUE(has("manifest.json: the portrait of ein is boolean, not a file name"));
     EXPECT_TRUE(has("manifest.json: ship 1 is null, not a file name"));
+}
+
+} // namespace
+
+namespace {
+
+// The content an outside author wrote from the forms: what is legal but likely unmeant is a warning, what
+// loses text in play or can never happen is a problem. Each case spoils the clean tree in one way.
+TEST_F(ContentCheckTest, anAuthorsSlipsAreWarningsOrProblemsEachNamingItsPlace)
+{
+    enum Kind { warning, problem };
+    struct Case
+    {
+        const char* name;
+        std::function<void(ContentCheckTest&, json&)> spoil; // the clean s1e3 and the tree
+        Kind kind;
+        const char* expected;  // a part of the first line reported
+        std::size_t count = 1; // lines reported
+    };
+    const auto line = [](const char* text) { return [text](ContentCheckTest&, json& e) { e["text"][0][0] = text; }; };
+    const auto chatter = [](const char* item) {
+        return [item](ContentCheckTest& t, json&) { t.write("data/chatter.json", std::string("[") + item + "]"); };
+    };
+    const Case cases[] = {
+        // legal, with a meaning of its own
+        {"a choice without chosen lines", [](ContentCheckTest&, json& e) { e.erase("chosenText"); }, warning,
+         "s1e3.json scene 1: warning: offers ein but has no chosenText line for ein", 2},
+        {"a choice without previews", [](ContentCheckTest&, json& e) { e.erase("choiceSummary"); }, warning,
+         "opens a choice but has no choiceSummary previews"},
+        {"a ship number with no ship", line("{ship 9}{ein}EIN: Choose.{choice}"), warning, "it removes the ship"},
+        {"a wait without a number", line("{wait abc}{ein}EIN: Choose.{choice}"), warning, "waits 2000 ms"},
+        {"an unknown backdrop", line("{background mars}{ein}EIN: Choose.{choice}"), warning,
+         "backdrop \"mars\" is not in the backdrop table"},
+        {"an unknown colour", line("{color plaid}{ein}EIN: Choose.{choice}"), warning,
+         "colour \"plaid\" is not in the colour table"},
+        {"words after the argument", line("{sound ping loud}{ein}EIN: Choose.{choice}"), warning,
+         "\"loud\" is ignored"},
+        {"a transform of no layer", line("{transform wobble/0/0/1/1/1/n/n}{ein}EIN: Choose.{choice}"), warning,
+         "moves \"wobble\", which is no layer"},
+        {"chatter scene as a number",
+         chatter(R"({"id": "a", "season": "1", "episode": "1-9", "scene": 3, "text": ["{ein}EIN: Hi."]})"), warning,
+         "data/chatter.json item \"a\": warning: \"scene\" is the number 3"},
+        // what loses text in play, or can never happen
+        {"a nested preview table missing a key",
+         [](ContentCheckTest&, json& e) {
+             e["text"][1] = {{"ein", {"{ein}EIN: Again.{choice}"}}, {"rosie", {"{rosie}ROSIE: Again.{choice}"}}};
+             e["text"][2] = json::array({"{ein}EIN: Done.{end}"});
+             e["choiceSummary"][1] = {{"ein", {{"ein", "{ein}A."}, {"rosie", "{rosie}B."}}},
+                                      {"rosie", {{"ein", "{ein}C."}}}};
+             e["chosenText"][1] = {{"ein", "{ein}EIN: Yes."}, {"rosie", "{rosie}ROSIE: Yes."}};
+         },
+         problem, "scene 2: after rosie, the previews have no line for rosie"},
+        {"chatter flags without the space",
+         chatter(R"({"id": "b", "season": "1", "episode": "1", "scene": "1", "flags": "metRez,nano",
+                     "text": ["{ein}EIN: Hi."]})"),
+         problem, "data/chatter.json item \"b\": the flags \"metRez,nano\" need \", \""},
+        {"a chosen line without its speaker",
+         [](ContentCheckTest&, json& e) { e["chosenText"][0]["ein"] = "EIN: Yes."; }, problem,
+         "scene 1 chosenText ein: does not begin with its speaker's group"},
+        {"a character outside the font",
+         [](ContentCheckTest& t, json& e) {
+             fs::create_directories(t.root / "fonts");
+             fs::copy_file(fs::path(VANTOREL_RESOURCES) / "fonts/quicksandBold.json",
+                           t.root / "fonts/quicksandBold.json");
+             e["text"][0][0] = "{ein}EIN: A café.{choice}";
+         },
+         problem, "shows \"\xC3\xA9\", which the font has no glyph for"},
+        {"a group replaced by the next", line("{ein}EIN: Choose.[sound ping]{choice}"), problem,
+         "the group \"sound ping\" is replaced by the group right after it"},
+        {"an empty line",
+         [](ContentCheckTest&, json& e) {
+             e["text"][0] = {"", "{ein}EIN: Choose.{choice}"};
+         },
+         problem, "scene 1 line 1: is empty"},
+        {"lines after a mid-scene choice",
+         [](ContentCheckTest&, json& e) {
+             e["text"][0] = {"{ein}EIN: Choose.{choice}", "{ein}EIN: Lost.{end}"};
+         },
+         problem, "scene 1 line 2: can never play: line 1 opens the choice"},
+        {"a transform with an unknown name", line("{transform wobble}{ein}EIN: Choose.{choice}"), problem,
+         "\"transform\" takes a preset or eight fields"},
+        {"a keyed script no decision reaches",
+         [](ContentCheckTest&, json& e) { e["text"][1]["sarge"] = {"{ein}EIN: Never.{end}"}; }, problem,
+         "scene 2 (after sarge): can never play: no decision of scene 1 leads to it"},
+        {"a lock on a decision not made yet", line("{lock 1-3-1-ein}{ein}EIN: Choose.{choice}"), problem,
+         "reads s1e3/1, a decision this episode has not made yet"},
+        {"a lock on a later episode", line("{lock 1-5-1-ein}{ein}EIN: Choose.{choice}"), problem,
+         "reads s1e5/1, from an episode played after this one"},
+        {"invalid JSON",
+         [](ContentCheckTest& t, json&) { t.write("data/s1e3.json", "{\"text\": [\n  [\"a\"],\n  x\n]}"); }, problem,
+         "data/s1e3.json line 3 column 3: is not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        json episode = cleanEpisode();
+        writeEpisode("s1e3", episode);
+        c.spoil(*this, episode);
+        if (std::string(c.name) != "invalid JSON")
+            writeEpisode("s1e3", episode);
+        const story::ContentReport report = story::checkContent(root);
+        const auto& found = c.kind == warning ? report.warnings : report.problems;
+        const auto& other = c.kind == warning ? report.problems : report.warnings;
+        ASSERT_EQ(found.size(), c.count) << (found.empty() ? "nothing" : found[0] + " / " + found.back());
+        EXPECT_TRUE(other.empty()) << other.front();
+        EXPECT_NE(found[0].find(c.expected), std::string::npos) << found[0];
+        // Only a strict check fails on a warning.
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(story::runContentCheck(root, out), c.kind == warning ? 0 : 1);
+        EXPECT_EQ(story::runContentCheck(root, out, {.strict = true}), 1);
+        std::fclose(out);
+    }
+}
+
+// Route coverage on a copy of the real content: an episode the order cannot reach any more is named.
+TEST_F(ContentCheckTest, anEpisodeNoNewGameReachesAndAFileNoRulePlaysAreNamed)
+{
+    fs::remove_all(root);
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(VANTOREL_RESOURCES)) {
+        if (entry.path().filename() == "data")
+            fs::copy(entry.path(), root / "data", fs::copy_options::recursive);
+        else
+            fs::create_symlink(entry.path(), root / entry.path().filename());
+    }
+    ASSERT_TRUE(problems().empty()) << problems().front();
+    // Nobody offers EIN at the Asteroid any more: s2e4a, EIN's version of s2e4, can never be played.
+    std::ifstream in(root / "data/s1e2.json");
+    json s1e2 = json::parse(in);
+    in.close();
+    s1e2["choiceSummary"][1].erase("ein");
+    s1e2["chosenText"][1].erase("ein");
+    s1e2["text"][2].erase("ein");
+    writeEpisode("s1e2", s1e2);
+    fs::copy_file(root / "data/s1e1.json", root / "data/s1e11.json");
+    const auto found = problems();
+    ASSERT_EQ(found.size(), 2u) << found.front();
+    EXPECT_EQ(found[0], "CONTENT: data/s2e4a.json: no new game reaches it: s1e2 scene 2 never offers ein");
+    EXPECT_EQ(found[1], "CONTENT: data/s1e11.json: no rule of the episode order plays it");
 }
 
 } // namespace
