@@ -116,7 +116,35 @@ struct Pen
             {X0 - R - W, Y0 - R - W, X0 + R + W, Y0 + R + W}, solid(col));
     }
     void glow(float x, float y, float r, Color col, float s = 1) const { c.glow(X(x), Y(y), S(r), col, s); }
+    // An eyelid: the part of the eye (an ellipse) where `cover` is negative, in the face's colour, shaded
+    // towards its edge, with an ink rim along that edge. `cover` takes and returns portrait units.
+    void lid(float cx, float cy, float rx, float ry, const std::function<float(float, float)>& cover, Color col) const
+    {
+        auto u = [&](float x) { return (x - ox) / k; };
+        auto v = [&](float y) { return (y - oy) / k; };
+        Box b{X(cx - rx - 2), Y(cy - ry - 2), X(cx + rx + 2), Y(cy + ry + 2)};
+        c.shape([&](float x,
+                    float y) { return std::max(sdEllipse(x, y, X(cx), Y(cy), S(rx), S(ry)), S(cover(u(x), v(y)))); },
+                b,
+                [&](float x, float y) {
+                    return mix(col, shade(col, 0.7f), std::clamp(1 + cover(u(x), v(y)) / 14, 0.f, 1.f));
+                });
+        c.shape(
+            [&](float x, float y) {
+                return std::max(sdEllipse(x, y, X(cx), Y(cy), S(rx + 1), S(ry + 1)),
+                                std::fabs(S(cover(u(x), v(y)))) - S(2.5f));
+            },
+            b, solid(kInk));
+    }
 };
+
+// The side of the line through (x0, y0) and (x1, y1) to its left as one walks from the first point to the
+// second (negative there), in portrait units: the cover of an eyelid whose edge is that line.
+std::function<float(float, float)> beyond(float x0, float y0, float x1, float y1)
+{
+    float dx = x1 - x0, dy = y1 - y0, len = std::max(1e-3f, std::hypot(dx, dy));
+    return [=](float x, float y) { return ((x - x0) * dy - (y - y0) * dx) / len; };
+}
 
 // Shoulders and chest: the lower part of every bust.
 void shoulders(const Pen& p, Color col, float width = 250, float top = 232)
@@ -198,17 +226,17 @@ void faceEyes(const Pen& p, float cx, float cy, float gap, float r, Color iris, 
         p.flatCircle(x + side * r * 0.05f, cy + r * 0.1f, rr * 0.6f, iris);
         p.flatCircle(x + side * r * 0.05f, cy + r * 0.1f, rr * 0.3f, kInk);
         p.flatCircle(x - r * 0.2f, cy - r * 0.25f, rr * 0.18f, hex(0xffffff));
-        if (m == Mood::angry)
-            p.poly({x - r * 1.3f, cy - r * 1.0f - (side < 0 ? r * 0.9f : 0), x + r * 1.3f,
-                    cy - r * 1.0f - (side < 0 ? 0 : r * 0.9f), x + r * 1.3f,
-                    cy - r * 0.3f - (side < 0 ? -r * 0.1f : r * 0.4f), x - r * 1.3f,
-                    cy - r * 0.3f - (side < 0 ? r * 0.4f : -r * 0.1f)},
-                   skin, false);
+        if (m == Mood::angry) { // a heavy lid, lowest at the inner corner
+            float outer = cy - rr * 0.75f, inner = cy - rr * 0.05f, xo = x + side * rr, xi = x - side * rr;
+            p.lid(x, cy, rr, rr * 1.1f, side < 0 ? beyond(xi, inner, xo, outer) : beyond(xo, outer, xi, inner),
+                  shade(skin, 0.9f));
+        }
     }
     // brows
     for (int side : {-1, 1}) {
         float x = cx + side * gap, y = cy - r * 1.6f;
-        float tilt = m == Mood::angry ? -0.35f : (m == Mood::worried ? 0.35f : (m == Mood::surprised ? 0 : 0.05f));
+        // tilt > 0 lowers the inner end: a frown; < 0 raises it: worry
+        float tilt = m == Mood::angry ? 0.4f : (m == Mood::worried ? -0.4f : 0.f);
         float lift = m == Mood::surprised ? -r * 0.5f : 0;
         p.line(x - r, y + lift + side * tilt * r, x + r, y + lift - side * tilt * r, r * 0.35f, shade(skin, 0.35f));
     }
@@ -269,15 +297,17 @@ void ein(const Pen& p, Mood m, Color body, Color eye)
     p.flatCircle(175, 128, r * 0.3f, kInk);
     p.flatCircle(163, 116, r * 0.16f, hex(0xffffff));
     p.glow(175, 128, 90, eye, 0.35f);
-    if (m == Mood::happy) {
-        // a smiling lower lid rises over the lens
-        p.flatEllipse(175, 156, 44, 22, kInk);
-        p.flatEllipse(175, 162, 46, 21, shade(body, 0.8f));
-    }
+    // The shell's lids close over the lens as the mood asks: a smiling lower lid, a worried slant, a frown.
+    if (m == Mood::happy)
+        p.lid(
+            175, 128, 56, 50, [](float x, float y) { return std::hypot(x - 175, y - 196) - 60; }, body);
     if (m == Mood::worried)
-        p.poly({120, 70, 230, 96, 230, 104, 120, 100}, body, false);
-    if (m == Mood::angry)
-        p.poly({118, 80, 232, 80, 232, 112, 175, 104, 118, 112}, body, false);
+        p.lid(175, 128, 56, 50, beyond(230, 98, 120, 84), body);
+    if (m == Mood::angry) {
+        auto left = beyond(175, 114, 110, 92), right = beyond(240, 92, 175, 114);
+        p.lid(
+            175, 128, 56, 50, [=](float x, float y) { return std::max(left(x, y), right(x, y)); }, body);
+    }
     p.flatBox(60, 120, 22, 40, 8, shade(body, 0.6f));
     p.flatBox(268, 120, 22, 40, 8, shade(body, 0.6f));
     sweat(p, m, 262, 80);
@@ -509,14 +539,39 @@ void person(const Pen& p, const std::string& n, Mood m)
     } else if (n == "junker") {
         Folk f{hex(0xa08070), hex(0x4a3a2a), hex(0x6a4a2a), hex(0xffb347), 78, 72};
         humanoid(p, m, f, [&] {
+            // Welding goggles over the eyes and a breathing grille over the mouth, so both carry the mood:
+            // the lenses' pupils and shutters, and the grille's slots.
             p.box(100, 96, 150, 34, 14, hex(0x3a3a3a));
-            p.flatCircle(145, 113, 14, hex(0xffb347));
-            p.flatCircle(205, 113, 14, hex(0xffb347));
-            p.flatCircle(145, 113, 6, kInk);
-            p.flatCircle(205, 113, 6, kInk);
-            p.box(130, 168, 90, 40, 8, hex(0x8a8a90));
-            for (int i = 0; i < 4; ++i)
-                p.flatBox(140 + i * 19.f, 174, 12, 26, 2, kInk);
+            Color lens = hex(0xffb347);
+            for (int side : {-1, 1}) {
+                float x = 175 + side * 30, y = 113;
+                p.flatCircle(x, y, 14, lens);
+                if (m == Mood::happy)
+                    p.arc(x, y + 5, 8, -2.7f, -0.44f, 4, kInk);
+                else
+                    p.flatCircle(x, y + (m == Mood::worried ? 4.f : 0.f), m == Mood::surprised ? 9.f : 6.f, kInk);
+                if (m == Mood::angry) // the shutters drop towards the nose
+                    p.lid(x, y, 14, 14,
+                          side < 0 ? beyond(x + 14, y + 2, x - 14, y - 9) : beyond(x + 14, y - 9, x - 14, y + 2),
+                          hex(0x2a2a2a));
+                if (m == Mood::worried)
+                    p.lid(x, y, 14, 14,
+                          side < 0 ? beyond(x + 14, y - 10, x - 14, y - 2) : beyond(x + 14, y - 2, x - 14, y - 10),
+                          hex(0x2a2a2a));
+            }
+            float open = m == Mood::surprised ? 52.f : (m == Mood::angry ? 30.f : 40.f);
+            p.box(130, 168, 90, open, 8, hex(0x8a8a90));
+            for (int i = 0; i < 4; ++i) {
+                // the slots bow into a smile, sag into a frown, or clench shut
+                float bow = m == Mood::happy ? (i == 0 || i == 3 ? -6.f : 2.f)
+                                             : (m == Mood::worried ? (i == 0 || i == 3 ? 4.f : -2.f) : 0.f);
+                float slot = m == Mood::angry ? 8.f : open - 14;
+                p.flatBox(140 + i * 19.f, 168 + (open - slot) / 2 + bow, 12, slot, 2, kInk);
+            }
+            float browTilt = m == Mood::angry ? 10.f : (m == Mood::worried ? -8.f : 0.f),
+                  lift = m == Mood::surprised ? -10.f : 0.f;
+            p.line(118, 84 + lift - browTilt, 160, 84 + lift + browTilt, 7, f.hair);
+            p.line(190, 84 + lift + browTilt, 232, 84 + lift - browTilt, 7, f.hair);
             p.line(100, 60, 250, 50, 6, hex(0x6a4a2a));
         });
     } else if (n == "san") {
@@ -533,12 +588,26 @@ void person(const Pen& p, const std::string& n, Mood m)
         Folk f{hex(0xffd0e8), hex(0xff5ab8), hex(0x8a2ad8), hex(0x3a1a4a)};
         humanoid(p, m, f, [&] {
             Rng rng(3);
-            for (int i = 0; i < 14; ++i)
-                p.circle(175 + std::cos(i * 0.45f + 3.3f) * 92, 110 + std::sin(i * 0.45f + 3.3f) * 80, 24, f.hair,
-                         i == 0);
+            for (int i = 0; i < 14; ++i) {
+                float a = i * 0.45f + 3.3f;
+                if (std::sin(a) < 0.55f) // the curls stop short of the chin, so the mouth shows
+                    p.circle(175 + std::cos(a) * 92, 110 + std::sin(a) * 80, 24, f.hair, i == 0);
+            }
             p.box(112, 104, 126, 34, 14, kInk);
-            p.flatBox(120, 110, 50, 12, 6, hex(0x8a6aff));
-            p.flatBox(180, 110, 50, 12, 6, hex(0x8a6aff));
+            Color bar = hex(0x8a6aff);
+            for (int side : {-1, 1}) {
+                float x = 175 + side * 30;
+                if (m == Mood::happy)
+                    p.arc(x, 124, 18, -2.6f, -0.54f, 6, bar);
+                else if (m == Mood::surprised)
+                    p.flatEllipse(x, 121, 16, 11, bar);
+                else if (m == Mood::angry || m == Mood::worried) {
+                    float inner = m == Mood::angry ? 6.f : -5.f; // the inner end drops in anger, rises in worry
+                    p.line(x - 22, 121 - inner * side, x + 22, 121 + inner * side, 9, bar);
+                } else
+                    p.flatBox(x - 25, 115, 50, 12, 6, bar);
+            }
+            faceMouth(p, 175, 178, 30, m, shade(f.skin, 0.35f));
             for (int i = 0; i < 5; ++i)
                 p.flatCircle(rng.range(60, 290), rng.range(30, 220), 4, hex(0xfff6a0));
         });
@@ -572,6 +641,28 @@ void person(const Pen& p, const std::string& n, Mood m)
                 p.flatEllipse(x, 146, m == Mood::surprised ? 14.f : 11.f, m == Mood::surprised ? 16.f : 14.f,
                               hex(0x1a4a6a));
         }
+        Color ink = hex(0x1a4a6a);
+        if (m == Mood::angry || m == Mood::worried)
+            for (int side : {-1, 1}) {
+                float inner = m == Mood::angry ? 6.f : -6.f;
+                p.line(175 + side * 36, 122 - inner, 175 + side * 12, 122 + inner, 4, ink);
+            }
+        switch (m) {
+        case Mood::happy:
+            p.arc(175, 170, 16, 0.5f, 2.64f, 5, ink);
+            break;
+        case Mood::worried:
+            p.arc(175, 192, 14, -2.4f, -0.74f, 4, ink);
+            break;
+        case Mood::angry:
+            p.line(160, 184, 190, 180, 4, ink);
+            break;
+        case Mood::surprised:
+            p.flatEllipse(175, 184, 7, 10, ink);
+            break;
+        default:
+            p.line(166, 182, 184, 182, 4, ink);
+        }
         p.flatCircle(175, 96, 8, hex(0xffffff));
         p.glow(175, 96, 30, hex(0xffffff), 0.8f);
     } else if (n == "xazanda") {
@@ -599,14 +690,20 @@ void person(const Pen& p, const std::string& n, Mood m)
             p.flatCircle(x, y, rng.range(2, 5), withAlpha(col, rng.range(0.5f, 1)));
         }
         p.glow(175, 150, 130, col, 0.5f);
+        // The features are gaps in the glitter, dark and wide enough to read through it.
         for (int side : {-1, 1}) {
-            float x = 175 + side * 30;
+            float x = 175 + side * 32;
             if (m == Mood::happy)
-                p.arc(x, 146, 12, -2.7f, -0.44f, 6, kInk);
-            else
-                p.flatCircle(x, 140, m == Mood::surprised ? 15.f : 11.f, kInk);
+                p.arc(x, 148, 14, -2.7f, -0.44f, 8, kInk);
+            else if (m == Mood::worried) {
+                p.flatCircle(x, 144, 10, kInk);
+                p.line(x - side * 18, 116, x + side * 14, 124, 6, kInk); // raised at the inner end
+            } else
+                p.flatCircle(x, 140, m == Mood::surprised ? 17.f : 13.f, kInk);
         }
-        faceMouth(p, 175, 186, 26, m);
+        faceMouth(p, 175, 188, 40, m);
+        if (m == Mood::happy || m == Mood::surprised || m == Mood::worried)
+            faceMouth(p, 175, 188, 38, m); // drawn twice: a bolder stroke
         if (n == "duke") {
             p.arc(205, 140, 18, -3.14f, 3.14f, 4, hex(0xffd27a));
             p.poly({140, 170, 175, 162, 210, 170, 200, 178, 175, 172, 150, 178}, hex(0x8a8a70), false);
