@@ -12,7 +12,9 @@
 #include "audio.hpp"
 #include "canvas.hpp"
 #include "likeness.hpp"
+#include "loudness.hpp"
 #include "manifest.hpp"
+#include "mixReport.hpp"
 #include "painters.hpp"
 #include "rng.hpp"
 #include "selftest.hpp"
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -58,7 +61,8 @@ struct Options
 {
     std::string manifest, content, out, contactSheet, known, picturesSheet;
     int jobs = 0;
-    bool force = false, selfTest = false;
+    bool force = false, selfTest = false, mixReport = false;
+    std::string spectrogramOf, spectrogramPng, title;
 };
 
 bool parseArgs(int argc, char** argv, Options& o)
@@ -84,15 +88,25 @@ bool parseArgs(int argc, char** argv, Options& o)
             o.known = value();
         else if (a == "--self-test")
             o.selfTest = true;
+        else if (a == "--mix-report")
+            o.mixReport = true;
+        else if (a == "--spectrogram") {
+            o.spectrogramOf = value();
+            o.spectrogramPng = value();
+        } else if (a == "--title")
+            o.title = value();
         else {
             std::fprintf(stderr, "ASSETGEN: unknown option %s\n", a.c_str());
             return false;
         }
     }
+    if (!o.spectrogramOf.empty() || (o.mixReport && !o.out.empty()))
+        return true;
     if (!o.selfTest && (o.manifest.empty() || o.out.empty())) {
         std::fprintf(stderr, "usage: assetgen --manifest FILE --content DIR --out DIR [--jobs N] "
                              "[--contact-sheet FILE] [--pictures-sheet FILE] [--known-likeness FILE] [--force] | "
-                             "--self-test [--out DIR]\n");
+                             "--self-test [--out DIR] | --mix-report --out DIR [--manifest FILE] | "
+                             "--spectrogram AUDIO PNG [--title TEXT]\n");
         return false;
     }
     return true;
@@ -202,6 +216,56 @@ int checkLikeness(const fs::path& out, const std::vector<json>& images, const st
     return fresh;
 }
 
+// Holds every sound of the tree to the mix: its category's loudness and the true-peak ceiling. Files made on
+// this run were measured as they were written; the others are measured once and remembered by their key
+// (an artist's file in content/art is measured too, so an over-loud one fails the build like a made one).
+int checkMix(const fs::path& out, const std::vector<Task>& tasks, const std::map<std::string, Level>& made,
+             const std::set<std::string>& failed)
+{
+    const char* cacheName = ".assetgen-levels.json";
+    json cache = json::object();
+    {
+        std::ifstream in(out / cacheName);
+        cache = json::parse(in, nullptr, false);
+        if (!cache.is_object())
+            cache = json::object();
+    }
+    json next = json::object();
+    int checked = 0, faults = 0;
+    for (const auto& t : tasks) {
+        bool audio = t.kind == Task::Kind::sound || t.kind == Task::Kind::music || t.kind == Task::Kind::voice ||
+                     (t.kind == Task::Kind::copy && t.path.rfind("audio/", 0) == 0);
+        if (!audio || failed.count(t.path) || !mixLoudness(t.path, t.entry))
+            continue;
+        Level l;
+        if (auto it = made.find(t.path); it != made.end())
+            l = it->second;
+        else if (cache.contains(t.path) && cache[t.path].value("key", "") == t.key)
+            l = {cache[t.path]["lufs"], cache[t.path]["truePeak"], cache[t.path]["seconds"]};
+        else {
+            int rate = kRate;
+            auto a = readAudio((out / t.path).string(), &rate);
+            if (!a) {
+                std::fprintf(stderr, "ASSETGEN: cannot read %s back to measure it\n", t.path.c_str());
+                ++faults;
+                continue;
+            }
+            l = measure(*a, rate);
+        }
+        ++checked;
+        std::string category = mixCategory(t.path, t.entry);
+        if (auto fault = levelFault(l, category, t.entry.value("trim", 0.0))) {
+            std::fprintf(stderr, "ASSETGEN: %s is out of the mix: %s\n", t.path.c_str(), fault->c_str());
+            ++faults;
+            continue;
+        }
+        next[t.path] = {{"key", t.key}, {"lufs", l.lufs}, {"truePeak", l.truePeak}, {"seconds", l.seconds}};
+    }
+    std::ofstream(out / cacheName) << next.dump(1) << "\n";
+    std::printf("assetgen: %d sounds held to the mix, %d out of it\n", checked, faults);
+    return faults;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,6 +275,16 @@ int main(int argc, char** argv)
         return 2;
     if (opt.selfTest)
         return selfTest(opt.out);
+    if (opt.mixReport)
+        return printMixReport(opt.out, opt.manifest);
+    if (!opt.spectrogramOf.empty()) {
+        TTF_Init();
+        setFontDirectory((fs::path(opt.out.empty() ? "resources" : opt.out) / "fonts").string());
+        int rc = writeSpectrogram(opt.spectrogramOf, opt.spectrogramPng, opt.title);
+        closeFonts();
+        TTF_Quit();
+        return rc;
+    }
     auto started = std::chrono::steady_clock::now();
 
     std::ifstream mf(opt.manifest);
@@ -429,6 +503,7 @@ int main(int argc, char** argv)
     std::atomic<int> failures{0};
     std::set<std::string> failed; // made again next time, so a failure is reported until it is fixed
     std::mutex logLock;
+    std::map<std::string, Level> levels; // audio measured as it was made
     auto work = [&]() {
         for (size_t i = next++; i < todo.size(); i = next++) {
             Task& t = *todo[i];
@@ -449,22 +524,34 @@ int main(int argc, char** argv)
                     }
                 break;
             }
-            case Task::Kind::sound: {
-                std::string recipe = t.entry.value("synth", "");
-                std::string name = fs::path(t.path).stem().string();
-                Audio a = synthSound(recipe, name, t.entry.value("args", json::object()));
-                ok = dst.extension() == ".wav" ? writeWav(dst.string(), a) : writeMp3(dst.string(), a);
+            case Task::Kind::sound:
+            case Task::Kind::music:
+            case Task::Kind::voice: {
+                // Every sound is mastered to its category's loudness and read back to check it.
+                Audio a;
+                int rate = kRate, quality = 4;
+                if (t.kind == Task::Kind::sound)
+                    a = synthSound(t.entry.value("synth", ""), fs::path(t.path).stem().string(),
+                                   t.entry.value("args", json::object()));
+                else if (t.kind == Task::Kind::music) {
+                    a = renderMusic(t.entry["score"], t.entry.value("args", json::object()).value("note", ""));
+                    quality = 5;
+                } else {
+                    a = voiceBlip(t.entry["set"], t.entry["n"]);
+                    rate = 22050;
+                }
+                std::optional<Level> level;
+                if (auto target = mixLoudness(t.path, t.entry))
+                    level = writeMastered(dst.string(), std::move(a), *target, rate, quality);
+                else if (dst.extension() == ".wav" ? writeWav(dst.string(), a, rate) : writeMp3(dst.string(), a, rate))
+                    level = Level{};
+                ok = level.has_value();
+                if (ok) {
+                    std::lock_guard<std::mutex> lock(logLock);
+                    levels[t.path] = *level;
+                }
                 break;
             }
-            case Task::Kind::music: {
-                json args = t.entry.value("args", json::object());
-                Audio a = renderMusic(t.entry["score"], args.value("note", ""));
-                ok = writeMp3(dst.string(), a, kRate, 5);
-                break;
-            }
-            case Task::Kind::voice:
-                ok = writeWav(dst.string(), voiceBlip(t.entry["set"], t.entry["n"]), 22050);
-                break;
             case Task::Kind::font:
                 break; // copied above
             case Task::Kind::copy:
@@ -511,8 +598,13 @@ int main(int argc, char** argv)
             i["sheet"] = e["sheet"];
         flat["images"].push_back(i);
     }
-    for (const auto& e : sounds)
-        flat["sounds"].push_back({{"path", e["path"]}, {"loop", e.value("loop", false)}});
+    for (const auto& e : sounds) {
+        json s = {{"path", e["path"]}, {"loop", e.value("loop", false)}};
+        for (const char* key : {"category", "trim"})
+            if (e.contains(key))
+                s[key] = e[key];
+        flat["sounds"].push_back(s);
+    }
     for (const auto& e : music)
         flat["music"].push_back({{"path", e["path"]}});
     for (const auto& f : manifest["fonts"])
@@ -530,6 +622,7 @@ int main(int argc, char** argv)
         picturesSheet(out.string(), shown, opt.picturesSheet);
     }
     failures += checkLikeness(out, images, opt.known);
+    failures += checkMix(out, tasks, levels, failed);
     failures += unnamedBanners;
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

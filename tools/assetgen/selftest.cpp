@@ -1,6 +1,7 @@
 #include "selftest.hpp"
 
 #include "likeness.hpp"
+#include "loudness.hpp"
 #include "manifest.hpp"
 #include "painters.hpp"
 
@@ -85,6 +86,7 @@ int selfTest(const std::string& resources)
     for (const auto& [stem, name] : banners)
         named = named && bannerName(cast, stem) == name;
     failed += expect(named, "a banner shows its character's name, and a key no character claims has none");
+    failed += audioSelfTest();
     return failed;
 }
 

@@ -847,6 +847,21 @@ const std::map<std::string, Recipe>& recipes()
              echo(a, 0.11f, 0.4f, 0.7f);
              return a;
          }},
+        {"pen",
+         [](const std::string& n) {
+             // A nib scratching three quick strokes of a signature, then the cap clicking home.
+             Audio a = silence(1.1f);
+             Rng rng(hashString(n));
+             for (size_t i = 0; i < static_cast<size_t>(0.75f * kRate); ++i) {
+                 float t = static_cast<float>(i) / kRate;
+                 float stroke = std::max(0.f, std::sin(kPi * t / 0.25f)) * (0.6f + 0.4f * std::sin(t * 53));
+                 a.samples[i] = (rng.uniform() * 2 - 1) * 0.4f * stroke;
+             }
+             bandpass(a, 3200, 1.2f);
+             noiseBurst(a, 0.9f, 0.02f, 0.9f, 0.003f, hashString(n) + 1);
+             tone(a, {.start = 0.9f, .dur = 0.04f, .f0 = 2600, .f1 = 1800, .amp = 0.4f, .expDecay = true});
+             return a;
+         }},
         {"bootUp",
          [](const std::string&) {
              Audio a = silence(1.6f);
