@@ -9,6 +9,8 @@ packages=(
     fonts-quicksand fonts-cantarell fonts-dotgothic16 fonts-dejavu-core
     libmp3lame-dev lame librsvg2-bin
     clang-14 libclang-rt-14-dev clang-format
+    # Optional for the game: the desktop's notifications and speech; the install check validates the entry.
+    libnotify-bin speech-dispatcher desktop-file-utils
     graphviz # draws the story map (--story-map FILE.dot); the game runs without it
 )
 missing=()

@@ -9,6 +9,7 @@
 #include "debug/storyMap.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/desktopSchedule.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
 #include "shell/console.hpp"
@@ -30,6 +31,18 @@ int main(int argc, char** argv)
     if (options.version) {
         std::puts(core::kVersion);
         return 0;
+    }
+    if (options.desktopNotification) {
+        // Run by a desktop timer while the game may be closed: the notification, then the game if clicked.
+        engine::Log log;
+        const auto documents =
+            engine::platform::documentsDirectory(options.documents ? options.documents->string() : "", log);
+        engine::platform::Command game{engine::platform::runningExecutable()};
+        if (options.documents)
+            game.insert(game.end(), {"--documents", options.documents->string()});
+        if (options.resources)
+            game.insert(game.end(), {"--resources", options.resources->string()});
+        return engine::platform::showDesktopNotification(*options.desktopNotification, documents, std::move(game));
     }
     const auto resources = [&] {
         return engine::platform::resourceDirectory(options.resources ? options.resources->string() : "");
@@ -68,6 +81,8 @@ int main(int argc, char** argv)
         // The bot moves the wall clock through the waits, in a window too.
         .wallClock = autoplay ? std::make_unique<engine::FakeWallClock>(engine::SystemWallClock().now()) : nullptr,
         .seed = options.seed.value_or(1),
+        // A size given for the run is that run's alone: the remembered window is neither used nor changed.
+        .rememberWindow = !options.size,
     });
 
     core::Game game{engine};

@@ -71,9 +71,10 @@ void startup(core::Game& game, const StartupOptions& options)
     // A scene skip never survives a restart.
     core::clearFlag(data.state, "skipToScene");
 
-    // Unlocks, colours, volumes, the screen's left edge.
+    // Unlocks, colours, self-voicing, volumes, the screen's left edge.
     progression::unlock(game);
     accessibility::highContrast(data);
+    accessibility::selfVoicing(data, engine.speech());
     game.sound.volume();
     engine.display().clampScreenOriginX(core::kScreenOriginMinimum);
 

@@ -2,6 +2,7 @@
 
 #include "core/data.hpp"
 #include "core/fields.hpp"
+#include "engine/platform/speech.hpp"
 
 namespace accessibility {
 
@@ -13,6 +14,11 @@ void highContrast(core::Data& data)
         core::Colour shown = on ? core::Colour{1, 1, 1} : colour;
         colors[name] = core::Json::array({shown.r, shown.g, shown.b});
     }
+}
+
+void selfVoicing(const core::Data& data, engine::platform::Speech& speech)
+{
+    speech.setEnabled(core::truthy(core::field(data.settings, "selfVoicing")));
 }
 
 } // namespace accessibility

@@ -92,6 +92,8 @@ void Alerts::showNext()
     m_current = std::move(m_queue.front());
     m_queue.pop_front();
     build();
+    if (m_shown)
+        m_shown(m_current->title, m_current->message, m_current->buttons);
 }
 
 void Alerts::close(int button)

@@ -51,6 +51,11 @@ class Alerts
     /// The font of the alert's texts (a name Fonts knows); empty = the default font.
     void setFont(std::string fontName) { m_font = std::move(fontName); }
 
+    /// Told each time an alert comes on screen (self-voicing reads it out).
+    using ShownListener =
+        std::function<void(const std::string& title, const std::string& message, const std::vector<std::string>&)>;
+    void setShownListener(ShownListener listener) { m_shown = std::move(listener); }
+
   private:
     struct Pending
     {
@@ -72,6 +77,7 @@ class Alerts
     std::vector<Bounds> m_buttonBoxes;
     std::vector<std::shared_ptr<DisplayObject>> m_buttonObjects;
     std::string m_font;
+    ShownListener m_shown;
     int m_nextId = 1;
 };
 

@@ -26,7 +26,8 @@ std::string helpText()
            "  --documents DIR           keep the save files in DIR\n"
            "  --resources DIR           read content, images, audio and fonts from DIR\n"
            "  --headless                no window and silent audio; frames run on a virtual clock\n"
-           "  --size WxH                the window (or headless frame) in pixels, such as 1920x1080\n"
+           "  --size WxH                the window (or headless frame) in pixels, such as 1920x1080; without it the\n"
+           "                            window opens where it was left (window.json in the documents)\n"
            "  --frames N                run N frames, then quit\n"
            "  --screenshot FILE --at MS save the frame at MS ms of game time as a PNG\n"
            "  --autoplay                a bot plays through the real input path (with --choices, --seed,\n"
@@ -37,7 +38,9 @@ std::string helpText()
            "  --strict                  with --check-content: warnings fail the check too\n"
            "  --story-map FILE          write the story's structure as JSON (FILE.json) or Graphviz (FILE.dot)\n"
            "  --season N                with --story-map: that season only\n"
-           "  --debug                   the debug panel for this run (F10, or the top-left corner, opens it)\n";
+           "  --debug                   the debug panel for this run (F10, or the top-left corner, opens it)\n"
+           "  --desktop-notification HEX  show a notification and start the game when it is clicked (what the\n"
+           "                            desktop's timers run while the game is closed)\n";
 }
 
 std::string usageLine()
@@ -121,6 +124,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
              o.screenshotEvery = ms;
          }},
         {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; }},
+        {"--desktop-notification", [&](const std::string& v) { o.desktopNotification = v; }},
         {"--story-map", [&](const std::string& v) { o.storyMap = v; }},
         {"--season",
          [&](const std::string& v) {

@@ -35,6 +35,7 @@ struct CommandLine
     bool debug = false;                            ///< build the debug panel for this run (F10 opens it)
     std::optional<double> screenshotEvery;         ///< ms of frame time between screenshots
     std::optional<std::filesystem::path> screenshotDir;
+    std::optional<std::string> desktopNotification; ///< the text, in hex, of a notification to show and quit
 };
 
 /// The result of parsing: the options, or the reason they are wrong.

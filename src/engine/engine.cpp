@@ -9,25 +9,19 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/input/gamepad.hpp"
 #include "engine/physics/world.hpp"
+#include "engine/platform/desktopSchedule.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/notifications.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/speech.hpp"
 
 namespace engine {
 
 namespace {
 
 constexpr Millis kLongestFrame = 100;
-
-std::filesystem::path besideExecutable(const char* name)
-{
-    std::filesystem::path base;
-    if (char* path = SDL_GetBasePath()) {
-        base = path;
-        SDL_free(path);
-    }
-    return base / name;
-}
+/// A window dragged or resized by hand sends a stream of events; it is written once it has rested this long.
+constexpr Millis kWindowRestMs = 500;
 
 std::filesystem::path platformDocuments()
 {
@@ -53,8 +47,7 @@ std::unique_ptr<WallClock> chooseWallClock(EngineConfig& config)
 } // namespace
 
 Engine::Engine(EngineConfig config)
-    : m_headless(config.headless),
-      m_resourceDir(config.resourceDir.empty() ? besideExecutable("resources") : config.resourceDir),
+    : m_headless(config.headless), m_resourceDir(platform::resourceDirectory(config.resourceDir.string())),
       m_documentsDir(config.documentsDir.empty() ? platformDocuments() : config.documentsDir),
       m_wallClock(chooseWallClock(config)), m_fakeWallClock(dynamic_cast<FakeWallClock*>(m_wallClock.get())),
       m_random(config.seed)
@@ -74,11 +67,22 @@ Engine::Engine(EngineConfig config)
     m_timers = std::make_unique<Timers>(m_clock);
     m_transitions = std::make_unique<Transitions>(m_clock);
     m_files = std::make_unique<platform::Files>(m_documentsDir, m_resourceDir, m_log);
-    m_video = std::make_unique<Video>(
-        VideoConfig{
-            .headless = m_headless, .width = config.width, .height = config.height, .renderer = config.renderer},
-        m_log);
+    const bool remember = config.rememberWindow && !m_headless && !m_documentsDir.empty();
+    if (remember) {
+        m_windowFile = m_documentsDir / "window.json";
+        m_rememberedWindow = readWindowPlacement(m_windowFile, m_wallClock->now(), m_log);
+    }
+    m_video = std::make_unique<Video>(VideoConfig{.headless = m_headless,
+                                                  .width = config.width,
+                                                  .height = config.height,
+                                                  .renderer = config.renderer,
+                                                  .placement = m_rememberedWindow},
+                                      m_log);
     m_headless = m_video->isHeadless(); // no window could be opened: carry on as headless
+    if (m_headless)
+        m_windowFile.clear();
+    else
+        m_video->setIcon(m_resourceDir / "images" / "icon.png");
     m_mixer = m_headless ? audio::makeSilentMixer(m_clock, m_log) : audio::makeSdlMixer(m_clock, m_log);
     m_physics = std::make_unique<physics::World>(m_log);
     if (m_headless)
@@ -92,9 +96,25 @@ Engine::Engine(EngineConfig config)
         notifier = platform::makeDesktopNotifier(m_log);
     m_notifications = std::make_unique<platform::Notifications>(m_documentsDir / "notifications.json", *m_wallClock,
                                                                 m_log, std::move(notifier));
+    // The desktop shows the wait's notifications when the game is closed, where it can and the clock is real.
+    if (!m_headless && !m_fakeWallClock && !m_documentsDir.empty()) {
+        std::string why;
+        auto schedule = platform::makeDesktopSchedule(m_log, m_documentsDir, m_resourceDir, why);
+        if (schedule)
+            m_runningMark = std::make_unique<platform::RunningMark>(m_documentsDir);
+        m_notifications->setDesktopSchedule(std::move(schedule), why);
+    }
+    m_speech = std::make_unique<platform::Speech>(m_headless ? nullptr : platform::makeSpeechRunner(m_log));
     m_display = std::make_unique<Display>(*m_video, m_log, m_resourceDir);
     m_input = std::make_unique<Input>(*m_display, m_clock);
     m_alerts = std::make_unique<Alerts>(*m_display, *m_input);
+    m_alerts->setShownListener(
+        [this](const std::string& title, const std::string& message, const std::vector<std::string>& buttons) {
+            std::string words = title + ". " + message;
+            for (const auto& button : buttons)
+                words += " " + button;
+            m_speech->speak(words);
+        });
     m_focusRing = std::make_unique<FocusRing>(*m_display, *m_input, *m_alerts);
     m_input->setControlFallback([this](Control control, bool down) { return m_focusRing->control(control, down); });
     m_gamepads = std::make_unique<Gamepads>(*m_input, m_log);
@@ -105,6 +125,7 @@ Engine::~Engine()
 {
     // Callbacks may refer to anything; drop them before the services they use.
     m_frameListeners.clear();
+    rememberWindow();
     m_timers->cancelAll();
     m_transitions->cancelAll();
     m_gamepads.reset();
@@ -173,6 +194,9 @@ void Engine::runFrame(Millis length)
     m_physics->step(length); // contacts are delivered after the step, inside this call
     m_mixer->update();
     m_notifications->update();
+    m_speech->update();
+    if (m_windowMovedAt && m_clock.now() - *m_windowMovedAt >= kWindowRestMs)
+        rememberWindow();
     const Millis now = m_clock.now();
     m_display->stage().advanceAnimations(length);
     runEnterFrame(now);
@@ -254,6 +278,18 @@ void Engine::handleKey(int key, bool down, bool repeat)
     }
 }
 
+void Engine::rememberWindow()
+{
+    m_windowMovedAt.reset();
+    if (m_windowFile.empty())
+        return;
+    const auto placement = m_video->placement();
+    if (!placement || placement == m_rememberedWindow)
+        return;
+    if (writeWindowPlacement(m_windowFile, *placement, m_log))
+        m_rememberedWindow = placement;
+}
+
 void Engine::windowResized()
 {
     if (!m_video->refreshSize())
@@ -319,6 +355,10 @@ void Engine::pollEvents()
             m_quit = true;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                m_video->noteWindowMoved();
+                m_windowMovedAt = m_clock.now();
+            }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 windowResized();
             else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)

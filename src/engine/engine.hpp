@@ -32,6 +32,8 @@ namespace platform {
 class Files;
 class Notifications;
 class Platform;
+class RunningMark;
+class Speech;
 } // namespace platform
 
 /// 60 frames a second; the headless frame clock moves by exactly this much per frame.
@@ -50,6 +52,9 @@ struct EngineConfig
     /// so the autoplay bot can move it).
     std::unique_ptr<WallClock> wallClock{};
     std::uint64_t seed = 1;
+    /// Windowed: open where the player left the window last time and remember where it goes
+    /// (window.json in the documents directory). Off when the size is given for the run.
+    bool rememberWindow = false;
 };
 
 /// When the frame loop stops by itself.
@@ -99,6 +104,8 @@ class Engine
     platform::Platform& platform() { return *m_platform; }
     /// Local notifications and the badge, kept in notifications.json in the documents directory.
     platform::Notifications& notifications() { return *m_notifications; }
+    /// Self-voicing: typed lines and alerts spoken through the desktop's speech service, when turned on.
+    platform::Speech& speech() { return *m_speech; }
     Random& random() { return m_random; }
 
     bool isHeadless() const { return m_headless; }
@@ -150,8 +157,13 @@ class Engine
     const std::filesystem::path& resourceDir() const { return m_resourceDir; }
     const std::filesystem::path& documentsDir() const { return m_documentsDir; }
 
+    /// Where the remembered window is kept; empty when it is not remembered this run.
+    const std::filesystem::path& windowFile() const { return m_windowFile; }
+
   private:
     void pollEvents();
+    /// Writes window.json when the window's placement differs from the one last written.
+    void rememberWindow();
     void handleKey(int key, bool down, bool repeat);
     void keyEvent(const SDL_Event& event);
     void padEvent(const SDL_Event& event);
@@ -182,6 +194,8 @@ class Engine
     std::unique_ptr<physics::World> m_physics;
     std::unique_ptr<platform::Platform> m_platform;
     std::unique_ptr<platform::Notifications> m_notifications;
+    std::unique_ptr<platform::Speech> m_speech;
+    std::unique_ptr<platform::RunningMark> m_runningMark; ///< windowed: tells a notification the game runs
     std::unique_ptr<Video> m_video;
     std::unique_ptr<Display> m_display;
     std::unique_ptr<Input> m_input;
@@ -195,6 +209,9 @@ class Engine
     KeyHandler m_keyHandler;
     FocusHandler m_focusHandler;
     ResizeHandler m_resizeHandler;
+    std::filesystem::path m_windowFile;
+    std::optional<WindowPlacement> m_rememberedWindow;
+    std::optional<Millis> m_windowMovedAt; ///< a move or resize not yet written
     std::uint64_t m_lastTicks = 0;
     bool m_sdlStarted = false;
 };

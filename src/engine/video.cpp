@@ -7,11 +7,14 @@
 #include "engine/video.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/log.hpp"
 
@@ -56,6 +59,18 @@ bool hasGpuRenderNode()
 #endif
 }
 
+std::vector<DesktopRect> usableDisplayBounds()
+{
+    std::vector<DesktopRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0)
+            r = {};
+        displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return displays;
+}
+
 std::string chooseRenderer(const VideoConfig& config)
 {
     if (const char* env = std::getenv("VANTOREL_RENDERER"); env && *env)
@@ -88,8 +103,22 @@ Video::Video(const VideoConfig& config, Log& log) : m_log(log)
     const std::string driver = chooseRenderer(config);
     if (driver == "software")
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    DesktopRect bounds{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height};
+    bool fullscreen = false;
+    if (config.placement) {
+        const WindowPlacement fitted =
+            fitToDisplays(*config.placement, usableDisplayBounds(), config.width, config.height);
+        bounds = fitted.bounds;
+        fullscreen = fitted.fullscreen;
+    }
+    m_window = SDL_CreateWindow(config.title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_window) {
+        noteWindowMoved();
+        // Fullscreen on the display the window was placed on, with the windowed bounds kept for leaving it.
+        if (fullscreen)
+            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     if (m_window) {
         int index = -1;
         for (int i = 0; !driver.empty() && i < SDL_GetNumRenderDrivers(); ++i) {
@@ -192,6 +221,40 @@ void Video::toggleFullscreen()
         return;
     const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Video::setIcon(const std::filesystem::path& picture)
+{
+    std::error_code error;
+    if (!m_window || !std::filesystem::is_regular_file(picture, error))
+        return;
+    SurfacePtr icon{IMG_Load(picture.c_str())};
+    if (!icon) {
+        m_log.error("ENGINE: Could not read the window icon " + picture.string() + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon.get());
+}
+
+std::optional<WindowPlacement> Video::placement() const
+{
+    if (!m_window)
+        return std::nullopt;
+    WindowPlacement p;
+    p.bounds = m_windowed;
+    p.display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    p.fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return p;
+}
+
+void Video::noteWindowMoved()
+{
+    // Fullscreen, maximised and minimised bounds are the desktop's, not the player's choice of window.
+    constexpr Uint32 kNotWindowed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+    if (!m_window || (SDL_GetWindowFlags(m_window) & kNotWindowed) != 0)
+        return;
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
 }
 
 SurfacePtr Video::readPixels() const

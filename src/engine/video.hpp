@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/display/texture.hpp"
+#include "engine/windowPlacement.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,6 +26,9 @@ struct VideoConfig
     /// software rasteriser. Else an SDL render driver name ("software", "opengl", ...).
     /// The environment variable VANTOREL_RENDERER overrides it.
     std::string renderer{};
+    /// Where the player left the window last time (fitted to the displays present); none: centred at
+    /// width x height on the first display.
+    std::optional<WindowPlacement> placement{};
 };
 
 /// The window or, headless, an offscreen software surface, and the SDL renderer drawing into it.
@@ -55,6 +61,13 @@ class Video
     /// The pixel format that copies to the output fastest (the window's own).
     std::uint32_t outputFormat() const;
     void toggleFullscreen();
+    /// The window's icon from a picture; nothing when the file is missing, one line when it is unreadable.
+    void setIcon(const std::filesystem::path& picture);
+    /// The window's placement now: its windowed bounds (those before fullscreen while fullscreen), its
+    /// display and fullscreen; nothing headless.
+    std::optional<WindowPlacement> placement() const;
+    /// Takes note of the window's windowed bounds after it moved or changed size.
+    void noteWindowMoved();
     /// Reads the pixels drawn so far (the whole output) into a new ARGB surface.
     SurfacePtr readPixels() const;
 
@@ -69,6 +82,7 @@ class Video
     std::shared_ptr<RendererLife> m_life;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
+    DesktopRect m_windowed{}; ///< the last bounds seen while not fullscreen
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/speech.hpp"
 #include "progression/season.hpp"
 #include "service/gamecenter.hpp"
 #include "shell/console.hpp"
@@ -65,6 +66,27 @@ void toggleHighContrast(core::Data& data)
     accessibility::highContrast(data);
     data.saveState();
     data.saveSettings();
+}
+
+std::string selfVoicingLabel(const Json& settings)
+{
+    return core::truthy(core::field(settings, "selfVoicing")) ? "Stop Reading Aloud" : "Read Lines Aloud";
+}
+
+void toggleSelfVoicing(core::Data& data, engine::platform::Speech& speech)
+{
+    const bool on = !core::truthy(core::field(data.settings, "selfVoicing"));
+    if (!data.settings.is_object())
+        data.settings = Json::object();
+    if (on)
+        data.settings["selfVoicing"] = true;
+    else
+        data.settings.erase("selfVoicing");
+    accessibility::selfVoicing(data, speech);
+    data.saveSettings();
+    // Said aloud either way, so a player who cannot see the page hears what the tap did.
+    if (on)
+        speech.speak("Lines are read aloud.");
 }
 
 } // namespace shell::title
@@ -276,6 +298,7 @@ void Title::buildSettings()
         {"header", "Settings", 64, 0.2f, 0.2f, 0.2f, -16},
         {"deleteData", "Delete All Saved Data", 24, 0.9f, 0.45f, 0.45f, 20},
         {"highContrast", title::highContrastLabel(m_game.data.settings), 24, 0.2f, 0.2f, 0.2f, 20},
+        {"selfVoicing", title::selfVoicingLabel(m_game.data.settings), 24, 0.2f, 0.2f, 0.2f, 20},
     };
     float top = display.screenOriginY() + 48 - kTitleY;
     std::map<std::string, std::shared_ptr<engine::Text>> made;
@@ -305,6 +328,16 @@ void Title::buildSettings()
             return true;
         title::toggleHighContrast(self->m_game.data);
         label->setText(title::highContrastLabel(self->m_game.data.settings));
+        return true;
+    });
+    std::weak_ptr<engine::Text> voicing = made["selfVoicing"];
+    made["selfVoicing"]->addTapListener([weak, voicing](const engine::TapEvent&) {
+        auto self = weak.lock();
+        auto label = voicing.lock();
+        if (!self || !label || self->m_game.gfx.isPaused())
+            return true;
+        title::toggleSelfVoicing(self->m_game.data, self->m_game.engine.speech());
+        label->setText(title::selfVoicingLabel(self->m_game.data.settings));
         return true;
     });
 }

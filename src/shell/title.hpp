@@ -24,6 +24,10 @@ class TextObject;
 }
 
 // The title screen's rules, apart from its screen: where play leads and the two actions of the settings page.
+namespace engine::platform {
+class Speech;
+}
+
 namespace shell::title {
 
 using Json = nlohmann::json;
@@ -49,6 +53,10 @@ std::string highContrastLabel(const Json& settings);
 
 // Switches high contrast over, recolours the state's colour table and writes state and settings.
 void toggleHighContrast(core::Data& data);
+
+// The settings page's self-voicing line, and switching it over (the settings are written).
+std::string selfVoicingLabel(const Json& settings);
+void toggleSelfVoicing(core::Data& data, engine::platform::Speech& speech);
 
 // The greeting text's first line comes 5 s after the title opens, then one every 9 s.
 inline constexpr double kFirstGreetingMs = 5000;

@@ -8,6 +8,7 @@
 #include "core/screen.hpp"
 #include "engine/engine.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/platform/speech.hpp"
 #include "engine/platform/utf8.hpp"
 #include "story/font.hpp"
 #include "story/markup.hpp"
@@ -136,6 +137,7 @@ void TextObject::say(std::string_view scriptLine)
     remainder = std::move(wrapped.remainder);
     m_chars = engine::platform::utf8Characters(*raw_text);
     m_codes = engine::platform::utf8CodePoints(*raw_text);
+    m_game.engine.speech().speak(*raw_text); // the shown words only: the commands are taken out above
     m_pen.emplace(definition, s);
     m_position = 1;
 

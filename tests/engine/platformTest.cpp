@@ -250,3 +250,16 @@ TEST(Random, rangesAreInclusiveAndFractionsStayBelowOne)
 }
 
 } // namespace
+
+TEST_F(PlatformTest, theGameFindsItsResourcesBesideItOrWhereItWasInstalled)
+{
+    // Built: build/vantorel and build/resources. Installed: PREFIX/bin/vantorel and PREFIX/share/vantorel.
+    fs::create_directories(dir / "build" / "resources");
+    fs::create_directories(dir / "prefix" / "bin");
+    fs::create_directories(dir / "prefix" / "share" / "vantorel" / "data");
+    fs::create_directories(dir / "bare");
+    EXPECT_EQ(resourcesBeside(dir / "build"), dir / "build" / "resources");
+    EXPECT_EQ(resourcesBeside(dir / "prefix" / "bin"), dir / "prefix" / "share" / "vantorel");
+    // Neither: the place beside it, so the error names where the resources were looked for.
+    EXPECT_EQ(resourcesBeside(dir / "bare"), dir / "bare" / "resources");
+}

@@ -1,8 +1,11 @@
 #include "screenFixture.hpp"
 
 #include <algorithm>
+#include <fstream>
 
+#include "../support/recordingRunner.hpp"
 #include "engine/alerts.hpp"
+#include "engine/platform/speech.hpp"
 #include "shell/title.hpp"
 #include "story/text.hpp"
 
@@ -197,6 +200,66 @@ TEST_F(TitleTest, theHighContrastLineSaysWhatATapWillDo)
     tap(line);
     EXPECT_EQ(line->text(), "Enable High Contrast Mode");
     EXPECT_FALSE(game->data.settings.contains("highContrast"));
+}
+
+TEST_F(TitleTest, readingAloudIsOffUntilTheSettingsTurnItOnThenSpeaksTheShownWordsOfLinesAndAlerts)
+{
+    using engine::platform::Command;
+    std::vector<Command> said;
+    int cut = 0;
+    game->engine.speech().setRunner(std::make_unique<testsupport::RecordingRunner>(said, &cut));
+    struct Unhook // the list goes before the game does
+    {
+        engine::platform::Speech& speech;
+        ~Unhook() { speech.setRunner(nullptr); }
+    } unhook{game->engine.speech()};
+    const auto speaking = [](std::string words) {
+        return Command{"spd-say", "--application-name", "Vantorel", "--", std::move(words)};
+    };
+    const auto settingsFile = [this] { return Json::parse(std::ifstream(documents / "settings.json")); };
+    const auto greet = [&] {
+        game->data.greetings = {"{ein}EIN: Hello,@ [sound ping]Commander^."};
+        console->title();
+        title = game->gfx.title.get();
+        skip(5100);
+    };
+    greet();
+    EXPECT_TRUE(said.empty()) << "off until the player turns it on";
+
+    tapButton("settings");
+    auto line = std::dynamic_pointer_cast<engine::Text>(onPage("selfVoicing"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), "Read Lines Aloud");
+    tap(line);
+    EXPECT_EQ(line->text(), "Stop Reading Aloud");
+    EXPECT_EQ(settingsFile()["selfVoicing"], true);
+    EXPECT_EQ(said, std::vector<Command>{speaking("Lines are read aloud.")});
+
+    // An alert: its title, message and buttons, cutting off what was being said.
+    said.clear();
+    tap(onPage("deleteData"));
+    ASSERT_TRUE(game->engine.alerts().isShown());
+    EXPECT_EQ(cut, 1);
+    EXPECT_EQ(said, (std::vector<Command>{{"spd-say", "--cancel"},
+                                          speaking("Delete All Saved Data. WHAT!? You want to delete ALL of your "
+                                                   "saved data!? I feel nervous just thinking about it! Are you "
+                                                   "sure? Yes, I'm sure! No, get me out of here!")}));
+    game->engine.alerts().press(2);
+
+    // A typed line: the words shown, without the commands and delays of the script.
+    said.clear();
+    greet();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], speaking("EIN: Hello, Commander."));
+
+    // Off again: what is being said stops, and nothing more is.
+    tapButton("settings");
+    said.clear();
+    tap(onPage("selfVoicing"));
+    EXPECT_EQ(said, (std::vector<Command>{{"spd-say", "--cancel"}}));
+    EXPECT_FALSE(settingsFile().contains("selfVoicing"));
+    greet();
+    EXPECT_EQ(said.size(), 1u);
 }
 
 TEST_F(TitleTest, theOtherButtons)

@@ -420,6 +420,14 @@ int main(int argc, char** argv)
             tasks.push_back({Task::Kind::image, rel, e, scale, "", ""});
         }
     }
+    // The desktop's icon theme wants the window icon at these sizes; its painter draws each one afresh.
+    for (const auto& e : images)
+        if (e.value("draw", "") == "appIcon")
+            for (int px : {16, 24, 32, 48, 64, 128, 256, 512}) {
+                const std::string size = std::to_string(px) + "x" + std::to_string(px);
+                tasks.push_back({Task::Kind::image, "icons/hicolor/" + size + "/apps/vantorel.png", e,
+                                 px / e["size"][0].get<float>(), "", ""});
+            }
     for (const auto& e : sounds)
         tasks.push_back({Task::Kind::sound, e["path"], e, 1, "", ""});
     for (const auto& e : music)

@@ -304,6 +304,36 @@ void title(Canvas& c, const ImageJob& job)
     }
 }
 
+// The game's face on the desktop: the title's ringed planet on the console's night blue, with the ship
+// crossing it. Drawn in a 256-unit square at any scale, down to the 16-pixel taskbar icon, so its shapes
+// stay few and bold.
+void appIcon(Canvas& c, const ImageJob&)
+{
+    const float s = c.width() / 256.f;
+    c.roundRect(8 * s, 8 * s, 240 * s, 240 * s, 48 * s, hex(0x1b2233));
+    c.roundRect(16 * s, 16 * s, 224 * s, 224 * s, 42 * s, linear(0, 16 * s, hex(0x243a66), 0, 240 * s, hex(0x0e1424)));
+    for (int i = 0; i < 14; ++i) // a few fixed stars
+        c.circle((28 + (i * 73) % 200) * s, (30 + (i * 41) % 190) * s, (i % 3 == 0 ? 3.f : 2.f) * s,
+                 rgb(1, 1, 1, 0.55f));
+    // The ring runs behind the planet and, below its middle, in front of it.
+    const float cx = 140 * s, cy = 148 * s;
+    const auto ring = [&](float x, float y) {
+        return std::fabs(sdEllipse(x, y, cx, cy + 4 * s, 100 * s, 20 * s)) - 6.5f * s;
+    };
+    c.shape(ring, {0, 0, c.width(), c.height()}, solid(hex(0xffd27a)));
+    c.circle(cx, cy, 70 * s, hex(0x1b2233));
+    c.circle(cx, cy, 64 * s, radial(cx - 22 * s, cy - 24 * s, 104 * s, hex(0x7ad0ff), hex(0x26407a)));
+    c.shape(ring, {0, cy + 4 * s, c.width(), c.height()}, solid(hex(0xffd27a)));
+    // the ship, bow to the right, clear of the planet in the upper left
+    const float sx = 28 * s, sy = 34 * s, k = 6.5f * s;
+    c.polygon({sx + 1 * k, sy + 4 * k, sx + 6 * k, sy + 1 * k, sx + 15 * k, sy + 4 * k, sx + 6 * k, sy + 7 * k},
+              hex(0x0b0f1a));
+    c.polygon(
+        {sx + 2.5f * k, sy + 4 * k, sx + 6 * k, sy + 2.2f * k, sx + 13 * k, sy + 4 * k, sx + 6 * k, sy + 5.8f * k},
+        hex(0xdfe8f5));
+    c.rect(sx, sy + 3.3f * k, 2 * k, 1.4f * k, hex(0xff9a3c));
+}
+
 void menuIcon(Canvas& c, const ImageJob& job)
 {
     // White shapes: the game tints them with the constant colours.
@@ -675,6 +705,7 @@ void registerShellPainters()
     p["lamp"] = lamp;
     p["static"] = staticSheet;
     p["title"] = title;
+    p["appIcon"] = appIcon;
     p["menuIcon"] = menuIcon;
     p["logIcon"] = logIcon;
     p["mask"] = mask;

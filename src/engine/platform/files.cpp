@@ -101,7 +101,18 @@ fs::path resourceDirectory(const std::string& override)
     if (!override.empty())
         return fs::path(override);
     std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), SDL_free);
-    return (base ? fs::path(base.get()) : fs::current_path()) / "resources";
+    return resourcesBeside(base ? fs::path(base.get()) : fs::current_path());
+}
+
+fs::path resourcesBeside(const fs::path& executableDir)
+{
+    // The build tree keeps them beside the game; an installed game (PREFIX/bin) in PREFIX/share/vantorel.
+    const fs::path built = executableDir / "resources";
+    const fs::path installed = (executableDir / ".." / "share" / "vantorel").lexically_normal();
+    std::error_code error;
+    if (!fs::is_directory(built, error) && fs::is_directory(installed / "data", error))
+        return installed;
+    return built;
 }
 
 std::vector<std::string> listFolder(const fs::path& folder)

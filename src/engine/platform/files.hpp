@@ -46,8 +46,10 @@ class Files
 
 /// The documents directory: override when not empty (created when missing), else SDL_GetPrefPath.
 std::filesystem::path documentsDirectory(const std::string& override, Log& log);
-/// The resource directory: override when not empty, else "resources" beside the executable.
+/// The resource directory: override when not empty, else the one of the running executable (resourcesBeside).
 std::filesystem::path resourceDirectory(const std::string& override);
+/// The resources of a game in that folder: resources/ beside it, or ../share/vantorel when it is installed.
+std::filesystem::path resourcesBeside(const std::filesystem::path& executableDir);
 
 /// The names in a folder, sorted (files and folders); empty when it cannot be read.
 std::vector<std::string> listFolder(const std::filesystem::path& folder);

@@ -8,6 +8,7 @@
 
 #include "engine/log.hpp"
 #include "engine/numbers.hpp"
+#include "engine/platform/desktopSchedule.hpp"
 #include "engine/platform/files.hpp"
 
 extern char** environ;
@@ -29,11 +30,12 @@ class DesktopNotifier final : public Notifier
         if (m_missing)
             return;
         std::string app = "--app-name=Vantorel";
+        std::string icon = "--icon=vantorel";
         std::string title = "Vantorel";
         std::string separator = "--";
-        std::string body = n.alert;
+        std::string body = displayableText(n.alert);
         std::string program = "notify-send";
-        char* argv[] = {program.data(), app.data(), separator.data(), title.data(), body.data(), nullptr};
+        char* argv[] = {program.data(), app.data(), icon.data(), separator.data(), title.data(), body.data(), nullptr};
         pid_t pid = 0;
         const int error = posix_spawnp(&pid, "notify-send", nullptr, nullptr, argv, environ);
         if (error == ENOENT)
@@ -74,7 +76,17 @@ Notifications::Notifications(std::filesystem::path file, const WallClock& clock,
     load();
 }
 
-Notifications::~Notifications() = default;
+Notifications::~Notifications()
+{
+    if (m_desktop)
+        m_desktop->finish(m_pending, m_clock.now());
+}
+
+void Notifications::setDesktopSchedule(std::unique_ptr<DesktopSchedule> schedule, std::string whyNot)
+{
+    m_desktop = std::move(schedule);
+    m_noDesktopWhy = m_desktop ? std::string{} : std::move(whyNot);
+}
 
 std::int64_t Notifications::schedule(Seconds at, const std::string& alert, int badge, const std::string& sound,
                                      nlohmann::json custom)
@@ -83,6 +95,10 @@ std::int64_t Notifications::schedule(Seconds at, const std::string& alert, int b
                    badge,      sound, custom.is_object() ? std::move(custom) : nlohmann::json::object()};
     m_pending.push_back(std::move(n));
     store();
+    if (!m_noDesktopWhy.empty()) {
+        m_log.info("NOTIFICATIONS: They show only while the game runs: " + m_noDesktopWhy + ".");
+        m_noDesktopWhy.clear();
+    }
     return m_pending.back().id;
 }
 
@@ -120,6 +136,13 @@ void Notifications::setBadge(int badge)
 
 void Notifications::update()
 {
+    fireDue();
+    if (m_desktop)
+        m_desktop->update(m_pending, m_clock.now());
+}
+
+void Notifications::fireDue()
+{
     const Seconds now = m_clock.now();
     if (std::none_of(m_pending.begin(), m_pending.end(), [now](const Notification& n) { return n.at <= now; }))
         return;
@@ -136,7 +159,8 @@ void Notifications::update()
             m_badge = n.badge;
     store(); // first: a listener may schedule or cancel
     for (const auto& n : due) {
-        if (m_notifier)
+        // A desktop timer shows this one by itself; the game does not show it twice.
+        if (m_notifier && !(m_desktop && m_desktop->covers(n)))
             m_notifier->show(n);
         if (m_listener)
             m_listener(n);

@@ -17,6 +17,8 @@ class Log;
 
 namespace engine::platform {
 
+class DesktopSchedule;
+
 /// A local notification: shown at a moment with text, badge and sound.
 struct Notification
 {
@@ -75,7 +77,12 @@ class Notifications
     /// The game's handler for notifications that fire while it runs.
     void setListener(std::function<void(const Notification&)> listener) { m_listener = std::move(listener); }
 
+    /// Hands the schedule to the desktop as well, so it shows while the game is closed (null: it cannot be,
+    /// and `whyNot` says why, once in the log, the first time a notification is scheduled).
+    void setDesktopSchedule(std::unique_ptr<DesktopSchedule> schedule, std::string whyNot = {});
+
   private:
+    void fireDue();
     void load();
     void store();
 
@@ -83,6 +90,8 @@ class Notifications
     const WallClock& m_clock;
     Log& m_log;
     std::unique_ptr<Notifier> m_notifier;
+    std::unique_ptr<DesktopSchedule> m_desktop;
+    std::string m_noDesktopWhy; ///< said once, then cleared
     std::function<void(const Notification&)> m_listener;
     std::vector<Notification> m_pending;
     std::int64_t m_nextId = 1;
