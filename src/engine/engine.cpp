@@ -326,6 +326,8 @@ void Engine::keyEvent(const SDL_Event& event)
 void Engine::padEvent(const SDL_Event& event)
 {
     bool down = false;
+    if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        m_focusRing->wake();
     switch (m_gamepads->handleSdlEvent(event, down)) {
     case Gamepads::Extra::menu: {
         // B and Start are Esc: the menu, the title's question, an alert's last button.

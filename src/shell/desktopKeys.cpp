@@ -1,7 +1,9 @@
 #include "shell/desktopKeys.hpp"
 
 #include "core/game.hpp"
+#include "core/sound.hpp"
 #include "core/switcher.hpp"
+#include "engine/audio/mixer.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/focusRing.hpp"
 
@@ -58,6 +60,33 @@ void litButtons(core::Game& game, std::vector<std::shared_ptr<engine::DisplayObj
     }
 }
 
+// A sound paused while the window is away: its channel and the play it was, so that only that play resumes
+// (a channel the game itself paused, or one that moved on to another sound, is left alone).
+struct HeldSound
+{
+    int channel;
+    engine::audio::PlayId play;
+};
+
+std::vector<HeldSound> holdSounds(engine::audio::Mixer& mixer)
+{
+    std::vector<HeldSound> held;
+    for (int channel = 1; channel <= core::kChannelCount; ++channel)
+        if (mixer.isPlaying(channel) && !mixer.isPaused(channel)) {
+            held.push_back({channel, mixer.playId(channel)});
+            mixer.pause(channel);
+        }
+    return held;
+}
+
+void releaseSounds(engine::audio::Mixer& mixer, std::vector<HeldSound>& held)
+{
+    for (const HeldSound& sound : held)
+        if (mixer.playId(sound.channel) == sound.play && mixer.isPaused(sound.channel))
+            mixer.resume(sound.channel);
+    held.clear();
+}
+
 } // namespace
 
 std::vector<std::shared_ptr<engine::DisplayObject>> focusCandidates(core::Game& game)
@@ -97,20 +126,26 @@ void installDesktopKeys(core::Game& game)
         }
         return false;
     });
-    game.engine.setFocusHandler([&game, pausedByFocus = false](bool focused) mutable {
+    game.engine.setFocusHandler([&game, pausedByFocus = false, held = std::vector<HeldSound>{}](bool focused) mutable {
         auto& gfx = game.gfx;
         if (!gfx.console)
             return;
         if (!focused) {
-            core::Screen* below = gfx.game ? gfx.game.screen() : gfx.minigame.screen();
+            core::Screen* below = gfx.game ? gfx.game.screen() : gfx.shop ? gfx.shop.screen() : gfx.minigame.screen();
             if (below && !gfx.menu && !game.engine.alerts().isShown()) {
                 gfx.console->menu(below);
                 pausedByFocus = static_cast<bool>(gfx.menu);
             }
-        } else if (pausedByFocus) {
-            pausedByFocus = false;
-            if (gfx.menu)
-                gfx.console->menu(nullptr); // closes it, and the screen beneath carries on
+            // Where no menu holds the game (the title, a summary, the credits, a phone), the sound holds.
+            if (!pausedByFocus && held.empty())
+                held = holdSounds(game.engine.audio());
+        } else {
+            if (pausedByFocus) {
+                pausedByFocus = false;
+                if (gfx.menu)
+                    gfx.console->menu(nullptr); // closes it, and the screen beneath carries on
+            }
+            releaseSounds(game.engine.audio(), held);
         }
     });
 }

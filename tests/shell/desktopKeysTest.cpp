@@ -5,10 +5,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "../waitingroom/screenHelpers.hpp"
 #include "app/startup.hpp"
 #include "engine/physics/world.hpp"
 #include "shell/desktopKeys.hpp"
 #include "shell/title.hpp"
+#include "story/game.hpp"
+#include "story/text.hpp"
+#include "waitingroom/minigame.hpp"
+#include "waitingroom/ruzevuDuze.hpp"
 
 namespace {
 
@@ -39,6 +44,15 @@ class DesktopKeysTest : public shelltest::ScreenFixture
             SDL_PushEvent(&ev);
         }
         advance(200);
+    }
+    void focus(Uint8 change)
+    {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.windowID = SDL_GetWindowID(engine->video().window());
+        ev.window.event = change;
+        SDL_PushEvent(&ev);
+        advance(100);
     }
 };
 
@@ -129,6 +143,76 @@ TEST_F(DesktopKeysTest, quittingKeepsTheSettingsAndTheSaveButNotAHalfPlayedScene
     std::ifstream in(save);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(saved.find("halfwayThroughTheScene"), std::string::npos); // the save stays at the scene's start
+}
+
+TEST_F(DesktopKeysTest, losingFocusHoldsARunningMinigameWhereItIsAndRegainingItCarriesOnExactly)
+{
+    core::table(state(), "episode")["time"] = engine->wallClock().now() + 3600;
+    core::table(state(), "episode")["realTime"] = engine->wallClock().now() + 3600;
+    console->minigame();
+    advance(2600);
+    ASSERT_TRUE(roomtest::injectTapOn(*engine, "xqRuzevuDuze"));
+    advance(1500); // the ball has dropped and flies
+    auto* breaker = dynamic_cast<waitingroom::ruzevuDuze::RuzevuDuze*>(game->gfx.minigame->running().get());
+    ASSERT_TRUE(breaker);
+    ASSERT_EQ(breaker->countBalls(), 1);
+    const auto& ball = breaker->balls.begin()->second;
+    const auto velocity = ball.body->linearVelocity();
+    ASSERT_NE(velocity.y, 0);
+
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(game->gfx.menu);
+    const auto at = ball.body->position();
+    const float paddle = breaker->paddle->x;
+    engine->input().injectHover({400, 200}); // the mouse over the window's television does nothing now
+    advance(3000);
+    EXPECT_FLOAT_EQ(ball.body->position().x, at.x);
+    EXPECT_FLOAT_EQ(ball.body->position().y, at.y);
+    EXPECT_FLOAT_EQ(breaker->paddle->x, paddle);
+
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(game->gfx.menu);
+    EXPECT_FLOAT_EQ(ball.body->linearVelocity().x, velocity.x);
+    EXPECT_FLOAT_EQ(ball.body->linearVelocity().y, velocity.y);
+    advance(100);
+    EXPECT_NE(ball.body->position().y, at.y);
+}
+
+TEST_F(DesktopKeysTest, losingFocusHoldsTheTypingLineInASceneAndTheMusicOnTheTitle)
+{
+    // The title: its music holds and comes back.
+    game->sound.music("swan");
+    advance(100);
+    ASSERT_TRUE(engine->audio().isPlaying(core::kMusicChannel));
+    const std::string music = playing(core::kMusicChannel);
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(game->gfx.menu);
+    EXPECT_TRUE(engine->audio().isPaused(core::kMusicChannel));
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(engine->audio().isPaused(core::kMusicChannel));
+    EXPECT_EQ(playing(core::kMusicChannel), music);
+
+    // A scene: the line stops typing at its letter and goes on from there.
+    app::installScreens(*console);
+    core::table(state(), "episode")["flag"] = "s1e1";
+    core::table(state(), "episode")["rawFlag"] = "s1e1";
+    console->scene();
+    ASSERT_TRUE(game->gfx.game);
+    auto& text = *game->gfx.game->text;
+    for (int i = 0; i < 100 && !(text.flags.saying && !text.text.empty()); ++i)
+        advance(50);
+    ASSERT_TRUE(text.flags.saying);
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(game->gfx.menu);
+    const std::size_t typed = text.text.size();
+    const int line = text.line;
+    advance(3000);
+    EXPECT_EQ(text.line, line);
+    EXPECT_EQ(text.text.size(), typed);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(game->gfx.menu);
+    advance(300);
+    EXPECT_TRUE(text.line > line || text.text.size() > typed) << "the typing goes on";
 }
 
 } // namespace

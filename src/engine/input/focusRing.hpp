@@ -38,6 +38,8 @@ class FocusRing
 
     /// The input's control fallback: moves the focus or taps. Returns true when it used the control.
     bool control(Control control, bool down);
+    /// A gamepad was used (any button): the ring may show, and an alert's first button takes the focus.
+    void wake() { m_active = true; }
     /// Once a frame before drawing: drops a focus that can no longer be tapped and places the ring.
     void update();
 
