@@ -312,6 +312,17 @@ void Title::buildSettings()
         top += label->height() + line.gapBelow;
         made[line.name] = label;
     }
+    // The keys, small, in the margin above the header.
+    auto keys = display.newText(*screen, {.text = std::string(title::kKeysLine),
+                                          .width = 480,
+                                          .font = "Vegur Bold",
+                                          .fontSize = 10,
+                                          .align = engine::Align::center});
+    keys->name = "keysLine";
+    keys->setFillColor(0.45f, 0.45f, 0.45f);
+    keys->anchorY = 0;
+    keys->x = 0;
+    keys->y = display.screenOriginY() + 8 - kTitleY;
 
     std::weak_ptr<Title> weak = std::static_pointer_cast<Title>(shared_from_this());
     made["deleteData"]->addTapListener([weak](const engine::TapEvent&) {

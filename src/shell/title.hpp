@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,12 @@ void toggleHighContrast(core::Data& data);
 // The settings page's self-voicing line, and switching it over (the settings are written).
 std::string selfVoicingLabel(const Json& settings);
 void toggleSelfVoicing(core::Data& data, engine::platform::Speech& speech);
+
+// The keys, as the settings page lists them above its header.
+inline constexpr std::string_view kKeysLine =
+    "Space or Enter: next line  \u00b7  1\u20135: console buttons  \u00b7  Esc: menu  \u00b7  F11: fullscreen  \u00b7  "
+    "Ctrl+Q: quit\nArrows or a gamepad: move the focus, A taps, B or Start the menu  \u00b7  Backspace or Back: "
+    "eject a game";
 
 // The greeting text's first line comes 5 s after the title opens, then one every 9 s.
 inline constexpr double kFirstGreetingMs = 5000;

@@ -294,4 +294,31 @@ TEST_F(TitleScreenshotTest, thePictureAtFiveSecondsAndTheSettingsPage)
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
+// The keys line of the settings page, at 4:3, 16:9 and 21:9: on screen, whole, and clear of the header.
+class KeysLineTest : public TitleTest, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+  protected:
+    KeysLineTest() : TitleTest(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(KeysLineTest, theSettingsPageListsTheKeysAboveItsHeader)
+{
+    tapButton("settings");
+    advance(500);
+    auto keys = onPage("keysLine");
+    auto header = onPage("header");
+    ASSERT_TRUE(keys && header);
+    const engine::Bounds box = keys->contentBounds();
+    const engine::Bounds visible = engine->display().metrics().visibleBounds();
+    EXPECT_GE(box.xMin, visible.xMin);
+    EXPECT_LE(box.xMax, visible.xMax);
+    EXPECT_GE(box.yMin, visible.yMin);
+    EXPECT_LT(box.yMax, header->contentBounds().yMin + 12); // the header's own line space begins above its letters
+    EXPECT_NE(static_cast<engine::Text&>(*keys).text().find("Ctrl+Q"), std::string::npos);
+    screenshot("title-settings-keys-" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, KeysLineTest,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}));
+
 } // namespace
