@@ -121,7 +121,12 @@ bool FocusRing::control(Control control, bool down)
     if (down) {
         if (m_pressedAt || m_pressedTextArea)
             return true;
+        // Only a focus the player has seen is pressed: Enter on an alert that just came up shows where
+        // the focus is first, and never answers it unseen.
+        const bool seen = ringShown();
         update();
+        if (!seen && m_alerts.isShown())
+            return true;
         if (auto focus = focused()) {
             m_pressedAt = focus->contentBounds().centre();
             m_input.injectTouch(Phase::began, *m_pressedAt, kRingTouch);
