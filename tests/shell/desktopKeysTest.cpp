@@ -80,15 +80,21 @@ TEST_F(DesktopKeysTest, theArrowsAndEnterAnswerAnAlertButTheFirstEnterOnlyShowsT
     press(SDLK_ESCAPE);
     ASSERT_TRUE(engine->alerts().isShown());
     EXPECT_FALSE(engine->focusRing().ringShown());
-    press(SDLK_RETURN); // the focus shows on "Quit"; nothing is pressed unseen
+    press(SDLK_RETURN); // the focus shows on "Keep Playing"; nothing is pressed unseen
     ASSERT_TRUE(engine->alerts().isShown());
+    EXPECT_EQ(engine->focusRing().focused(), engine->alerts().buttonObjects().back());
+    press(SDLK_LEFT);
     EXPECT_EQ(engine->focusRing().focused(), engine->alerts().buttonObjects().front());
     press(SDLK_RIGHT);
-    EXPECT_EQ(engine->focusRing().focused(), engine->alerts().buttonObjects().back());
     press(SDLK_RETURN); // "Keep Playing"
     EXPECT_FALSE(engine->alerts().isShown());
     EXPECT_FALSE(engine->quitRequested());
     EXPECT_TRUE(game->gfx.title);
+
+    press(SDLK_ESCAPE);
+    press(SDLK_LEFT);
+    press(SDLK_RETURN); // "Quit"
+    EXPECT_TRUE(engine->quitRequested());
 }
 
 TEST_F(DesktopKeysTest, ctrlQQuitsFromTheWaitingRoom)
