@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
@@ -52,6 +56,12 @@ Engine::Engine(EngineConfig config)
       m_wallClock(chooseWallClock(config)), m_fakeWallClock(dynamic_cast<FakeWallClock*>(m_wallClock.get())),
       m_random(config.seed)
 {
+#if defined(__GLIBC__)
+    // Pictures are large buffers that come and go with the screens. glibc raises its mmap threshold each
+    // time one is freed, so later ones land in the heap, where freed pages stay with the process; a fixed
+    // threshold keeps every picture in its own mapping, handed back when it goes (about 9 MB less at peak).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::error_code ec;
     if (!m_documentsDir.empty()) {
         std::filesystem::create_directories(m_documentsDir, ec);

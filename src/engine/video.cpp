@@ -28,11 +28,11 @@ constexpr unsigned int kGlRenderer = 0x1F01;
 // Opens a hidden OpenGL window for a moment to ask who draws. True for Mesa's software rasterisers.
 bool openGlIsSoftware()
 {
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    const WindowPtr probe{SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)};
     if (!probe)
         return true; // no OpenGL at all: the software renderer is what SDL would fall back to anyway
     bool software = false;
-    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe.get())) {
         if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
             const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
             software = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
@@ -42,7 +42,6 @@ bool openGlIsSoftware()
     } else {
         software = true;
     }
-    SDL_DestroyWindow(probe);
     return software;
 }
 
@@ -111,13 +110,13 @@ Video::Video(const VideoConfig& config, Log& log) : m_log(log)
         bounds = fitted.bounds;
         fullscreen = fitted.fullscreen;
     }
-    m_window = SDL_CreateWindow(config.title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window.reset(SDL_CreateWindow(config.title.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (m_window) {
         noteWindowMoved();
         // Fullscreen on the display the window was placed on, with the windowed bounds kept for leaving it.
         if (fullscreen)
-            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_SetWindowFullscreen(m_window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (m_window) {
         int index = -1;
@@ -128,9 +127,9 @@ Video::Video(const VideoConfig& config, Log& log) : m_log(log)
         }
         if (!driver.empty() && index < 0)
             m_log.error("ENGINE: No renderer named \"" + driver + "\"; using SDL's choice.");
-        m_renderer = SDL_CreateRenderer(m_window, index, 0);
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), index, 0));
         if (!m_renderer && index >= 0)
-            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+            m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     }
     if (!m_renderer) {
         m_log.error(std::string("ENGINE: Could not open a window (") + SDL_GetError() + "); running without one.");
@@ -150,27 +149,22 @@ Video::~Video()
 void Video::destroy()
 {
     m_life.reset(); // first: textures still held elsewhere must not be destroyed after the renderer
-    if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
-    m_renderer = nullptr;
+    m_renderer.reset();
     if (m_window) {
-        SDL_DestroyWindow(m_window);
+        m_window.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    m_window = nullptr;
     m_surface.reset();
 }
 
 void Video::createHeadless(int width, int height)
 {
     m_life.reset();
-    if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
-    m_renderer = nullptr;
+    m_renderer.reset();
     m_surface.reset(
         SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
     if (m_surface)
-        m_renderer = SDL_CreateSoftwareRenderer(m_surface.get());
+        m_renderer.reset(SDL_CreateSoftwareRenderer(m_surface.get()));
     if (!m_renderer)
         m_log.error(std::string("ENGINE: Could not create the offscreen renderer: ") + SDL_GetError());
     m_life = std::make_shared<RendererLife>();
@@ -181,7 +175,7 @@ void Video::createHeadless(int width, int height)
 std::string Video::rendererName() const
 {
     SDL_RendererInfo info;
-    if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0)
+    if (m_renderer && SDL_GetRendererInfo(m_renderer.get(), &info) == 0)
         return info.name;
     return "none";
 }
@@ -192,7 +186,7 @@ bool Video::refreshSize()
         return false;
     int w = m_pixelWidth, h = m_pixelHeight;
     if (m_window)
-        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        SDL_GetRendererOutputSize(m_renderer.get(), &w, &h);
     const bool changed = w != m_pixelWidth || h != m_pixelHeight;
     m_pixelWidth = w;
     m_pixelHeight = h;
@@ -202,13 +196,13 @@ bool Video::refreshSize()
 void Video::present()
 {
     if (m_renderer)
-        SDL_RenderPresent(m_renderer);
+        SDL_RenderPresent(m_renderer.get());
 }
 
 std::uint32_t Video::outputFormat() const
 {
     if (m_window) {
-        const Uint32 format = SDL_GetWindowPixelFormat(m_window);
+        const Uint32 format = SDL_GetWindowPixelFormat(m_window.get());
         if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
             return format;
     }
@@ -219,8 +213,8 @@ void Video::toggleFullscreen()
 {
     if (!m_window)
         return;
-    const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Video::setIcon(const std::filesystem::path& picture)
@@ -233,7 +227,7 @@ void Video::setIcon(const std::filesystem::path& picture)
         m_log.error("ENGINE: Could not read the window icon " + picture.string() + ": " + IMG_GetError());
         return;
     }
-    SDL_SetWindowIcon(m_window, icon.get());
+    SDL_SetWindowIcon(m_window.get(), icon.get());
 }
 
 std::optional<WindowPlacement> Video::placement() const
@@ -242,8 +236,8 @@ std::optional<WindowPlacement> Video::placement() const
         return std::nullopt;
     WindowPlacement p;
     p.bounds = m_windowed;
-    p.display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
-    p.fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    p.display = std::max(0, SDL_GetWindowDisplayIndex(m_window.get()));
+    p.fullscreen = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     return p;
 }
 
@@ -251,10 +245,10 @@ void Video::noteWindowMoved()
 {
     // Fullscreen, maximised and minimised bounds are the desktop's, not the player's choice of window.
     constexpr Uint32 kNotWindowed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
-    if (!m_window || (SDL_GetWindowFlags(m_window) & kNotWindowed) != 0)
+    if (!m_window || (SDL_GetWindowFlags(m_window.get()) & kNotWindowed) != 0)
         return;
-    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
-    SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+    SDL_GetWindowPosition(m_window.get(), &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window.get(), &m_windowed.w, &m_windowed.h);
 }
 
 SurfacePtr Video::readPixels() const
@@ -264,8 +258,8 @@ SurfacePtr Video::readPixels() const
     SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, m_pixelWidth, m_pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888)};
     if (!out)
         return nullptr;
-    SDL_SetRenderTarget(m_renderer, nullptr);
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0)
+    SDL_SetRenderTarget(m_renderer.get(), nullptr);
+    if (SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0)
         return nullptr;
     return out;
 }

@@ -42,8 +42,8 @@ class Video
     Video& operator=(const Video&) = delete;
 
     bool isHeadless() const { return m_window == nullptr; }
-    SDL_Renderer* renderer() const { return m_renderer; }
-    SDL_Window* window() const { return m_window; }
+    SDL_Renderer* renderer() const { return m_renderer.get(); }
+    SDL_Window* window() const { return m_window.get(); }
     /// Expires when the renderer goes; textures that may outlive it hold it (see guardedTexture).
     std::weak_ptr<const void> rendererLife() const { return m_life; }
     /// The same token with the textures destroyed since the last composed frame.
@@ -76,9 +76,11 @@ class Video
     void destroy();
 
     Log& m_log;
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
+    // Members go in reverse order, as in destroy(): the life token first (textures still held elsewhere
+    // must not be destroyed after the renderer), then the renderer, then what it draws into.
+    WindowPtr m_window;
     SurfacePtr m_surface; ///< headless target
+    RendererPtr m_renderer;
     std::shared_ptr<RendererLife> m_life;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;

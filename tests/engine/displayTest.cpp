@@ -89,8 +89,12 @@ TEST(DisplayObject, orderRemovalAndOwnership)
     g2->insert(c);
     EXPECT_EQ(g1->numChildren(), 0u);
     EXPECT_EQ(c->parent(), g2.get());
-    g2->insert(g2); // a group cannot hold itself
-    EXPECT_EQ(g2->numChildren(), 1u);
+    // A group cannot hold itself or an ancestor: debug builds stop, release builds leave the tree.
+    auto inner = s.display().newGroup(*g2);
+    EXPECT_DEBUG_DEATH(g2->insert(g2), "programmer error");
+    EXPECT_DEBUG_DEATH(inner->insert(g2), "programmer error");
+    EXPECT_EQ(g2->numChildren(), 2u);
+    EXPECT_EQ(g2->parent(), &stage);
 }
 
 TEST(Display, containersClipTheirChildren)
@@ -165,14 +169,21 @@ TEST(Display, missingOrCorruptFilesGiveEmptyObjectsAndOneLine)
     sprite->play();
     auto mask = s.display().newMask("images/none.png");
     auto text = s.display().newText(s.stage(), {.text = "hello", .font = "No Such Font", .fontSize = 12});
+    // A picture whose header is whole but whose data is cut short fails when it is first drawn.
+    s.writeImage("images/cut.png", 40, 40, [](int x, int) { return 0xff000000u | Uint32(x * 6); });
+    std::filesystem::resize_file(s.dir.path / "resources/images/cut.png", 60);
+    auto cut = s.display().newImage(s.stage(), "images/cut.png");
+    EXPECT_EQ(s.lines.size(), 3u);
     s.engine->advance(200);
     s.grab();
+    s.grab(); // said once
     EXPECT_EQ(missing->width, 20);
     EXPECT_EQ(corrupt->width, 0);
     EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(text->width(), 0);
     EXPECT_EQ(s.at(256, 192), 0u);
-    ASSERT_EQ(s.lines.size(), 4u);
+    EXPECT_FALSE(cut->texture()->isValid());
+    ASSERT_EQ(s.lines.size(), 5u);
     for (const auto& line : s.lines)
         EXPECT_EQ(line.rfind("ENGINE: ", 0), 0u) << line;
 }
@@ -185,6 +196,7 @@ TEST(Display, unusedTexturesCanBeReleased)
     s.writeImage("images/b.png", 4, 4, [](int, int) { return kBrown; });
     auto a = s.display().newImage(s.stage(), "images/a.png");
     auto b = s.display().newImage(s.stage(), "images/b.png");
+    s.grab(); // pictures are decoded when first drawn
     EXPECT_EQ(s.display().cachedTextureCount(), 2u);
     EXPECT_EQ(s.display().releaseUnusedTextures(), 0u);
     a->removeSelf();
@@ -203,6 +215,7 @@ TEST(Display, unusedPicturesStayDecodedWithinTheBudgetTheOldestGoFirst)
         s.writeImage(name, 16, 16, [](int, int) { return kBrown; });
     for (const char* name : {"images/a.png", "images/b.png", "images/c.png"})
         s.display().newImage(s.stage(), name);
+    s.grab();                                // pictures are decoded when first drawn
     s.display().loadTexture("images/a.png"); // used again: now the most recent
     s.stage().removeAll();
     EXPECT_EQ(s.display().releaseUnusedTextures(), 1u);
@@ -352,6 +365,19 @@ TEST(Mask, brightnessOfTheMaskBecomesOpacity)
     s.grab();
     EXPECT_EQ(s.at(80, 100), 0x00ff00u);
     EXPECT_EQ(s.at(110, 100), 0u);
+    // The masked layer is kept while nothing in it changes, and made again as soon as something does.
+    s.grab();
+    EXPECT_EQ(s.at(80, 100), 0x00ff00u);
+    child->setFillColor(0, 0, 1);
+    s.grab();
+    EXPECT_EQ(s.at(80, 100), 0x0000ffu);
+    child->x = 40; // now 90..190, in a box that stays put
+    s.grab();
+    EXPECT_EQ(s.at(80, 100), 0u);
+    EXPECT_EQ(s.at(95, 100), 0x0000ffu);
+    box->alpha = 0.5f; // the layer's opacity alone
+    s.grab();
+    EXPECT_NEAR(blue(s.at(95, 100)), 128, 2);
 }
 
 TEST(Capture, keepsWhatTheScreenShowsInsideTheBounds)

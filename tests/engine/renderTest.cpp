@@ -191,9 +191,9 @@ TEST(Render, aPictureDrawnAtAnotherSizeIsScaledOnceAndLooksTheSame)
     auto glass = h.display().newImage(h.stage(), "images/glass.png");
     glass->x = 200;
     glass->y = 150;
+    h.grab(); // decoded and scaled as it draws
     EXPECT_TRUE(opaque->texture()->isOpaque());
     EXPECT_FALSE(glass->texture()->isOpaque());
-    h.grab(); // scaled as it draws
     const SurfacePtr first = std::move(h.frame);
     for (int i = 0; i < 3; ++i)
         h.grab(); // from the copies scaled once
@@ -207,6 +207,48 @@ TEST(Render, aPictureDrawnAtAnotherSizeIsScaledOnceAndLooksTheSame)
     EXPECT_GT(red(glassy), 180);
     EXPECT_GT(green(glassy), 180);
     EXPECT_GT(blue(glassy), 180);
+}
+
+TEST(Render, aPictureIsDecodedWhenFirstDrawnAndItsFullSizeGoesOnceACopyAtItsDrawnSizeExists)
+{
+    HeadlessEngine h(1280, 720); // @2x pictures show at 0.9375 of their pixels
+    const auto paint = [](int x, int y) {
+        return 0xff000000u | Uint32((x * 3) & 255) << 16 | Uint32((y * 7) & 255) << 8 | Uint32((x + y) & 255);
+    };
+    h.writeImage("images/ramp@2x.png", 320, 160, paint);
+    auto scaled = h.display().newImage(h.stage(), "images/ramp.png");
+    scaled->x = 200;
+    scaled->y = 150;
+    engine::Texture& texture = *scaled->texture();
+    const long long full = 4ll * 320 * 160;
+    EXPECT_EQ(texture.bytes(), 0); // loaded, measured, not decoded
+    EXPECT_EQ(texture.pixelWidth(), 320);
+    h.grab(); // decoded; the size is asked for once
+    EXPECT_EQ(texture.bytes(), full);
+    const SurfacePtr first = std::move(h.frame);
+    h.grab(); // the copy at the drawn size is made and the full-size pixels go
+    EXPECT_GT(texture.bytes(), 0);
+    EXPECT_LT(texture.bytes(), full);
+    for (int i = 0; i < 3; ++i)
+        h.grab();
+    EXPECT_LT(texture.bytes(), full); // drawn from the copy alone
+    for (int y = 0; y < 720; ++y)
+        ASSERT_EQ(0, std::memcmp(static_cast<const Uint8*>(first->pixels) + y * first->pitch,
+                                 static_cast<const Uint8*>(h.frame->pixels) + y * h.frame->pitch, 1280 * 4))
+            << "row " << y;
+
+    // Drawn pixel for pixel elsewhere, it needs the full size again: decoded from the file, unchanged.
+    auto exact = h.display().newImage(h.stage(), "images/ramp.png");
+    exact->width = 160 / 0.9375f;
+    exact->height = 80 / 0.9375f;
+    exact->x = 400;
+    exact->y = 200;
+    h.grab();
+    EXPECT_GE(texture.bytes(), full);
+    const auto p = h.display().metrics().contentToPixels().apply(engine::Point{exact->x, exact->y});
+    const int x0 = static_cast<int>(std::lround(p.x)) - 160, y0 = static_cast<int>(std::lround(p.y)) - 80;
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{200, 33}, std::pair{319, 159}})
+        EXPECT_EQ(h.pixel(x0 + x, y0 + y), paint(x, y) & 0xffffffu) << x << "," << y;
 }
 
 namespace {

@@ -365,7 +365,8 @@ float Canvas::text(const std::string& s, const std::string& font, float size, fl
     int ox = static_cast<int>(std::lround(x * m_scale - align * conv->w));
     int oy = static_cast<int>(std::lround(y * m_scale));
     const auto* row0 = static_cast<const uint8_t*>(conv->pixels);
-    int lost = 0; // inked pixels that fall outside the canvas
+    int lost = 0, covered = 0; // inked pixels that fall outside the canvas, or under its margin
+    int margin = static_cast<int>(std::lround(textMargin * m_scale));
     for (int yy = 0; yy < conv->h; ++yy)
         for (int xx = 0; xx < conv->w; ++xx) {
             int px = ox + xx, py = oy + yy;
@@ -374,6 +375,8 @@ float Canvas::text(const std::string& s, const std::string& font, float size, fl
                 lost += p[3] > 64;
                 continue;
             }
+            if (px < margin || py < margin || px >= m_w - margin || py >= m_h - margin)
+                covered += p[3] > 64;
             float a = p[3] / 255.f;
             if (pixelMode)
                 a = a > 0.5f ? 1.f : 0.f;
@@ -383,6 +386,9 @@ float Canvas::text(const std::string& s, const std::string& font, float size, fl
     if (lost > 0 && opacity > 0)
         m_overflows.push_back("\"" + s + "\" runs past the picture's edge (" + std::to_string(lost) +
                               " inked pixels cut)");
+    else if (covered > 0 && opacity > 0)
+        m_overflows.push_back("\"" + s + "\" runs under the " + std::to_string(static_cast<int>(textMargin)) +
+                              "-unit frame at the picture's edge (" + std::to_string(covered) + " inked pixels)");
     return conv->w / m_scale;
 }
 

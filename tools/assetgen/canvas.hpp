@@ -54,6 +54,9 @@ class Canvas
     float scale() const { return m_scale; }
 
     bool pixelMode = false; // hard edges, for pixel art
+    // Units along every edge that the game covers when it shows the picture (a frame's stroke drawn over it,
+    // a rounded corner): text inked there is cut as surely as text past the edge, and is told as an overflow.
+    float textMargin = 0;
     Blend blend = Blend::normal;
 
     void clear(Color c = {0, 0, 0, 0});

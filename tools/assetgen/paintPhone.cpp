@@ -557,7 +557,13 @@ void phone(Canvas& c, const ImageJob& job)
             c.roundRect(w - 62, 40, 48, 26, 13, hex(0x5ad87a));
             c.circle(w - 27, 53, 11, rgb(1, 1, 1));
         } else {
-            c.text((t.size() > 0 ? t[0] : "") + "   " + (t.size() > 1 ? t[1] : ""), kFontVegur, 13, 12, 13, ink);
+            // One line inside the rounded ends: shrunk until it keeps clear of them.
+            c.textMargin = 8;
+            std::string line = (t.size() > 0 ? t[0] : "") + "   " + (t.size() > 1 ? t[1] : "");
+            float size = 13;
+            while (size > 9 && Canvas::textWidth(line, kFontVegur, size) > w - 2 * (c.textMargin + 4))
+                size -= 0.5f;
+            c.text(line, kFontVegur, size, c.textMargin + 4, (h - Canvas::textHeight(kFontVegur, size)) / 2, ink);
         }
     }
 }

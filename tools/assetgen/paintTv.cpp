@@ -5,6 +5,7 @@
 #include "rng.hpp"
 
 #include <cmath>
+#include <vector>
 
 namespace assetgen {
 
@@ -29,6 +30,30 @@ void ptextInStrip(Canvas& c, const std::string& s, float size, float x, Color co
            (Canvas::textHeight(kFontPixel, size) > c.height() || Canvas::textWidth(s, kFontPixel, size) > c.width()))
         size -= 1;
     c.text(s, kFontPixel, size, x, std::max(0.f, (c.height() - Canvas::textHeight(kFontPixel, size)) / 2), col, align);
+}
+
+// Lines stacked down from `top`, centred on x, each at its own size, `gap` apart: shrunk together until their
+// line heights fit above `bottom`; lines that cannot fit at half their size are told as an overflow.
+void stackLines(Canvas& c, const std::vector<std::pair<std::string, float>>& lines, float x, float top, float bottom,
+                float gap, Color col)
+{
+    auto height = [&](float k) {
+        float sum = gap * (lines.size() - 1);
+        for (const auto& [s, size] : lines)
+            sum += Canvas::textHeight(kFontPixel, size * k);
+        return sum;
+    };
+    float k = 1;
+    while (k > 0.5f && height(k) > bottom - top)
+        k -= 0.02f;
+    if (height(k) > bottom - top)
+        c.reportOverflow(std::to_string(lines.size()) + " lines need " + std::to_string(static_cast<int>(height(k))) +
+                         " units, more than their " + std::to_string(static_cast<int>(bottom - top)));
+    float y = top + (bottom - top - height(k)) / 2;
+    for (const auto& [s, size] : lines) {
+        ptext(c, s, size * k, x, y, col, 0.5f);
+        y += Canvas::textHeight(kFontPixel, size * k) + gap;
+    }
 }
 
 // Seven-segment digits; index 10 is the colon.
@@ -238,9 +263,7 @@ void ruzevu(Canvas& c, const ImageJob& job)
             c.polygon({o.x + 16, o.y + 6.5f, o.x + 16 - len * 0.5f, o.y + 8, o.x + 16, o.y + 9.5f}, kWhite);
         }
     } else if (n == "logo") {
-        ptext(c, "RUZEVU", 96, w / 2, 28, kLit, 0.5f);
-        ptext(c, "DUZE", 96, w / 2, 118, kLit, 0.5f);
-        ptext(c, "THE DRIFT'S FIZZIEST COLA", 24, w / 2, 218, kLit, 0.5f);
+        stackLines(c, {{"RUZEVU", 96}, {"DUZE", 96}, {"THE DRIFT'S FIZZIEST COLA", 24}}, w / 2, 8, h - 8, 2, kLit);
     }
 }
 
@@ -397,23 +420,26 @@ void tv(Canvas& c, const ImageJob& job)
             size -= 2;
         ptext(c, "DidarudEvivaz", size, w / 2, (h - Canvas::textHeight(kFontPixel, size)) / 2, col, 0.5f);
     } else if (part == "preview") {
+        // The selection screen strokes a 2-unit frame over the preview's edge; the labels keep clear of it.
         std::string n = job.arg("name");
         c.fill(solid(kDeep));
+        c.textMargin = 4;
+        float labelY = h - c.textMargin - 2 - Canvas::textHeight(kFontPixel, 16);
         if (n == "zizizOzod") {
             Rng rng(5);
             for (int i = 0; i < 25; ++i)
                 c.rect(std::floor(rng.range(0, w)), std::floor(rng.range(0, h)), 1, 1, kMid);
             rotatedRock(c, 74, 26, 12, 0.4f, 11, kMid, kLit);
-            ptext(c, "ZIZIZ OZOD", 16, w / 2, h - 20, kLit, 0.5f);
+            ptext(c, "ZIZIZ OZOD", 16, w / 2, labelY, kLit, 0.5f);
         } else if (n == "zerUdav") {
             c.rect(0, 70, w, 30, kDark);
             c.rect(0, 70, w, 2, kLit);
-            ptext(c, "ZER UDAV", 16, w / 2, 4, kLit, 0.5f);
+            ptext(c, "ZER UDAV", 16, w / 2, labelY, kLit, 0.5f); // on the stove's front, under the pot
         } else {
             for (int i = 0; i < 5; ++i)
                 for (int j = 0; j < 2; ++j)
                     c.roundRect(6 + i * 18.f, 20 + j * 10.f, 16, 8, 2, kLit);
-            ptext(c, "RUZEVU DUZE", 16, w / 2, h - 20, kLit, 0.5f);
+            ptext(c, "RUZEVU DUZE", 16, w / 2, labelY, kLit, 0.5f);
         }
     } else if (part == "eject") {
         c.roundRect(1, 1, 30, 30, 5, kDark);

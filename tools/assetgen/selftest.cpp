@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 namespace assetgen {
 
@@ -39,6 +41,8 @@ int selfTest(const std::string& resources)
         setFontDirectory((std::filesystem::path(resources) / "fonts").string());
     registerScenePainters();
     registerPortraitPainters();
+    registerTvPainters();
+    registerPhonePainters();
     int failed = 0;
 
     // Two names whose notes fall on the same motif: the keyword painter draws one picture twice.
@@ -74,6 +78,30 @@ int selfTest(const std::string& resources)
     failed += expect(!mug.overflows().empty(), "a quote too long for its box is an overflow");
     Canvas okay = bigScreen("plantedMug", "a mug printed 'WORLD'S OKAYEST COMMANDER'");
     failed += expect(okay.overflows().empty(), "a quote that fits on two lines is not");
+    Canvas framed(100, 100, 1);
+    framed.textMargin = 4;
+    framed.text("LABEL", kFontPixel, 16, 50, 84, rgb(1, 1, 1), 0.5f);
+    failed += expect(!framed.overflows().empty(), "a label inside the picture but under its frame is an overflow");
+    // The labels the game frames or rounds: the selection screen's previews, the cola logo, the alarm.
+    bool clear = true;
+    for (const auto& [draw, part, name, w, h] :
+         std::vector<std::tuple<const char*, const char*, const char*, float, float>>{
+             {"tv", "preview", "zizizOzod", 100, 100},
+             {"tv", "preview", "zerUdav", 100, 100},
+             {"tv", "preview", "ruzevuDuze", 100, 100},
+             {"tv", "ruzevu", "logo", 700, 256},
+             {"phone", "alarmRozazidir", "", 240, 44}}) {
+        ImageJob job;
+        job.w = w;
+        job.h = h;
+        job.args = {{"part", part}, {"name", name}};
+        Canvas c(w, h, 2);
+        painters().at(draw)(c, job);
+        for (const auto& what : c.overflows())
+            std::printf("      %s %s: %s\n", part, name, what.c_str());
+        clear = clear && c.overflows().empty();
+    }
+    failed += expect(clear, "the framed labels keep clear of their frames");
     Canvas lab = bigScreen("plantedJar", "EIN's lab shelf: a jar labelled 'DUST'");
     failed += expect(lab.overflows().empty() && blast.overflows().empty(), "an apostrophe opens no quote");
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <system_error>
 
 #include "engine/display/fonts.hpp"
@@ -30,6 +32,30 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, int density)
     std::filesystem::path out = path;
     out.replace_filename(path.stem().string() + "@" + std::to_string(density) + "x" + path.extension().string());
     return out;
+}
+
+// A PNG's size from its header, without decoding it; false for anything else (decoded at once instead).
+bool pngSize(const std::filesystem::path& file, int& width, int& height)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+        return false;
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), head))
+        return false;
+    const auto be32 = [&](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
+    };
+    constexpr std::uint32_t kLargest = 16384; // beyond any texture a renderer makes
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest)
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 SurfacePtr loadPixels(const std::filesystem::path& file)
@@ -183,8 +209,17 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
     }
     float density = 1;
     const std::filesystem::path file = resolve(path, density);
-    SurfacePtr pixels = file.empty() ? nullptr : loadPixels(file);
     std::shared_ptr<Texture> texture;
+    int width = 0, height = 0;
+    if (!file.empty() && m_video.renderer() && pngSize(file, width, height)) {
+        // Decoded when first drawn (see Texture).
+        texture = std::make_shared<Texture>(m_video.renderer(), m_video.rendererLife(), file.string(), width, height,
+                                            density, m_sampling, m_log);
+        texture->lastLoaded = ++m_loads;
+        m_textures[key] = texture;
+        return texture;
+    }
+    SurfacePtr pixels = file.empty() ? nullptr : loadPixels(file);
     if (!pixels) {
         m_log.error("ENGINE: Could not load the image \"" + path + "\"; it draws nothing.");
         texture = std::make_shared<Texture>();

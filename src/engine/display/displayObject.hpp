@@ -165,7 +165,9 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     };
     void renderMasked(RenderContext& context, const Affine& toPixels, float alpha);
 
-    Group* m_parent = nullptr; ///< the owner; it clears this when it lets go
+    struct MaskCache;
+    std::shared_ptr<MaskCache> m_maskCache; ///< the last masked layer, while a mask is drawn
+    Group* m_parent = nullptr;              ///< the owner; it clears this when it lets go
     std::vector<Listener> m_listeners;
     ListenerId m_nextListener = 1;
 };

@@ -40,6 +40,11 @@ int alignOf(Align align)
 
 } // namespace
 
+void detail::TtfFontDeleter::operator()(TTF_Font* font) const
+{
+    TTF_CloseFont(font);
+}
+
 Fonts::Fonts(Log& log, std::filesystem::path resourceDir) : m_log(log), m_resourceDir(std::move(resourceDir))
 {
     if (TTF_Init() != 0)
@@ -48,9 +53,7 @@ Fonts::Fonts(Log& log, std::filesystem::path resourceDir) : m_log(log), m_resour
 
 Fonts::~Fonts()
 {
-    for (auto& [key, face] : m_faces)
-        if (face)
-            TTF_CloseFont(face);
+    m_faces.clear(); // before the library goes
     TTF_Quit();
 }
 
@@ -112,12 +115,11 @@ TTF_Font* Fonts::face(const std::string& name, int pixelSize)
         return nullptr;
     const auto key = std::make_pair(file.string(), pixelSize);
     if (const auto it = m_faces.find(key); it != m_faces.end())
-        return it->second;
-    TTF_Font* face = TTF_OpenFont(file.c_str(), pixelSize);
+        return it->second.get();
+    FontPtr face{TTF_OpenFont(file.c_str(), pixelSize)};
     if (!face)
         m_log.error("ENGINE: Could not open the font \"" + file.string() + "\": " + TTF_GetError());
-    m_faces[key] = face;
-    return face;
+    return (m_faces[key] = std::move(face)).get();
 }
 
 SurfacePtr Fonts::render(const TextOptions& options, float density)
@@ -129,20 +131,18 @@ SurfacePtr Fonts::render(const TextOptions& options, float density)
     if (!f)
         return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* raw = nullptr;
+    SurfacePtr raw;
     const bool multiLine = options.width > 0 || options.text.find('\n') != std::string::npos;
     if (multiLine) {
         TTF_SetFontWrappedAlign(f, alignOf(options.align));
         const auto wrap = static_cast<Uint32>(std::max(0L, std::lround(options.width * density)));
-        raw = TTF_RenderUTF8_Blended_Wrapped(f, options.text.c_str(), white, wrap);
+        raw.reset(TTF_RenderUTF8_Blended_Wrapped(f, options.text.c_str(), white, wrap));
     } else {
-        raw = TTF_RenderUTF8_Blended(f, options.text.c_str(), white);
+        raw.reset(TTF_RenderUTF8_Blended(f, options.text.c_str(), white));
     }
     if (!raw)
         return nullptr;
-    SurfacePtr converted{SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0)};
-    SDL_FreeSurface(raw);
-    return converted;
+    return SurfacePtr{SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
 }
 
 std::pair<float, float> Fonts::measure(const TextOptions& options)

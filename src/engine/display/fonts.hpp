@@ -17,6 +17,14 @@ namespace engine {
 class Log;
 struct TextOptions;
 
+namespace detail {
+struct TtfFontDeleter
+{
+    void operator()(TTF_Font* font) const;
+};
+} // namespace detail
+using FontPtr = std::unique_ptr<TTF_Font, detail::TtfFontDeleter>;
+
 /// The TrueType fonts by name. A name is looked up among the registered ones, then as a file under
 /// fonts/ in the resource directory ("Quicksand Bold" -> fonts/Quicksand Bold.ttf, QuicksandBold.ttf,
 /// Quicksand-Bold.ttf, .otf likewise). Open faces are kept per (file, pixel size).
@@ -53,7 +61,7 @@ class Fonts
     std::filesystem::path m_resourceDir;
     std::map<std::string, std::filesystem::path> m_registered;
     std::map<std::string, std::filesystem::path> m_resolved; ///< empty path = known missing
-    std::map<std::pair<std::string, int>, TTF_Font*> m_faces;
+    std::map<std::pair<std::string, int>, FontPtr> m_faces;  ///< null = could not be opened
     std::string m_defaultName;
     std::optional<std::filesystem::path> m_anyFont; ///< looked for once
     float m_density = 1;

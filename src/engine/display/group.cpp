@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/display/renderContext.hpp"
+#include "engine/expects.hpp"
 
 namespace engine {
 
@@ -14,12 +15,12 @@ Group::~Group()
 
 void Group::insertAt(std::size_t index, std::shared_ptr<DisplayObject> child)
 {
-    if (!child || child.get() == this)
+    // A group may not hold nothing, itself or one of its own ancestors.
+    bool cycle = false;
+    for (const Group* p = this; p && child; p = p->m_parent)
+        cycle = cycle || p == child.get();
+    if (!expects(child && !cycle))
         return;
-    // A group may not hold one of its own ancestors.
-    for (const Group* p = this; p; p = p->m_parent)
-        if (p == child.get())
-            return;
     if (child->m_parent)
         child->m_parent->remove(*child);
     child->m_parent = this;

@@ -24,6 +24,8 @@ class Group : public DisplayObject
         return child;
     }
     /// Adds a child at a position (0 = back); positions past the end put it at the front.
+    /// A null child, the group itself or one of its ancestors is a programmer error: asserts, or in
+    /// release leaves the tree as it was.
     void insertAt(std::size_t index, std::shared_ptr<DisplayObject> child);
     /// Lets go of a child; returns false when it was not one.
     bool remove(const DisplayObject& child);

@@ -127,8 +127,7 @@ void Image::draw(RenderContext& context, const Affine& toPixels, float alpha)
     const Color tint{fill.r, fill.g, fill.b, fill.a * alpha};
     const Bounds box = localBounds();
     if (!isWarp(filter.kind)) {
-        context.drawImage(*m_texture, m_texture->filtered(context.renderer(), filter), u0, v0, u1, v1, box, toPixels,
-                          tint);
+        context.drawImage(*m_texture, filter, u0, v0, u1, v1, box, toPixels, tint);
         return;
     }
     std::vector<RenderContext::Vertex> vertices;

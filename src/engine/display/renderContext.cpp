@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/display/texture.hpp"
+#include "engine/expects.hpp"
 
 namespace engine {
 
@@ -205,7 +206,7 @@ void RenderContext::drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect
 }
 
 void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
-                                const Affine& toPixels, Color tint)
+                                const Affine& toPixels, Color tint, std::shared_ptr<SDL_Texture> keep)
 {
     if (!texture || tint.a <= 0 || box.isEmpty())
         return;
@@ -216,6 +217,8 @@ void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float 
                        {{box.xMax, box.yMax}, {u1, v1}, tint},
                        {{box.xMin, box.yMax}, {u0, v1}, tint}},
                       {0, 1, 2, 0, 2, 3}, toPixels);
+        if (keep && m_record && !m_record->empty() && m_record->back().texture == texture)
+            m_record->back().owned = std::move(keep);
         return;
     }
     Placement at;
@@ -225,20 +228,22 @@ void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float 
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{edge(u0 * tw), edge(v0 * th), std::max(1, edge(u1 * tw) - edge(u0 * tw)),
                        std::max(1, edge(v1 * th) - edge(v0 * th))};
-    copy(texture, src, at, tint, false);
+    copy(texture, src, at, tint, false, std::move(keep));
 }
 
-void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0,
-                              float u1, float v1, const Bounds& box, const Affine& toPixels, Color tint)
+void RenderContext::drawImage(Texture& texture, const Filter& filter, float u0, float v0, float u1, float v1,
+                              const Bounds& box, const Affine& toPixels, Color tint)
 {
-    if (!source || tint.a <= 0 || box.isEmpty())
+    if (tint.a <= 0 || box.isEmpty() || !texture.isValid())
         return;
+    const bool plain = Texture::drawsPlain(filter);
     if (!toPixels.isAxisAligned()) {
+        const std::shared_ptr<SDL_Texture> source = texture.filtered(m_renderer, filter);
+        if (!source)
+            return;
         if (drawTurned(texture, source, u0, v0, u1, v1, box, toPixels, tint))
             return;
-        drawTexture(source.get(), u0, v0, u1, v1, box, toPixels, tint);
-        if (m_record && !m_record->empty() && m_record->back().texture == source.get())
-            m_record->back().owned = source;
+        drawTexture(source.get(), u0, v0, u1, v1, box, toPixels, tint, source);
         return;
     }
     Placement at;
@@ -248,8 +253,20 @@ void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Textur
     SDL_Rect src{edge(u0 * tw), edge(v0 * th), std::max(1, edge(u1 * tw) - edge(u0 * tw)),
                  std::max(1, edge(v1 * th) - edge(v0 * th))};
     const int w = at.x1 - at.x0, h = at.y1 - at.y0;
+    const bool resized = w != src.w || h != src.h;
+    // The plain picture's copy at this size needs the full-size pixels no more (they may be gone).
+    if (plain && resized) {
+        if (auto kept = texture.keptScaled(src, w, h)) {
+            SDL_Texture* raw = kept.get();
+            copy(raw, {0, 0, w, h}, at, tint, texture.isOpaque(), std::move(kept));
+            return;
+        }
+    }
+    const std::shared_ptr<SDL_Texture> source = texture.filtered(m_renderer, filter);
+    if (!source)
+        return;
     std::shared_ptr<SDL_Texture> drawn = source;
-    if (w != src.w || h != src.h) {
+    if (resized) {
         bool made = false;
         if (auto scaled = texture.scaled(m_renderer, source.get(), src, w, h, made)) {
             drawn = std::move(scaled);
@@ -259,8 +276,9 @@ void RenderContext::drawImage(Texture& texture, const std::shared_ptr<SDL_Textur
             applyClip();
     }
     // A wipe's copy has lost its opacity; the colour filters keep the picture's.
+    const bool opaque = texture.isOpaque() && (plain || texture.isOriginal(source.get()));
     SDL_Texture* raw = drawn.get();
-    copy(raw, src, at, tint, texture.isOpaque() && source.get() == texture.sdl(), std::move(drawn));
+    copy(raw, src, at, tint, opaque, std::move(drawn));
 }
 
 bool RenderContext::drawTurned(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0,
@@ -368,7 +386,7 @@ void RenderContext::pushClip(const Bounds& pixelBox)
 
 void RenderContext::popClip()
 {
-    if (!m_clips.empty())
+    if (expects(!m_clips.empty(), m_log, "ENGINE: A clip ended that was never begun; drawing goes on as clipped."))
         m_clips.pop_back();
     applyClip();
 }

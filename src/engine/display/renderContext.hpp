@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/display/filter.hpp"
 #include "engine/display/geometry.hpp"
 #include "engine/time.hpp"
 
@@ -63,13 +64,14 @@ class RenderContext
     int targetHeight() const { return m_height; }
 
     /// Draws part (u0..u1, v0..v1, in 0..1 of the texture) of a texture over `box` (local units).
+    /// `keep`, when given, is the texture's owner: the recorded call holds it until the frame is done.
     void drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,
-                     const Affine& toPixels, Color tint);
-    /// Draws part of an image's texture: `source` is the texture itself or one of its filtered copies.
+                     const Affine& toPixels, Color tint, std::shared_ptr<SDL_Texture> keep = {});
+    /// Draws part of an image's texture as `filter` colours it (the texture itself or a filtered copy).
     /// Drawn at a pixel size other than the texture's own, it draws a copy scaled once to that size;
     /// an opaque texture drawn without transparency is copied without blending.
-    void drawImage(Texture& texture, const std::shared_ptr<SDL_Texture>& source, float u0, float v0, float u1, float v1,
-                   const Bounds& box, const Affine& toPixels, Color tint);
+    void drawImage(Texture& texture, const Filter& filter, float u0, float v0, float u1, float v1, const Bounds& box,
+                   const Affine& toPixels, Color tint);
     /// Fills `box` with a colour that runs from `top` to `bottom`.
     void fillBox(const Bounds& box, const Affine& toPixels, Color top, Color bottom);
     /// Triangles in local units with texture coordinates 0..1; colour applies to all of them.
@@ -88,6 +90,8 @@ class RenderContext
 
     /// Clips what follows to a box (pixels), within the current clip. Pairs with popClip.
     void pushClip(const Bounds& pixelBox);
+    /// Ends the last pushClip. Without one it is a programmer error: asserts, or in release prints an
+    /// "ENGINE:" line and leaves the clip as it is.
     void popClip();
     /// The current clip in pixels (the whole target when none).
     Bounds clip() const;

@@ -16,7 +16,7 @@ struct Text::Rendered
     float density = 0;
     std::optional<Gradient> gradient;
     SurfacePtr surface;
-    TexturePtr texture;
+    std::shared_ptr<SDL_Texture> texture; ///< shared with the frames that draw it
 };
 
 namespace {
@@ -179,7 +179,8 @@ void Text::draw(RenderContext& context, const Affine& toPixels, float alpha)
     else if (m_options.align == Align::right)
         left = box.xMax - w;
     const Bounds placed{left, box.yMin, left + w, box.yMin + h};
-    context.drawTexture(r->texture.get(), 0, 0, 1, 1, placed, toPixels, {fill.r, fill.g, fill.b, fill.a * alpha});
+    context.drawTexture(r->texture.get(), 0, 0, 1, 1, placed, toPixels, {fill.r, fill.g, fill.b, fill.a * alpha},
+                        r->texture);
 }
 
 } // namespace engine

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log.hpp"
+
 namespace engine {
 
 void detail::SdlTextureDeleter::operator()(SDL_Texture* texture) const
@@ -29,6 +31,16 @@ TexturePtr guardedTexture(SDL_Texture* texture, const std::weak_ptr<const void>&
 void detail::SdlSurfaceDeleter::operator()(SDL_Surface* surface) const
 {
     SDL_FreeSurface(surface);
+}
+
+void detail::SdlRendererDeleter::operator()(SDL_Renderer* renderer) const
+{
+    SDL_DestroyRenderer(renderer);
+}
+
+void detail::SdlWindowDeleter::operator()(SDL_Window* window) const
+{
+    SDL_DestroyWindow(window);
 }
 
 namespace {
@@ -191,8 +203,8 @@ bool isColourFilter(FilterKind kind)
 
 Texture::Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, SurfacePtr pixels, float density,
                  Sampling sampling, std::string path, bool keepPixels)
-    : m_rendererLife(std::move(rendererLife)), m_density(density > 0 ? density : 1), m_sampling(sampling),
-      m_path(std::move(path))
+    : m_rendererLife(std::move(rendererLife)), m_renderer(renderer), m_density(density > 0 ? density : 1),
+      m_sampling(sampling), m_path(std::move(path))
 {
     if (!pixels)
         return;
@@ -203,6 +215,14 @@ Texture::Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife,
         m_texture = makeTexture(renderer, m_rendererLife, pixels.get(), sampling);
     if (keepPixels || !renderer)
         m_pixels = std::move(pixels);
+}
+
+Texture::Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, std::string path, int pixelWidth,
+                 int pixelHeight, float density, Sampling sampling, Log& log)
+    : m_rendererLife(std::move(rendererLife)), m_renderer(renderer), m_fromFile(renderer != nullptr), m_log(&log),
+      m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight), m_density(density > 0 ? density : 1), m_sampling(sampling),
+      m_path(std::move(path))
+{
 }
 
 Texture::~Texture() = default;
@@ -217,16 +237,65 @@ SDL_Surface* Texture::pixels()
     return m_pixels.get();
 }
 
+std::shared_ptr<SDL_Texture> Texture::original()
+{
+    if (m_texture || !m_fromFile || m_failed || m_rendererLife.expired())
+        return m_texture;
+    // Kept pixels (a filter or an outline asked for them) serve; else the file is read for this alone.
+    SurfacePtr loaded;
+    SDL_Surface* source = m_pixels.get();
+    if (!source) {
+        if (SurfacePtr raw{IMG_Load(m_path.c_str())})
+            loaded.reset(raw->format->format == SDL_PIXELFORMAT_ARGB8888
+                             ? raw.release()
+                             : SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        source = loaded.get();
+    }
+    if (source && (source->w != m_pixelWidth || source->h != m_pixelHeight))
+        source = nullptr; // the file changed under us: its header no longer matches what was measured
+    if (source) {
+        m_opaque = everyPixelOpaque(source);
+        m_texture = makeTexture(m_renderer, m_rendererLife, source, m_sampling);
+    }
+    // Needed again after it went (a zoom, a part, a filter): it stays now, until the window's size changes.
+    m_keepOriginal = m_keepOriginal || m_dropped;
+    if (!m_texture) {
+        m_failed = true;
+        if (m_log)
+            m_log->error("ENGINE: Could not decode the image \"" + m_path + "\"; it draws nothing.");
+    }
+    return m_texture;
+}
+
+bool Texture::drawsPlain(const Filter& filter)
+{
+    if (!isColourFilter(filter.kind))
+        return true;
+    // The identities need no copy.
+    return (filter.kind == FilterKind::desaturate || filter.kind == FilterKind::exposure ||
+            filter.kind == FilterKind::hue) &&
+           stepOf(filter) == 0;
+}
+
+std::shared_ptr<SDL_Texture> Texture::keptScaled(const SDL_Rect& part, int w, int h)
+{
+    const ScaledKey key{this, part.x, part.y, part.w, part.h, w, h, {}};
+    for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
+        if (it->key == key) {
+            m_scaled.splice(m_scaled.begin(), m_scaled, it);
+            return m_scaled.front().texture;
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
 {
-    if (!isColourFilter(filter.kind) || !m_texture)
-        return m_texture;
+    if (drawsPlain(filter))
+        return original();
+    if (!isValid())
+        return nullptr;
     const std::int64_t step = stepOf(filter);
-    // The identities need no copy.
-    if ((filter.kind == FilterKind::desaturate || filter.kind == FilterKind::exposure ||
-         filter.kind == FilterKind::hue) &&
-        step == 0)
-        return m_texture;
     for (auto it = m_filtered.begin(); it != m_filtered.end(); ++it) {
         if (it->kind == filter.kind && it->step == step) {
             m_filtered.splice(m_filtered.begin(), m_filtered, it);
@@ -235,10 +304,10 @@ std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Fil
     }
     SDL_Surface* source = pixels();
     if (!source)
-        return m_texture;
+        return original();
     SurfacePtr copy{SDL_DuplicateSurface(source)};
     if (!copy)
-        return m_texture;
+        return original();
     // Computed at the rounded value, so a cached copy is the same whichever frame made it.
     Filter rounded = filter;
     switch (filter.kind) {
@@ -258,7 +327,7 @@ std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Fil
     applyToPixels(copy.get(), rounded);
     TexturePtr texture = makeTexture(renderer, m_rendererLife, copy.get(), m_sampling);
     if (!texture)
-        return m_texture;
+        return original();
     m_filtered.push_front({filter.kind, step, std::move(texture)});
     if (m_filtered.size() > kFilteredCopies) {
         // Scaled copies of the copy that goes must go with it: a new texture may get its address.
@@ -278,8 +347,8 @@ std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Fil
 std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w,
                                              int h, bool& made)
 {
-    const ScaledKey key{source, part.x, part.y, part.w, part.h, w, h, {}};
-    return copyFor(renderer, key, made, [&] {
+    const ScaledKey key{keyOf(source), part.x, part.y, part.w, part.h, w, h, {}};
+    return copyFor(renderer, source, key, made, [&] {
         // A straight copy through the renderer's scaler: the same pixels a scaled draw would blend.
         return SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
     });
@@ -288,22 +357,23 @@ std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture
 std::shared_ptr<SDL_Texture> Texture::turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
                                              const SDL_Vertex (&quad)[4], int w, int h, bool& made)
 {
-    ScaledKey key{source, part.x, part.y, part.w, part.h, w, h, {}};
+    ScaledKey key{keyOf(source), part.x, part.y, part.w, part.h, w, h, {}};
     for (int i = 0; i < 4; ++i) {
         key.quad[2 * i] = static_cast<int>(std::lround(quad[i].position.x * 64));
         key.quad[2 * i + 1] = static_cast<int>(std::lround(quad[i].position.y * 64));
     }
-    return copyFor(renderer, key, made, [&] {
+    return copyFor(renderer, source, key, made, [&] {
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
         return SDL_RenderGeometry(renderer, source, quad, 4, indices, 6) == 0;
     });
 }
 
 template <class Draw>
-std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, const ScaledKey& key, bool& made, Draw draw)
+std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, SDL_Texture* source, const ScaledKey& key,
+                                              bool& made, Draw draw)
 {
     made = false;
-    if (!renderer || !key.source || key.width <= 0 || key.height <= 0)
+    if (!renderer || !source || key.width <= 0 || key.height <= 0)
         return nullptr;
     for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
         if (it->key == key) {
@@ -333,9 +403,9 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, const Scal
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
-    SDL_SetTextureColorMod(key.source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(key.source, 255);
-    SDL_SetTextureBlendMode(key.source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     const bool drawn = draw();
     SDL_SetRenderTarget(renderer, previous);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -350,6 +420,14 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, const Scal
     while (m_scaled.size() > 1 && (m_scaled.size() > kScaledCopies || m_scaledPixels > budget)) {
         m_scaledPixels -= m_scaled.back().pixels;
         m_scaled.pop_back();
+    }
+    // The whole picture now has a copy at the size it is drawn at: the full-size pixels may go. They come
+    // back from the file if a part, a filter, a turn or another size needs them.
+    const bool whole =
+        key.x == 0 && key.y == 0 && key.w == m_pixelWidth && key.h == m_pixelHeight && key.quad == std::array<int, 8>{};
+    if (whole && m_fromFile && key.source == this && !m_keepOriginal) {
+        m_texture.reset();
+        m_dropped = true;
     }
     return m_scaled.front().texture;
 }
@@ -369,6 +447,7 @@ void Texture::dropScaledCopies()
     m_scaled.clear();
     m_asked.clear();
     m_scaledPixels = 0;
+    m_dropped = m_keepOriginal = false;
 }
 
 } // namespace engine

@@ -12,10 +12,13 @@
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Window;
 struct SDL_Rect;
 struct SDL_Vertex;
 
 namespace engine {
+
+class Log;
 
 /// How a texture is sampled when drawn larger or smaller than its pixels.
 enum class Sampling { linear, nearest };
@@ -49,15 +52,31 @@ struct SdlSurfaceDeleter
 {
     void operator()(SDL_Surface* surface) const;
 };
+struct SdlRendererDeleter
+{
+    void operator()(SDL_Renderer* renderer) const;
+};
+struct SdlWindowDeleter
+{
+    void operator()(SDL_Window* window) const;
+};
 } // namespace detail
 using TexturePtr = std::unique_ptr<SDL_Texture, detail::SdlTextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, detail::SdlSurfaceDeleter>;
+/// A renderer destroys its textures with it: reset it only after the textures' life token (see Video).
+using RendererPtr = std::unique_ptr<SDL_Renderer, detail::SdlRendererDeleter>;
+using WindowPtr = std::unique_ptr<SDL_Window, detail::SdlWindowDeleter>;
 /// A texture guarded by the renderer's life token (see SdlTextureDeleter).
 TexturePtr guardedTexture(SDL_Texture* texture, const std::weak_ptr<const void>& rendererLife);
 
 /// One picture in video memory, shared by every image, sprite and mask drawn from it.
 /// Its content size is its pixel size divided by its density (2 for an "@2x" file).
 /// An invalid texture (a file that could not be read) draws nothing and measures 0 x 0.
+///
+/// A picture from a file is decoded when it is first drawn, not when it is loaded (a headless run that
+/// never draws never decodes), and its full-size pixels go again once a copy of the whole picture at the
+/// size it is drawn at exists: they are decoded from the file again when something needs them (another
+/// size after a resize, a filter, a part of the picture).
 class Texture
 {
   public:
@@ -65,11 +84,15 @@ class Texture
     /// Takes the pixels; `density` is pixels per content unit. `path` is kept for reloading and messages.
     Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, SurfacePtr pixels, float density,
             Sampling sampling, std::string path, bool keepPixels);
+    /// A picture in a file, `pixelWidth` x `pixelHeight` as its header says, decoded when first needed.
+    /// A file that then cannot be decoded prints one line to `log` and draws nothing.
+    Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife, std::string path, int pixelWidth,
+            int pixelHeight, float density, Sampling sampling, Log& log);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    bool isValid() const { return m_texture != nullptr; }
+    bool isValid() const { return m_texture != nullptr || (m_fromFile && !m_failed); }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
     float contentWidth() const { return m_pixelWidth / m_density; }
@@ -79,7 +102,15 @@ class Texture
     const std::string& path() const { return m_path; }
 
     // Engine use.
-    SDL_Texture* sdl() const { return m_texture.get(); }
+    /// The full-size picture, decoded from the file when it is not in memory; null when it cannot be.
+    std::shared_ptr<SDL_Texture> original();
+    SDL_Texture* sdl() { return original().get(); }
+    /// True when `filter` draws the picture as it is (filtered() would give the original).
+    static bool drawsPlain(const Filter& filter);
+    /// True when `source` is the full-size picture itself (not a filtered copy). Decodes nothing.
+    bool isOriginal(const SDL_Texture* source) const { return source && source == m_texture.get(); }
+    /// The copy of `part` of the full-size picture kept at w x h, if one is; decodes nothing.
+    std::shared_ptr<SDL_Texture> keptScaled(const SDL_Rect& part, int w, int h);
     /// The pixels in ARGB8888, read back from the file when they were not kept; null when unreadable.
     SDL_Surface* pixels();
     /// The texture with a colour filter or wipe applied, made once per (kind, rounded parameter)
@@ -87,7 +118,7 @@ class Texture
     /// Held by the frame that draws it, so a copy dropped from the cache while the frame is recorded
     /// lives until the frame has been drawn.
     std::shared_ptr<SDL_Texture> filtered(SDL_Renderer* renderer, const Filter& filter);
-    /// The memory the texture and its copies take, in bytes.
+    /// The memory the texture and its copies take, in bytes (what is in memory now).
     long long bytes() const;
     /// When the display's cache last handed it out (its order of use). Engine use.
     std::uint64_t lastLoaded = 0;
@@ -104,7 +135,8 @@ class Texture
     /// (the quad's positions are in the copy's pixels). Made, kept and dropped like scaled copies.
     std::shared_ptr<SDL_Texture> turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
                                         const SDL_Vertex (&quad)[4], int w, int h, bool& made);
-    /// Drops the scaled copies (the window changed size: the old sizes are not drawn again).
+    /// Drops the scaled copies (the window changed size: the old sizes are not drawn again); the full-size
+    /// picture comes back from the file at the next draw if it had gone.
     void dropScaledCopies();
 
   private:
@@ -115,19 +147,25 @@ class Texture
         std::shared_ptr<SDL_Texture> texture;
     };
     std::weak_ptr<const void> m_rendererLife;
-    std::shared_ptr<SDL_Texture> m_texture;
+    SDL_Renderer* m_renderer = nullptr;     ///< used only while m_rendererLife lives
+    std::shared_ptr<SDL_Texture> m_texture; ///< the full-size picture; may go and come back when m_fromFile
     SurfacePtr m_pixels;
     std::list<FilteredCopy> m_filtered; ///< most recently used first
     struct ScaledKey
     {
-        SDL_Texture* source;
-        int x, y, w, h; ///< the part of the source
+        const void* source; ///< `this` for the full-size picture (its pixels may go), else the filtered copy
+        int x, y, w, h;     ///< the part of the source
         int width, height;
         std::array<int, 8> quad; ///< a turned copy's corners in 1/64 pixels; zeros for a scaled one
         bool operator==(const ScaledKey&) const = default;
     };
     template <class Draw>
-    std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, const ScaledKey& key, bool& made, Draw draw);
+    std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, SDL_Texture* source, const ScaledKey& key, bool& made,
+                                         Draw draw);
+    const void* keyOf(const SDL_Texture* source) const
+    {
+        return isOriginal(source) ? static_cast<const void*>(this) : source;
+    }
     struct ScaledCopy
     {
         ScaledKey key;
@@ -138,6 +176,11 @@ class Texture
     std::list<ScaledKey> m_asked;   ///< sizes asked for once and not made yet, most recent first
     long long m_scaledPixels = 0;   ///< of all the scaled copies
     bool m_opaque = false;
+    bool m_fromFile = false;     ///< the full-size picture can be decoded from m_path again
+    bool m_failed = false;       ///< decoding the file failed (said once)
+    bool m_dropped = false;      ///< the full-size picture went once a copy at its drawn size existed
+    bool m_keepOriginal = false; ///< it was needed again after that: it stays (until a resize)
+    Log* m_log = nullptr;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
     float m_density = 1;
