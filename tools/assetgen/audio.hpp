@@ -33,4 +33,13 @@ Audio voiceBlip(const std::string& set, int n);
 // A music track by score name; unknown names get a generated piece in a mood guessed from the name.
 Audio renderMusic(const std::string& name, const std::string& note);
 
+// Where a composed track's sections begin (seconds; "intro", "A", "B", "A'", ..., "outro"). Empty for the
+// arrangements of older pieces.
+struct MusicSection
+{
+    double at;
+    std::string label;
+};
+std::vector<MusicSection> musicForm(const std::string& name, const std::string& note);
+
 } // namespace assetgen

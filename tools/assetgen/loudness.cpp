@@ -413,7 +413,8 @@ std::optional<Audio> readAudio(const std::string& path, int* rate)
     return readMp3(data, rate);
 }
 
-bool spectrogram(const Audio& a, int rate, const std::string& title, const std::string& png)
+bool spectrogram(const Audio& a, int rate, const std::string& title, const std::string& png,
+                 const std::vector<std::pair<double, std::string>>& markers)
 {
     const int width = 1200, height = 320, top = 28;
     const double fLow = 30, fHigh = 16000;
@@ -428,8 +429,8 @@ bool spectrogram(const Audio& a, int rate, const std::string& title, const std::
             s += a.samples[i * a.channels + ch];
         mono[i] = s / a.channels;
     }
-    // One column per pixel: the power at each row's frequency by a Goertzel-free direct DFT of the bins it
-    // covers would be slow, so a radix-2 FFT of a Hann window centred on the column.
+    // One column per pixel: a radix-2 FFT of a Hann window centred on it; each row takes the strongest bin
+    // of the band it covers.
     std::vector<double> re(window), im(window);
     auto fft = [&]() {
         for (int i = 1, j = 0; i < window; ++i) {
@@ -496,6 +497,12 @@ bool spectrogram(const Audio& a, int rate, const std::string& title, const std::
         int x = static_cast<int>(static_cast<double>(s) * rate / n * width);
         for (int y = top; y < top + height; y += 3)
             c.set(x, y, hex(0x9aa4c0, 0.35f));
+    }
+    for (const auto& [seconds, label] : markers) {
+        int x = static_cast<int>(seconds * rate / n * width);
+        for (int y = top; y < top + height; ++y)
+            c.set(x, y, hex(0xffffff, 0.85f));
+        c.text(label, kFontBold, 14, x + 4, top + 4, hex(0xffffff));
     }
     c.text(title, kFontBold, 16, 8, 4, hex(0xe8ecf8));
     return c.save(png);

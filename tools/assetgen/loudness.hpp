@@ -14,6 +14,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace assetgen {
 
@@ -62,7 +64,9 @@ std::optional<double> mixLoudness(const std::string& path, const nlohmann::json&
 std::optional<Level> writeMastered(const std::string& dst, Audio a, double targetLufs, int rate, int mp3Quality);
 
 // A spectrogram of a file as a PNG (time across, log frequency up, 60 dB of range), with a title.
-bool spectrogram(const Audio& a, int rate, const std::string& title, const std::string& png);
+// Markers (seconds, label) are drawn as lines across it: a track's sections.
+bool spectrogram(const Audio& a, int rate, const std::string& title, const std::string& png,
+                 const std::vector<std::pair<double, std::string>>& markers = {});
 
 // The planted faults of the mix, run by --self-test; the number that failed.
 int audioSelfTest();

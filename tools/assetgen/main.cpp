@@ -62,7 +62,7 @@ struct Options
     std::string manifest, content, out, contactSheet, known, picturesSheet;
     int jobs = 0;
     bool force = false, selfTest = false, mixReport = false;
-    std::string spectrogramOf, spectrogramPng, title;
+    std::string spectrogramOf, spectrogramPng, title, score;
 };
 
 bool parseArgs(int argc, char** argv, Options& o)
@@ -95,6 +95,8 @@ bool parseArgs(int argc, char** argv, Options& o)
             o.spectrogramPng = value();
         } else if (a == "--title")
             o.title = value();
+        else if (a == "--score")
+            o.score = value();
         else {
             std::fprintf(stderr, "ASSETGEN: unknown option %s\n", a.c_str());
             return false;
@@ -106,7 +108,7 @@ bool parseArgs(int argc, char** argv, Options& o)
         std::fprintf(stderr, "usage: assetgen --manifest FILE --content DIR --out DIR [--jobs N] "
                              "[--contact-sheet FILE] [--pictures-sheet FILE] [--known-likeness FILE] [--force] | "
                              "--self-test [--out DIR] | --mix-report --out DIR [--manifest FILE] | "
-                             "--spectrogram AUDIO PNG [--title TEXT]\n");
+                             "--spectrogram AUDIO PNG [--title TEXT] [--score NAME]\n");
         return false;
     }
     return true;
@@ -280,7 +282,7 @@ int main(int argc, char** argv)
     if (!opt.spectrogramOf.empty()) {
         TTF_Init();
         setFontDirectory((fs::path(opt.out.empty() ? "resources" : opt.out) / "fonts").string());
-        int rc = writeSpectrogram(opt.spectrogramOf, opt.spectrogramPng, opt.title);
+        int rc = writeSpectrogram(opt.spectrogramOf, opt.spectrogramPng, opt.title, opt.score);
         closeFonts();
         TTF_Quit();
         return rc;
@@ -543,7 +545,7 @@ int main(int argc, char** argv)
                                    t.entry.value("args", json::object()));
                 else if (t.kind == Task::Kind::music) {
                     a = renderMusic(t.entry["score"], t.entry.value("args", json::object()).value("note", ""));
-                    quality = 5;
+                    quality = 6; // the loops are long: V6 keeps the tree's size near what it was
                 } else {
                     a = voiceBlip(t.entry["set"], t.entry["n"]);
                     rate = 22050;

@@ -83,7 +83,8 @@ int printMixReport(const std::string& resources, const std::string& sourceManife
     return 0;
 }
 
-int writeSpectrogram(const std::string& audioFile, const std::string& png, const std::string& title)
+int writeSpectrogram(const std::string& audioFile, const std::string& png, const std::string& title,
+                     const std::string& score)
 {
     int rate = kRate;
     auto a = readAudio(audioFile, &rate);
@@ -94,7 +95,13 @@ int writeSpectrogram(const std::string& audioFile, const std::string& png, const
     Level l = measure(*a, rate);
     char info[96];
     std::snprintf(info, sizeof info, "  (%.0f s, %.1f LUFS, %.1f dBTP)", l.seconds, l.lufs, l.truePeak);
-    return spectrogram(*a, rate, (title.empty() ? fs::path(audioFile).stem().string() : title) + info, png) ? 0 : 1;
+    std::vector<std::pair<double, std::string>> markers;
+    if (!score.empty())
+        for (const auto& section : musicForm(score, ""))
+            markers.emplace_back(section.at, section.label);
+    return spectrogram(*a, rate, (title.empty() ? fs::path(audioFile).stem().string() : title) + info, png, markers)
+               ? 0
+               : 1;
 }
 
 } // namespace assetgen

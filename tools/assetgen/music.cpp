@@ -2,14 +2,15 @@
 //
 // The three piano pieces of the phone's music app are our own short arrangements of public-domain
 // compositions (Beethoven's "Moonlight" sonata, first movement; Debussy's "Clair de lune"; Satie's
-// first Gymnopedie). Every other track is composed here from a few lines of score: a progression,
-// a tempo, a mood and a melody, the melody grown from a seed motif so each track has its own tune.
+// first Gymnopedie). Every other track is composed here by the composer below from a line of mood: a
+// key, a tempo and the instruments of its two sections.
 
 #include "audio.hpp"
 #include "dsp.hpp"
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <sstream>
 
@@ -218,44 +219,6 @@ Audio render(const Song& song)
     return out;
 }
 
-// Chords by name: root letter, optional #/b, then m, 7, maj7, m7, sus4, dim, add9.
-std::vector<float> chord(const std::string& name, int octave = 4)
-{
-    static const std::map<char, int> roots = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
-    int root = roots.at(name[0]);
-    size_t i = 1;
-    if (i < name.size() && name[i] == '#')
-        ++root, ++i;
-    else if (i < name.size() && name[i] == 'b')
-        --root, ++i;
-    std::string q = name.substr(i);
-    std::vector<int> iv;
-    if (q == "m")
-        iv = {0, 3, 7};
-    else if (q == "7")
-        iv = {0, 4, 7, 10};
-    else if (q == "maj7")
-        iv = {0, 4, 7, 11};
-    else if (q == "m7")
-        iv = {0, 3, 7, 10};
-    else if (q == "sus4")
-        iv = {0, 5, 7};
-    else if (q == "sus2")
-        iv = {0, 2, 7};
-    else if (q == "dim")
-        iv = {0, 3, 6};
-    else if (q == "add9")
-        iv = {0, 4, 7, 14};
-    else if (q == "m9")
-        iv = {0, 3, 7, 10, 14};
-    else
-        iv = {0, 4, 7};
-    std::vector<float> out;
-    for (int v : iv)
-        out.push_back(static_cast<float>(12 * (octave + 1) + root + v));
-    return out;
-}
-
 std::vector<std::string> words(const std::string& s)
 {
     std::istringstream in(s);
@@ -404,151 +367,333 @@ Song clairDeLune()
 }
 
 // --- Composed tracks ------------------------------------------------------------------------
+//
+// Every cue grows from one leitmotif: the Visitor's three notes, rising through the chord (1, 3, 5) on a
+// short-short-long rhythm. Phrases are two bars: a question that opens with the motif and comes to rest on
+// the dominant (a half cadence), and an answer that opens with the motif turned (inverted, moved up a step,
+// or backwards) and comes home to the tonic over V-I (an authentic cadence). Two periods make a section of
+// eight bars. Section A and section B differ in progression, register and instrumentation; a loop strings
+// sections together to 90-120 s and comes back to where it began, and a cue that ends has an intro (the
+// motif alone, slowly) and an outro (a last cadence and a held tonic). Timing and velocity are humanised by
+// a seeded random, so a track is the same on every build.
 
 struct Mood
 {
     float bpm;
-    std::vector<std::string> progression; // one chord per bar
+    int tonic;  // MIDI note of the key's tonic around the middle of the keyboard (60 = C4)
+    bool minor; // natural minor with a raised seventh on the dominant
     int beatsPerBar = 4;
-    int repeats = 2;
-    Inst lead = Inst::piano, harmony = Inst::pad;
+    Inst leadA = Inst::piano, leadB = Inst::strings, padA = Inst::pad, padB = Inst::strings;
     bool bass = true, drums = false, arp = false, chip = false;
-    float leadOctave = 5;
-    float density = 0.5f; // how many beats carry a melody note
-    bool loop = true;
+    bool ends = false;   // a cue that plays once: intro and outro, no loop
+    float seconds = 105; // the loop length aimed at (90-120 s)
 };
 
-// Grows a melody: a seed motif of chord tones and steps, repeated and varied over the progression.
-std::vector<Note> compose(const Mood& m, uint64_t seed)
+// A chord of the key by degree (0 = I), as scale degrees of its tones.
+struct Harmony
 {
-    Rng rng(seed);
-    std::vector<Note> out;
-    int bars = static_cast<int>(m.progression.size());
-    // The motif: rhythm and contour of one bar, reused on every bar with the bar's chord.
-    std::vector<std::pair<float, float>> rhythm; // beat, length
-    for (float b = 0; b < m.beatsPerBar;) {
-        float len = rng.chance(0.3f) ? 0.5f : (rng.chance(0.25f) ? 2.f : 1.f);
-        len = std::min(len, m.beatsPerBar - b);
-        if (rng.uniform() < m.density || b == 0)
-            rhythm.push_back({b, len});
-        b += len;
-    }
-    std::vector<int> contour;
-    for (size_t i = 0; i < rhythm.size(); ++i)
-        contour.push_back(rng.integer(-2, 2));
-    for (int rep = 0; rep < m.repeats; ++rep)
-        for (int bar = 0; bar < bars; ++bar) {
-            auto tones = chord(m.progression[bar], static_cast<int>(m.leadOctave));
-            int idx = rng.integer(0, static_cast<int>(tones.size()) - 1);
-            bool vary = (bar % 4 == 3) || (rep == 1 && bar % 2 == 1);
-            for (size_t i = 0; i < rhythm.size(); ++i) {
-                idx = std::clamp(idx + contour[i] + (vary ? rng.integer(-1, 1) : 0), 0,
-                                 static_cast<int>(tones.size()) + 1);
-                float note = idx < static_cast<int>(tones.size()) ? tones[idx] : tones[idx - tones.size()] + 12;
-                float beat = (rep * bars + bar) * m.beatsPerBar + rhythm[i].first;
-                out.push_back({beat, rhythm[i].second * 0.9f, note, 0.7f + 0.2f * (i == 0)});
-            }
-        }
-    return out;
-}
+    int degree;
+    bool seventh = false;
+};
 
-Song composed(const std::string& name, const Mood& m)
+// One period: four bars, one or two chords a bar, and where its melody comes to rest.
+struct Period
 {
+    std::vector<std::vector<Harmony>> bars;
+    bool endsHome; // an authentic cadence on I; otherwise a half cadence on V
+};
+
+struct Composer
+{
+    const Mood& m;
+    Rng rng;
+    std::deque<Part> parts; // a deque keeps references to its parts while more are added
+    float beat = 0;         // where the next bar starts
+    std::vector<MusicSection> form;
+    float spb;
+
+    Composer(const Mood& mood, uint64_t seed) : m(mood), rng(seed), spb(60.f / mood.bpm) {}
+
+    float pitch(int degree) const
+    {
+        static const int major[] = {0, 2, 4, 5, 7, 9, 11}, minor[] = {0, 2, 3, 5, 7, 8, 10};
+        int oct = static_cast<int>(std::floor(degree / 7.0));
+        int d = degree - oct * 7;
+        return static_cast<float>(m.tonic + oct * 12 + (m.minor ? minor[d] : major[d]));
+    }
+    // The chord's tones as pitches; in minor the dominant's third is raised (the leading tone).
+    std::vector<float> chordPitches(const Harmony& h, int octaveShift) const
+    {
+        std::vector<float> out;
+        for (int k = 0; k < (h.seventh ? 4 : 3); ++k) {
+            float p = pitch(h.degree + 2 * k) + 12.f * octaveShift;
+            if (m.minor && h.degree % 7 == 4 && k == 1)
+                p += 1;
+            out.push_back(p);
+        }
+        return out;
+    }
+    bool inChord(int degree, const Harmony& h) const
+    {
+        int d = ((degree - h.degree) % 7 + 7) % 7;
+        return d == 0 || d == 2 || d == 4 || (h.seventh && d == 6);
+    }
+    // Human hands: a little early or late, a little louder or softer.
+    Note human(float at, float len, float midi, float vel, float looseness = 1)
+    {
+        float jitter = (rng.uniform() + rng.uniform() - 1) * 0.025f / spb * looseness; // about +-12 ms
+        float v = vel * (1 + (rng.uniform() - 0.5f) * 0.2f);
+        return {std::max(0.f, at + (at > 0 ? jitter : 0)), len, midi, std::clamp(v, 0.05f, 1.f)};
+    }
+    Part& part(Inst inst, float gain, float pan)
+    {
+        for (auto& p : parts)
+            if (p.inst == inst && p.pan == pan)
+                return p;
+        parts.push_back({inst, {}, gain, pan});
+        return parts.back();
+    }
+
+    // A melody phrase of two bars over their chords. It opens with the motif in the given shape from a tone
+    // of the first chord, walks by step towards its goal and holds the goal from the second bar's middle.
+    void phrase(Part& lead, float at, const std::vector<Harmony>& bar1, const std::vector<Harmony>& bar2, int shape,
+                int goal, float vel, int register_)
+    {
+        const int b = m.beatsPerBar;
+        // The motif: 1-3-5 rising, on short-short-long; the shapes turn it.
+        std::vector<int> motif = {0, 2, 4};
+        if (shape == 1)
+            motif = {4, 2, 0}; // backwards: the fall
+        else if (shape == 2)
+            motif = {0, -2, -4}; // inverted
+        else if (shape == 3)
+            motif = {1, 3, 5}; // up a step
+        std::vector<float> rhythm = b == 3 ? std::vector<float>{0.5f, 0.5f, 2} : std::vector<float>{1, 1, 2};
+        int start = bar1.front().degree + register_ + (rng.chance(0.5f) ? 0 : 2);
+        while (start - register_ > 4)
+            start -= 7;
+        float t = at;
+        int last = start;
+        for (size_t i = 0; i < motif.size(); ++i) {
+            last = start + motif[i];
+            lead.notes.push_back(human(t, rhythm[i] * 0.92f, pitch(last), vel * (i == 0 ? 1.05f : 0.95f)));
+            t += rhythm[i];
+        }
+        // The rest of bar one and the start of bar two: steps toward the goal, the odd leap back by a third.
+        int target = goal + register_;
+        while (target - last > 4)
+            target -= 7;
+        while (last - target > 4)
+            target += 7;
+        float holdAt = at + b + (b == 3 ? 1.f : 2.f);
+        while (t < holdAt - 0.01f) {
+            float len = (rng.chance(0.35f) && t + 0.5f <= holdAt - 0.5f) ? 0.5f : 1.f;
+            len = std::min(len, holdAt - t);
+            int step = last == target ? (rng.chance(0.5f) ? 1 : -1) : (target > last ? 1 : -1);
+            if (rng.chance(0.15f))
+                step *= 2;
+            last += step;
+            const Harmony& h = t < at + b ? bar1.back() : bar2.front();
+            float v = vel * (inChord(last, h) ? 0.9f : 0.78f);
+            lead.notes.push_back(human(t, len * 0.9f, pitch(last), v));
+            t += len;
+        }
+        // The cadence note, a little louder and held.
+        lead.notes.push_back(human(holdAt, at + 2 * b - holdAt - 0.1f, pitch(target), vel * 1.05f, 0.5f));
+    }
+
+    void accompany(const Period& p, float at, bool sectionB, float energy)
+    {
+        const int b = m.beatsPerBar;
+        Part& pad = part(sectionB ? m.padB : m.padA, 0.3f, sectionB ? 0.1f : -0.05f);
+        Part& bass = part(m.chip ? Inst::chipBass : Inst::bass, 0.5f, -0.1f);
+        Part& arp = part(m.chip ? Inst::chip : (sectionB ? Inst::bell : Inst::pluck), sectionB ? 0.12f : 0.2f, 0.3f);
+        Part &kick = part(Inst::kick, 0.55f, 0), &snare = part(Inst::snare, 0.28f, 0.05f),
+             &hat = part(Inst::hat, 0.14f, -0.3f);
+        for (size_t bar = 0; bar < p.bars.size(); ++bar) {
+            float t0 = at + bar * b;
+            const auto& chords = p.bars[bar];
+            float each = static_cast<float>(b) / chords.size();
+            for (size_t c = 0; c < chords.size(); ++c) {
+                float t = t0 + c * each;
+                for (float note : chordPitches(chords[c], sectionB ? 0 : -1))
+                    pad.notes.push_back(human(t, each, note, 0.45f * energy, 0.3f));
+                if (m.bass) {
+                    float root = chordPitches(chords[c], -2)[0];
+                    if (!sectionB || each < b) { // A: root and fifth
+                        bass.notes.push_back(human(t, each / 2, root, 0.7f * energy));
+                        bass.notes.push_back(human(t + each / 2, each / 2, root + 7, 0.55f * energy));
+                    } else { // B: walking through the chord towards the next bar
+                        auto tones = chordPitches(chords[c], -2);
+                        for (int k = 0; k < b; ++k)
+                            bass.notes.push_back(human(t + k, 0.9f, tones[k % tones.size()] + (k == b - 1 ? 2 : 0),
+                                                       (k == 0 ? 0.7f : 0.5f) * energy));
+                    }
+                }
+                if (m.arp) {
+                    auto tones = chordPitches(chords[c], 0);
+                    int steps = static_cast<int>(each * 2);
+                    for (int k = 0; k < steps; ++k) {
+                        // A: up the chord; B: up and down, an octave higher on the way up.
+                        size_t i = sectionB ? static_cast<size_t>(k % (2 * tones.size() - 2)) : k % tones.size();
+                        if (i >= tones.size())
+                            i = 2 * tones.size() - 2 - i;
+                        arp.notes.push_back(
+                            human(t + k * 0.5f, 0.45f, tones[i] + (sectionB && k % 4 < 2 ? 12 : 0), 0.55f * energy));
+                    }
+                }
+            }
+            if (m.drums)
+                for (int k = 0; k < b; ++k) {
+                    if (!sectionB) { // A: a backbeat
+                        if (k % 2 == 0)
+                            kick.notes.push_back(human(t0 + k, 0.5f, 36, 0.9f * energy, 0.5f));
+                        else
+                            snare.notes.push_back(human(t0 + k, 0.3f, 38, 0.7f * energy, 0.5f));
+                    } else { // B: half time, the snare on three, a pushed kick
+                        if (k == 0 || (k == b - 1 && bar % 2 == 1))
+                            kick.notes.push_back(human(t0 + k + (k ? 0.5f : 0), 0.5f, 36, 0.9f * energy, 0.5f));
+                        if (k == 2)
+                            snare.notes.push_back(human(t0 + k, 0.3f, 38, 0.75f * energy, 0.5f));
+                    }
+                    hat.notes.push_back(human(t0 + k, 0.2f, 42, 0.6f * energy, 0.6f));
+                    hat.notes.push_back(human(t0 + k + (sectionB ? 0.5f : 0.55f), 0.2f, 42, 0.35f * energy, 0.6f));
+                }
+        }
+    }
+
+    void period(const Period& p, bool sectionB, int shapeQ, int shapeA, float energy)
+    {
+        const int b = m.beatsPerBar;
+        Part& lead = part(sectionB ? m.leadB : m.leadA, sectionB ? 0.42f : 0.5f, 0.15f);
+        int reg = sectionB ? 7 : 0; // B sings an octave up
+        // The question rests on the dominant (its 5th degree or the 2nd); the answer on the tonic or, when
+        // the period ends open, on the dominant again.
+        phrase(lead, beat, p.bars[0], p.bars[1], shapeQ, rng.chance(0.5f) ? 4 : 1, 0.75f * energy, reg);
+        phrase(lead, beat + 2 * b, p.bars[2], p.bars[3], shapeA, p.endsHome ? 0 : 4, 0.72f * energy, reg);
+        accompany(p, beat, sectionB, energy);
+        beat += 4.f * b;
+    }
+
+    void section(char name, int variant, int periods = 2)
+    {
+        // A: I-V | IV-V I (then vi-V | ii-V I); B: IV-V | vi-V I (then ii-V | IV-ii V, open, back to A).
+        const Period a1{{{{0}}, {{4}}, {{3}, {4}}, {{0}}}, true};
+        const Period a2{{{{5}}, {{4, true}}, {{1}, {4, true}}, {{0}}}, true};
+        const Period b1{{{{3}}, {{4}}, {{5}, {4}}, {{0}}}, true};
+        const Period b2{{{{1, true}}, {{4}}, {{3}, {1}}, {{4, true}}}, false};
+        form.push_back({beat * spb, std::string(1, name) + (variant ? "'" : "")});
+        float energy = name == 'B' ? 1.f : (variant ? 0.92f : 0.85f);
+        if (name == 'A') {
+            period(a1, false, variant ? 3 : 0, 2, energy);
+            if (periods > 1)
+                period(a2, false, 0, variant ? 1 : 3, energy);
+        } else {
+            period(b1, true, variant ? 1 : 0, 2, energy);
+            period(b2, true, 3, 1, energy);
+        }
+    }
+
+    // The motif alone, slowly, over a held tonic: the way in of a cue that ends.
+    void intro()
+    {
+        const int b = m.beatsPerBar;
+        form.push_back({0, "intro"});
+        Part& bell = part(Inst::bell, 0.35f, 0.2f);
+        Part& pad = part(m.padA, 0.3f, -0.05f);
+        for (float note : chordPitches({0}, -1))
+            pad.notes.push_back(human(0, 1.f * b, note, 0.4f, 0.2f));
+        float t = 0;
+        for (int d : {0, 2, 4}) {
+            bell.notes.push_back(human(t, b * 0.5f, pitch(d + 7), 0.55f));
+            t += b / 4.f;
+        }
+        beat += 1.f * b;
+    }
+
+    // The way out: IV, V, and a long tonic with the motif falling into it.
+    void outro()
+    {
+        const int b = m.beatsPerBar;
+        form.push_back({beat * spb, "outro"});
+        Part& lead = part(m.leadA, 0.5f, 0.15f);
+        Part& pad = part(m.padA, 0.3f, -0.05f);
+        Part& bass = part(m.chip ? Inst::chipBass : Inst::bass, 0.5f, -0.1f);
+        const Harmony steps[] = {{3}, {4, true}, {0}};
+        float t = beat;
+        for (int i = 0; i < 3; ++i) {
+            float len = i == 2 ? 2.f * b : b / 2.f;
+            for (float note : chordPitches(steps[i], -1))
+                pad.notes.push_back(human(t, len, note, 0.4f, 0.3f));
+            bass.notes.push_back(human(t, len, chordPitches(steps[i], -2)[0], 0.6f));
+            t += len;
+        }
+        float m0 = beat;
+        for (int d : {4, 2, 0}) {
+            lead.notes.push_back(human(m0, d == 0 ? 2.f * b : b / 2.f, pitch(d + 7), d == 0 ? 0.6f : 0.7f, 0.5f));
+            m0 += b / 2.f;
+        }
+        beat += 3.f * b;
+    }
+};
+
+Song composed(const std::string& name, const Mood& m, std::vector<MusicSection>* form = nullptr)
+{
+    Composer c(m, hashString(name));
+    float sectionSeconds = 8 * m.beatsPerBar * c.spb;
+    if (m.ends) {
+        // A cue that ends: intro, one period, outro (the season's opening pad is under half a minute).
+        c.intro();
+        c.section('A', 0, 1);
+        c.outro();
+    } else {
+        // A loop of 90-120 s: as many sections as fit, always A first and at least one B.
+        int count = std::clamp(static_cast<int>(std::lround(m.seconds / sectionSeconds)), 2, 12);
+        while (count * sectionSeconds > 120 && count > 2)
+            --count;
+        while (count * sectionSeconds < 90)
+            ++count;
+        const char* order = "ABABAB";
+        for (int i = 0; i < count; ++i)
+            c.section(order[i % 6], i >= 2 && order[i % 6] == 'A' ? 1 : (i >= 3 ? 1 : 0));
+    }
     Song s;
     s.bpm = m.bpm;
-    s.loop = m.loop;
-    int bars = static_cast<int>(m.progression.size()) * m.repeats;
-    s.beats = static_cast<float>(bars * m.beatsPerBar);
-    Part harmony{m.harmony, {}, 0.35f, 0}, bassPart{m.chip ? Inst::chipBass : Inst::bass, {}, 0.5f, -0.1f};
-    Part arp{m.chip ? Inst::chip : Inst::pluck, {}, 0.22f, 0.3f}, lead{m.lead, {}, 0.5f, 0.15f};
-    Part kick{Inst::kick, {}, 0.6f, 0}, snare{Inst::snare, {}, 0.3f, 0.05f}, hat{Inst::hat, {}, 0.15f, -0.3f};
-    for (int b = 0; b < bars; ++b) {
-        const std::string& c = m.progression[b % m.progression.size()];
-        float beat = static_cast<float>(b * m.beatsPerBar);
-        for (float note : chord(c, 3))
-            harmony.notes.push_back({beat, static_cast<float>(m.beatsPerBar), note + 12, 0.5f});
-        if (m.bass) {
-            float root = chord(c, 1)[0] + 12;
-            bassPart.notes.push_back({beat, m.beatsPerBar / 2.f, root, 0.7f});
-            bassPart.notes.push_back({beat + m.beatsPerBar / 2.f, m.beatsPerBar / 2.f, root + (b % 2 ? 7 : 0), 0.6f});
-        }
-        if (m.arp) {
-            auto tones = chord(c, 4);
-            for (int k = 0; k < m.beatsPerBar * 2; ++k)
-                arp.notes.push_back(
-                    {beat + k * 0.5f, 0.45f, tones[(k * 2 + b) % tones.size()] + (k % 4 == 3 ? 12 : 0), 0.6f});
-        }
-        if (m.drums)
-            for (int k = 0; k < m.beatsPerBar; ++k) {
-                if (k % 2 == 0)
-                    kick.notes.push_back({beat + k, 0.5f, 36, 0.9f});
-                else
-                    snare.notes.push_back({beat + k, 0.3f, 38, 0.7f});
-                hat.notes.push_back({beat + k, 0.2f, 42, 0.6f});
-                hat.notes.push_back({beat + k + 0.5f, 0.2f, 42, 0.4f});
-            }
-    }
-    if (m.lead != Inst::drone)
-        lead.notes = compose(m, hashString(name));
-    s.parts = {harmony, bassPart, arp, lead, kick, snare, hat};
+    s.loop = !m.ends;
+    s.beats = c.beat;
+    s.parts.assign(c.parts.begin(), c.parts.end());
     if (m.chip) {
         s.room = 0.3f;
         s.wet = 0.12f;
     }
+    if (form)
+        *form = c.form;
     return s;
 }
 
 Mood moodFor(const std::string& name, const std::string& note)
 {
+    using I = Inst;
+    // bpm, tonic, minor, beats a bar, lead A, lead B, pad A, pad B, bass, drums, arp, chip, ends
     static const std::map<std::string, Mood> moods = {
-        {"swan",
-         {66, {"Dmaj7", "Bm7", "Gmaj7", "A", "Dmaj7", "F#m", "Gmaj7", "Asus4"}, 4, 2, Inst::piano, Inst::strings}},
-        {"titles", {72, {"Am", "F", "C", "G", "Am", "F", "Dm", "E"}, 4, 1, Inst::bell, Inst::pad, true, false, true}},
-        {"goodbye", {70, {"C", "G", "Am", "F", "C", "G", "F", "G"}, 4, 2, Inst::piano, Inst::strings}},
-        {"padloop", {60, {"Dmaj7", "Gmaj7"}, 4, 2, Inst::drone, Inst::pad, false}},
-        {"intropad",
-         {56,
-          {"Dsus2", "Gmaj7", "Bm7", "Asus4"},
-          4,
-          1,
-          Inst::drone,
-          Inst::pad,
-          true,
-          false,
-          false,
-          false,
-          5,
-          0.5f,
-          false}},
-        {"vantorelTheme",
-         {92, {"D", "A", "Bm", "G", "D", "A", "G", "A"}, 4, 2, Inst::strings, Inst::pad, true, true, true}},
-        {"drift", {64, {"Em7", "Cmaj7", "Gmaj7", "D"}, 4, 3, Inst::bell, Inst::pad, true, false, true}},
-        {"bazaarBounce",
-         {118, {"F", "Dm", "Bb", "C", "F", "Dm", "Gm", "C"}, 4, 2, Inst::pluck, Inst::organ, true, true, true}},
-        {"danger",
-         {132, {"Em", "Em", "C", "D", "Em", "Em", "C", "B"}, 4, 2, Inst::strings, Inst::pad, true, true, true}},
-        {"heartstrings", {68, {"F", "C", "Dm", "Bb", "F", "C", "Bb", "C"}, 4, 2, Inst::piano, Inst::strings}},
-        {"nullsong", {100, {"C", "Am", "F", "G"}, 4, 3, Inst::chip, Inst::organ, true, true, true, true}},
-        {"handTheme", {60, {"Cm", "Ab", "Fm", "G", "Cm", "Ab", "Db", "G"}, 4, 2, Inst::choir, Inst::drone}},
-        {"lullaby",
-         {63,
-          {"G", "Em", "C", "D", "G", "Em", "Am", "D"},
-          3,
-          2,
-          Inst::bell,
-          Inst::pad,
-          true,
-          false,
-          false,
-          false,
-          5,
-          0.8f}},
-        {"infinite", {50, {"Cmaj7", "Fmaj7", "Cmaj7", "Bbmaj7"}, 4, 2, Inst::choir, Inst::drone}},
-        {"stress",
-         {128, {"Am", "Am", "Bb", "Am", "Am", "Am", "F", "E"}, 4, 2, Inst::chip, Inst::pad, true, true, true, true}},
-        {"scaryspace", {56, {"Cm", "Dbmaj7", "Cm", "Bdim"}, 4, 2, Inst::bell, Inst::drone}},
-        {"reef", {52, {"Dmaj7", "Bm7", "Gmaj7", "Em7"}, 4, 2, Inst::bell, Inst::drone, true, false, true}},
-        {"otherside", {76, {"Ebmaj7", "Cm7", "Abmaj7", "Bb"}, 4, 3, Inst::piano, Inst::pad, true, false, true}},
+        {"swan", {66, 62, false, 4, I::piano, I::strings, I::strings, I::pad, true}},
+        {"titles", {72, 57, true, 4, I::bell, I::piano, I::pad, I::strings, true, false, true}},
+        {"goodbye", {70, 60, false, 4, I::piano, I::strings, I::strings, I::organ, true, true}},
+        {"padloop", {60, 62, false, 4, I::bell, I::choir, I::drone, I::pad, false}},
+        {"intropad", {66, 62, false, 4, I::bell, I::bell, I::drone, I::pad, true, false, false, false, true}},
+        {"vantorelTheme", {92, 62, false, 4, I::strings, I::piano, I::pad, I::strings, true, true, true}},
+        {"drift", {64, 64, true, 4, I::bell, I::pluck, I::pad, I::drone, true, false, true}},
+        {"bazaarBounce", {118, 65, false, 4, I::pluck, I::organ, I::organ, I::pad, true, true, true}},
+        {"danger", {132, 64, true, 4, I::strings, I::organ, I::pad, I::strings, true, true, true}},
+        {"heartstrings", {68, 65, false, 4, I::piano, I::strings, I::strings, I::pad, true}},
+        {"nullsong", {100, 60, false, 4, I::chip, I::chip, I::organ, I::pad, true, true, true, true}},
+        {"handTheme", {60, 60, true, 4, I::choir, I::organ, I::drone, I::organ, true}},
+        {"lullaby", {63, 67, false, 3, I::bell, I::piano, I::pad, I::choir, true}},
+        {"infinite", {50, 60, false, 4, I::choir, I::bell, I::drone, I::strings, true}},
+        {"stress", {128, 57, true, 4, I::chip, I::strings, I::pad, I::organ, true, true, true, true}},
+        {"scaryspace", {56, 60, true, 4, I::bell, I::choir, I::drone, I::pad, true}},
+        {"reef", {52, 62, false, 4, I::bell, I::choir, I::drone, I::pad, true, false, true}},
+        {"otherside", {76, 63, false, 4, I::piano, I::pluck, I::pad, I::strings, true, false, true}},
     };
     auto it = moods.find(name);
     if (it != moods.end())
@@ -628,6 +773,14 @@ Audio renderMusic(const std::string& name, const std::string& note)
     if (name == "clairdelune")
         return render(clairDeLune());
     return render(composed(name, moodFor(name, note)));
+}
+
+std::vector<MusicSection> musicForm(const std::string& name, const std::string& note)
+{
+    std::vector<MusicSection> form;
+    if (name != "gymnopedie" && name != "moonlightsonata" && name != "clairdelune")
+        composed(name, moodFor(name, note), &form);
+    return form;
 }
 
 } // namespace assetgen

@@ -2,8 +2,10 @@
 
 #include "audio.hpp"
 #include "dsp.hpp"
+#include "soundsShip.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 
@@ -330,21 +332,6 @@ const std::map<std::string, Recipe>& recipes()
              normalize(a, 0.6f);
              return a;
          }},
-        {"knock",
-         [](const std::string&) {
-             Audio a = silence(1.6f);
-             for (int i = 0; i < 3; ++i) {
-                 tone(a, {.start = i * 0.45f, .dur = 0.25f, .f0 = 95, .f1 = 70, .amp = 0.9f, .expDecay = true});
-                 tone(a, {.start = i * 0.45f,
-                          .dur = 0.12f,
-                          .f0 = 420,
-                          .wave = Wave::triangle,
-                          .amp = 0.3f,
-                          .expDecay = true});
-             }
-             echo(a, 0.09f, 0.3f, 0.8f);
-             return a;
-         }},
         {"hum",
          [](const std::string&) {
              Audio a = silence(4.f);
@@ -423,16 +410,6 @@ const std::map<std::string, Recipe>& recipes()
              noiseBurst(a, 0, 2.2f, 0.15f, 10, hashString(n));
              bandpass(a, 220, 1.5f);
              drive(a, 2);
-             return a;
-         }},
-        {"engineCough",
-         [](const std::string& n) {
-             Audio a = silence(1.8f);
-             for (int i = 0; i < 4; ++i) {
-                 noiseBurst(a, i * 0.38f, 0.25f, 0.9f, 0.07f, hashString(n) + i);
-                 tone(a, {.start = i * 0.38f, .dur = 0.2f, .f0 = 80, .f1 = 50, .amp = 0.6f, .expDecay = true});
-             }
-             lowpass(a, 900);
              return a;
          }},
         {"engineBang", [](const std::string& n) { return explosionSound(0.9f, 90, hashString(n)); }},
@@ -1141,25 +1118,32 @@ const std::pair<const char*, const char*> kKeywords[] = {
 
 bool knownRecipe(const std::string& r)
 {
-    return recipes().count(r) > 0;
+    return recipes().count(r) > 0 || shipRecipes().count(r) > 0;
 }
 
 std::string guessRecipe(const std::string& name, const std::string& note)
 {
     if (knownRecipe(name))
         return name;
-    std::string hay = name + " " + note;
-    std::transform(hay.begin(), hay.end(), hay.begin(), [](unsigned char c) { return std::tolower(c); });
+    // Keywords match at the start of a word ("ping" is not in "gulping"); a camel-case name is words too.
+    std::string hay;
+    for (char c : name + " " + note) {
+        if (std::isupper(static_cast<unsigned char>(c)))
+            hay += ' ';
+        hay += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     for (const auto& [word, recipe] : kKeywords)
-        if (hay.find(word) != std::string::npos)
-            return recipe;
+        for (size_t at = hay.find(word); at != std::string::npos; at = hay.find(word, at + 1))
+            if (at == 0 || !std::isalpha(static_cast<unsigned char>(hay[at - 1])))
+                return recipe;
     return "blip";
 }
 
 Audio synthSound(const std::string& recipe, const std::string& name, const nlohmann::json& args)
 {
     std::string r = knownRecipe(recipe) ? recipe : guessRecipe(name, args.value("note", ""));
-    Audio a = recipes().at(r)(name);
+    auto ship = shipRecipes().find(r);
+    Audio a = ship != shipRecipes().end() ? ship->second(hashString(name)) : recipes().at(r)(name);
     if (r != "silence")
         normalize(a, 0.8f);
     return a;

@@ -1,0 +1,341 @@
+// The ship's own sounds: its hum, its engine, the fuel intake, a knock on the hull, a cough of the old
+// drive, and the Visitor's hum that comes through the hull in s1e2. Loops are rendered over two periods of
+// strictly periodic parts (whole cycles, repeated noise) and the second period kept, so every filter has
+// settled and the loop point is seamless.
+
+#include "soundsShip.hpp"
+#include "audio.hpp"
+#include "dsp.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace assetgen {
+
+using namespace dsp;
+
+namespace {
+
+float at(float t, float period)
+{
+    return t - period * std::floor(t / period);
+}
+
+// Noise that repeats every `frames` samples.
+std::vector<float> loopNoise(size_t frames, uint64_t seed)
+{
+    Rng rng(seed);
+    std::vector<float> n(frames);
+    for (float& v : n)
+        v = rng.uniform() * 2 - 1;
+    return n;
+}
+
+// A two-pole resonant low-pass (state variable), cutoff and resonance per sample.
+struct Svf
+{
+    float low = 0, band = 0;
+    float operator()(float x, float hz, float q)
+    {
+        float f = 2 * std::sin(kPi * std::min(hz, kRate / 6.f) / kRate);
+        low += f * band;
+        float high = x - low - band / q;
+        band += f * high;
+        return low;
+    }
+    float bandOut(float x, float hz, float q)
+    {
+        (*this)(x, hz, q);
+        return band;
+    }
+};
+
+// Keeps the second of two periods.
+Audio secondPeriod(const Audio& twice)
+{
+    Audio a;
+    a.channels = twice.channels;
+    size_t half = twice.frames() / 2;
+    a.samples.assign(twice.samples.begin() + static_cast<long>(half * twice.channels), twice.samples.end());
+    return a;
+}
+
+// A struck resonance: a decaying sine.
+void mode(Audio& a, float start, float hz, float amp, float decay, float phase = 0)
+{
+    size_t s0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(decay * 7 * kRate);
+    for (size_t i = 0; i < n && s0 + i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float env = std::exp(-t / decay) * std::min(1.f, t / 0.0008f);
+        a.samples[(s0 + i) * a.channels] += amp * env * std::sin(2 * kPi * hz * t + phase);
+    }
+}
+
+void burst(Audio& a, float start, float dur, float amp, float decay, uint64_t seed, float lowHz = 0)
+{
+    Rng rng(seed);
+    size_t s0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);
+    float y = 0, k = lowHz > 0 ? 1 - std::exp(-2 * kPi * lowHz / kRate) : 1;
+    for (size_t i = 0; i < n && s0 + i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        y += k * ((rng.uniform() * 2 - 1) - y);
+        a.samples[(s0 + i) * a.channels] += y * amp * std::exp(-t / decay) * std::min(1.f, t / 0.002f);
+    }
+}
+
+// The ship at rest: a low drone of the life-support plant, its filter opening and closing over half a
+// minute, with a breath of air in the ducts. Nothing in it ticks or pulses, so it sits under a whole scene.
+Audio shipHum(uint64_t seed)
+{
+    const float period = 24;
+    const size_t frames = static_cast<size_t>(period * kRate);
+    Audio a = silence(period * 2);
+    std::vector<float> air = loopNoise(frames, seed);
+    Svf drone, duct;
+    float airLow = 0;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate, p = at(t, period);
+        float v = 0;
+        // 48 Hz and its harmonics, each drifting in level on its own slow cycle (whole cycles per period).
+        for (int k = 1; k <= 9; ++k) {
+            float drift = 0.75f + 0.25f * std::sin(2 * kPi * p * (k % 3 + 1) / period + k);
+            v += std::sin(2 * kPi * 48.f * k * p + k * 0.7f) * drift / std::pow(static_cast<float>(k), 1.1f);
+        }
+        float cutoff = 130 + 330 * std::pow(0.5f + 0.5f * std::sin(2 * kPi * p / period), 2.f) +
+                       50 * std::sin(2 * kPi * p * 3 / period + 1.3f);
+        float hum = drone(v, cutoff, 1.6f);
+        float n = air[i % frames];
+        airLow += 0.02f * (n - airLow);
+        float breath = 0.55f + 0.45f * std::sin(2 * kPi * p * 2 / period + 0.4f);
+        float whisper = duct.bandOut(n, 420 + 120 * std::sin(2 * kPi * p / period), 0.9f);
+        a.samples[i] = hum * 0.5f + airLow * 0.9f * breath + whisper * 0.06f * breath;
+    }
+    return secondPeriod(a);
+}
+
+// The Visitor's hum, heard through the hull: a slow voice-like tone that rises, rises and falls (the three
+// notes Lacie keeps humming), doubled a fifth up with a slow beat, sung into the hull's own resonances.
+Audio visitorHum(uint64_t seed)
+{
+    const float period = 16;
+    Audio a = silence(period * 2);
+    // The contour over one period, in semitones over G2: rise to B2, rise to D3, fall home, rest.
+    auto contour = [](float p) {
+        auto glide = [](float from, float to, float x) { return from + (to - from) * 0.5f * (1 - std::cos(kPi * x)); };
+        if (p < 3)
+            return glide(0, 4, p / 3);
+        if (p < 4.5f)
+            return 4.f;
+        if (p < 7)
+            return glide(4, 7, (p - 4.5f) / 2.5f);
+        if (p < 9)
+            return 7.f;
+        if (p < 12.5f)
+            return glide(7, 0, (p - 9) / 3.5f);
+        return 0.f;
+    };
+    // Tune the base so one period holds whole cycles: then the tone itself repeats exactly.
+    double cycles = 0;
+    for (int i = 0; i < static_cast<int>(period * 1000); ++i)
+        cycles += 98.0 * std::pow(2.0, contour(i / 1000.f) / 12) / 1000;
+    const double base = 98.0 * std::round(cycles) / cycles;
+    std::vector<float> breath = loopNoise(static_cast<size_t>(period * kRate), seed);
+    double phase = 0, phase5 = 0;
+    Svf f1, f2, f3, hull1, hull2, hull3, hull4;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate, p = at(t, period);
+        float vib = 1 + 0.004f * std::sin(2 * kPi * 4.5f * p) * (0.5f + 0.5f * std::sin(2 * kPi * p / period));
+        double hz = base * std::pow(2.0, contour(p) / 12) * vib;
+        phase += hz / kRate;
+        phase5 += hz * 1.5 * (1 + 0.75 / (hz * 1.5) * std::sin(2 * kPi * p / period)) / kRate; // beats slowly
+        float src = 0, src5 = 0;
+        for (int k = 1; k <= 16; ++k) {
+            float g = 1 / std::pow(static_cast<float>(k), 1.3f);
+            src += g * static_cast<float>(std::sin(2 * kPi * k * phase));
+            if (k <= 6)
+                src5 += g * static_cast<float>(std::sin(2 * kPi * k * phase5));
+        }
+        src += breath[i % breath.size()] * 0.05f;
+        // A closed-mouth vowel: formants near 280 and 850 Hz, a little 2.4 kHz edge.
+        float voice =
+            f1.bandOut(src, 280, 3) * 1.0f + f2.bandOut(src, 850, 5) * 0.45f + f3.bandOut(src, 2400, 8) * 0.1f;
+        voice += src5 * 0.12f * (0.5f + 0.5f * std::sin(2 * kPi * p * 2 / period));
+        // The hull rings along: plate modes excited by the voice.
+        float hull = hull1.bandOut(voice, 212, 18) + hull2.bandOut(voice, 337, 22) + hull3.bandOut(voice, 563, 25) +
+                     hull4.bandOut(voice, 781, 25);
+        float swell = 0.7f + 0.3f * std::sin(2 * kPi * p / period - 1.2f);
+        a.samples[i] = (voice * 0.6f + hull * 0.5f) * swell;
+    }
+    lowpass(a, 1800);
+    return secondPeriod(a);
+}
+
+// A healthy engine idling: a warm thrum of firing pulses, the coolant pump's small wobble in it, and the
+// drive's low sung note.
+Audio engineHum(uint64_t seed)
+{
+    const float period = 8;
+    Audio a = silence(period * 2);
+    std::vector<float> grit = loopNoise(static_cast<size_t>(period * kRate), seed);
+    Svf body, grime;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate, p = at(t, period);
+        float wobble = std::sin(2 * kPi * 1.5f * p);
+        float fire = 0;
+        for (int k = 1; k <= 12; ++k)
+            fire += std::sin(2 * kPi * 36.f * k * p + 0.003f * k * 36 * wobble) / k;
+        float pulse = body(fire, 380 + 60 * wobble, 2.2f) * (0.85f + 0.15f * wobble);
+        float sung = std::sin(2 * kPi * 110.f * p + 0.4f * std::sin(2 * kPi * 0.5f * p)) * 0.12f +
+                     std::sin(2 * kPi * 220.f * p) * 0.04f;
+        float rasp = grime.bandOut(grit[i % grit.size()], 900, 1.2f) * 0.04f * (0.6f + 0.4f * wobble);
+        a.samples[i] = pulse * 0.6f + sung + rasp;
+    }
+    return secondPeriod(a);
+}
+
+// The fuel intake drinking sea water: a pump heaving twice a second, water rushing in the pipe, and gulps
+// of bubbles at uneven times, rising in pitch as bubbles do.
+Audio fuelIntake(uint64_t seed)
+{
+    const float period = 6;
+    Audio twice = silence(period * 2);
+    Rng rng(seed);
+    std::vector<float> rush = loopNoise(static_cast<size_t>(period * kRate), seed + 1);
+    Svf pipe;
+    for (size_t i = 0; i < twice.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate, p = at(t, period);
+        float heave = 0.5f + 0.5f * std::sin(2 * kPi * 2 * p);
+        float water = pipe.bandOut(rush[i % rush.size()], 520 + 260 * heave, 1.1f);
+        float thump = std::sin(2 * kPi * 52 * p) * std::pow(heave, 6.f);
+        twice.samples[i] = water * 0.35f * (0.4f + 0.6f * heave) + thump * 0.35f;
+    }
+    // Gulps: a low swallow and a few bubbles each, placed in both periods so the second is whole.
+    for (int g = 0; g < 16; ++g) {
+        float when = rng.range(0, period), size = rng.range(0.5f, 1.f);
+        int bubbles = rng.integer(2, 5);
+        std::vector<std::pair<float, float>> pops;
+        for (int b = 0; b < bubbles; ++b)
+            pops.push_back({rng.range(0, 0.12f), rng.range(260, 620)});
+        for (float copy : {0.f, period}) {
+            float t0 = when + copy;
+            burst(twice, t0, 0.22f, 0.5f * size, 0.07f, seed + g * 7, 180);
+            for (const auto& [dt, hz] : pops) {
+                size_t s0 = static_cast<size_t>((t0 + dt) * kRate);
+                double ph = 0;
+                for (size_t i = 0; i < static_cast<size_t>(0.06f * kRate) && s0 + i < twice.frames(); ++i) {
+                    float t = static_cast<float>(i) / kRate;
+                    ph += hz * (1 + 6 * t) / kRate;
+                    twice.samples[s0 + i] +=
+                        0.3f * size * std::exp(-t / 0.018f) * static_cast<float>(std::sin(2 * kPi * ph));
+                }
+            }
+        }
+    }
+    return secondPeriod(twice);
+}
+
+// An old drive failing to catch: the starter grinding, coughs that come unevenly and unequal (each its
+// own pitch, weight and length), a spit of sputter, and a wheeze as it gives up.
+Audio engineCough(uint64_t seed)
+{
+    Audio a = silence(1.9f);
+    Rng rng(seed);
+    // The starter: a whine under a compression rhythm that slows as the battery sags.
+    {
+        Svf f;
+        double ph = 0, crank = 0;
+        for (size_t i = 0; i < static_cast<size_t>(0.55f * kRate); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            ph += (170 + 60 * t) / kRate;
+            crank += (9.5f - 4 * t) / kRate;
+            float stroke = std::pow(0.5f + 0.5f * static_cast<float>(std::sin(2 * kPi * crank)), 3.f);
+            float saw = static_cast<float>(2 * (ph - std::floor(ph)) - 1);
+            a.samples[i] += f(saw, 900, 1.2f) * 0.25f * stroke * std::min(1.f, t / 0.03f) * (1 - t / 0.6f);
+        }
+    }
+    struct Cough
+    {
+        float at, weight, pitch, length;
+    };
+    const Cough coughs[] = {
+        {0.38f, 0.6f, 64, 0.10f}, {0.63f, 1.0f, 52, 0.16f}, {0.79f, 0.45f, 71, 0.07f}, {1.12f, 0.85f, 47, 0.20f}};
+    for (int c = 0; c < 4; ++c) {
+        const Cough& k = coughs[c];
+        float at = k.at + rng.range(-0.02f, 0.02f);
+        tone(a, {.start = at,
+                 .dur = k.length * 2,
+                 .f0 = k.pitch * 1.4f,
+                 .f1 = k.pitch * 0.7f,
+                 .amp = 0.9f * k.weight,
+                 .attack = 0.003f,
+                 .expDecay = true});
+        burst(a, at, k.length * 3, 0.9f * k.weight, k.length * 0.6f, seed + c, 900 + c * 250);
+        burst(a, at + 0.004f, 0.02f, 0.5f * k.weight, 0.004f, seed + 10 + c); // the crack of the cylinder
+    }
+    // Sputter: small uneven pops, fading.
+    float t = 1.36f;
+    for (int s = 0; s < 7; ++s) {
+        float w = 0.5f * (1 - s / 8.f) * rng.range(0.5f, 1.f);
+        burst(a, t, 0.05f, w, 0.012f, seed + 20 + s, 1400);
+        tone(a, {.start = t, .dur = 0.05f, .f0 = rng.range(60, 90), .amp = w * 0.6f, .expDecay = true});
+        t += rng.range(0.025f, 0.07f);
+    }
+    // The wheeze: breath through a narrowing throat.
+    {
+        Svf f;
+        Rng n(seed + 40);
+        size_t s0 = static_cast<size_t>(1.25f * kRate);
+        for (size_t i = 0; s0 + i < a.frames(); ++i) {
+            float u = static_cast<float>(i) / (a.frames() - s0);
+            float v = f.bandOut(n.uniform() * 2 - 1, 1700 - 1000 * u, 4);
+            a.samples[s0 + i] += v * 0.35f * std::sin(kPi * u);
+        }
+    }
+    Svf body;
+    for (float& s : a.samples)
+        s = s * 0.7f + body.bandOut(s, 180, 1.5f) * 0.6f; // the engine block's boom
+    fadeEdges(a, 0.002f, 0.15f);
+    return a;
+}
+
+// One slow, heavy knock on the hull from outside: the knuckle's crack, the thud of the plate and its ringing
+// modes, then the same knock coming back from the ship's inner walls.
+Audio hullKnock(uint64_t seed)
+{
+    Audio a = silence(1.35f);
+    Rng rng(seed);
+    burst(a, 0, 0.012f, 0.7f, 0.0025f, seed);
+    bandpass(a, 2600, 1.4f);
+    tone(a, {.dur = 0.22f, .f0 = 68, .f1 = 46, .amp = 0.9f, .attack = 0.001f, .expDecay = true});
+    const float modes[][3] = {{118, 0.5f, 0.42f},  {191, 0.42f, 0.33f}, {263, 0.3f, 0.26f}, {347, 0.22f, 0.2f},
+                              {462, 0.16f, 0.14f}, {611, 0.1f, 0.1f},   {797, 0.06f, 0.07f}};
+    for (const auto& m : modes)
+        mode(a, 0, m[0] * rng.range(0.99f, 1.01f), m[1], m[2], rng.range(0, 2 * kPi));
+    // Inside the ship: three reflections, each darker and later.
+    Audio dry = a;
+    const float taps[][2] = {{0.071f, 0.32f}, {0.133f, 0.22f}, {0.204f, 0.14f}};
+    for (const auto& tap : taps) {
+        Audio echoOf = dry;
+        lowpass(echoOf, 900);
+        size_t d = static_cast<size_t>(tap[0] * kRate);
+        for (size_t i = 0; i + d < a.frames(); ++i)
+            a.samples[i + d] += echoOf.samples[i] * tap[1];
+    }
+    echo(a, 0.29f, 0.35f, 0.5f);
+    fadeEdges(a, 0, 0.25f);
+    return a;
+}
+
+} // namespace
+
+const std::map<std::string, std::function<Audio(uint64_t)>>& shipRecipes()
+{
+    static const std::map<std::string, std::function<Audio(uint64_t)>> table = {
+        {"shipHum", shipHum},       {"visitorHum", visitorHum},   {"engineHum", engineHum},
+        {"fuelIntake", fuelIntake}, {"engineCough", engineCough}, {"knock", hullKnock},
+    };
+    return table;
+}
+
+} // namespace assetgen
