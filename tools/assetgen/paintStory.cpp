@@ -1654,6 +1654,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
         };
         addRecordPictures(t);
         addThingPictures(t);
+        addWreckPictures(t);
         return t;
     }();
     return table;

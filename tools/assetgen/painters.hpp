@@ -57,6 +57,8 @@ const std::map<std::string, StoryPainter>& storyPictures();
 // The documents, charts and read-outs shown on the big screen, and the things, creatures and places.
 void addRecordPictures(std::map<std::string, StoryPainter>& table);
 void addThingPictures(std::map<std::string, StoryPainter>& table);
+// The ships of the Graveyard and the Drift, and what was pulled out of them.
+void addWreckPictures(std::map<std::string, StoryPainter>& table);
 
 // Composes a contact sheet of a sample of the generated art from a resource tree into one PNG.
 bool contactSheet(const std::string& resources, const std::string& file);

@@ -1,0 +1,337 @@
+// The ships of the Graveyard and the Drift, each seen for its own moment: a hospital ship that died tidy, a
+// lifeboat pried open on a dead moon, a hauler with a bite out of it, a ferry whose black box wakes, and the
+// things picked out of them. Every one has its own light and one thing the eye goes to first.
+
+#include "brushes.hpp"
+#include "painters.hpp"
+#include "rng.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+// A point (x, y) turned by angle a about (cx, cy), appended to a polygon.
+void turned(std::vector<float>& xy, float cx, float cy, float a, float x, float y)
+{
+    float dx = x - cx, dy = y - cy;
+    xy.push_back(cx + dx * std::cos(a) - dy * std::sin(a));
+    xy.push_back(cy + dx * std::sin(a) + dy * std::cos(a));
+}
+
+// Dead ships far behind: dim, soft-edged hulks in the fog, never sharper than the subject.
+void distantHulks(Canvas& c, uint32_t seed, int n, Color fog, float yTop, float yBottom)
+{
+    Rng rng(seed);
+    for (int i = 0; i < n; ++i) {
+        float x = rng.range(0, c.width()), y = rng.range(yTop, yBottom), s = rng.range(0.4f, 1);
+        float a = rng.range(-0.5f, 0.5f);
+        std::vector<float> xy;
+        for (auto [px, py] : {std::pair{-40.f, 0.f}, {-28, -9}, {30, -7}, {44, 2}, {20, 10}, {-30, 8}})
+            turned(xy, x, y, a, x + px * s, y + py * s);
+        c.polygon(xy, withAlpha(fog, rng.range(0.35f, 0.6f)));
+    }
+}
+
+void hospitalShip(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x05070d), w, h, hex(0x0c1018)));
+    stars(c, seed, 0.6f, 0.7f);
+    nebula(c, seed + 1, hex(0x18203a), hex(0x0a0c16), 90, 0.35f, 0);
+    distantHulks(c, seed + 2, 9, hex(0x2a3040), h * 0.1f, h * 0.9f);
+    // The ship: long, white, drifting a little nose-down, lit by starlight from the upper right.
+    float cx = w * 0.5f, cy = h * 0.52f, a = 0.08f;
+    std::vector<float> hull;
+    for (auto [px, py] :
+         {std::pair{-170.f, -8.f}, {-150, -30}, {120, -30}, {165, -14}, {172, 2}, {150, 24}, {-150, 26}, {-172, 12}})
+        turned(hull, cx, cy, a, cx + px, cy + py);
+    c.polygon(hull, linear(0, cy - 40, hex(0xe8eaee), 0, cy + 30, hex(0x7a808c)));
+    std::vector<float> deck; // the long ward deck riding on top
+    for (auto [px, py] : {std::pair{-110.f, -30.f}, {-100, -46}, {80, -46}, {96, -30}})
+        turned(deck, cx, cy, a, cx + px, cy + py);
+    c.polygon(deck, hex(0xc8ccd4));
+    // A long row of ward windows, every one dark.
+    for (int i = 0; i < 22; ++i) {
+        std::vector<float> win;
+        float x = -140 + i * 13.f;
+        for (auto [px, py] : {std::pair{x, -12.f}, {x + 7, -12}, {x + 7, -6}, {x, -6}})
+            turned(win, cx, cy, a, cx + px, cy + py);
+        c.polygon(win, hex(0x1a1e26));
+    }
+    // The red crosses painted on her side, their lamps long out: the eye goes here first.
+    auto cross = [&](float px, float py, float s) {
+        for (auto [bx, by, bw, bh] : {std::array{-3.f, -10.f, 6.f, 20.f}, std::array{-10.f, -3.f, 20.f, 6.f}}) {
+            std::vector<float> r;
+            for (auto [qx, qy] : {std::pair{bx, by}, {bx + bw, by}, {bx + bw, by + bh}, {bx, by + bh}})
+                turned(r, cx, cy, a, cx + px + qx * s, cy + py + qy * s);
+            c.polygon(r, hex(0x9a2a26));
+        }
+        for (int k = -1; k <= 1; k += 2) { // the dead lamp housings at the arms' ends
+            std::vector<float> p;
+            turned(p, cx, cy, a, cx + px + k * 11 * s, cy + py);
+            c.circle(p[0], p[1], 1.6f * s, hex(0x4a1a18));
+        }
+    };
+    cross(-30, 8, 1.1f);
+    cross(70, 8, 0.8f);
+    cross(-115, 8, 0.8f);
+    rimLight(
+        c, [&](float x, float y) { return sdPolygon(x, y, hull); }, {cx - 190, cy - 60, cx + 190, cy + 60}, -0.9f, 2,
+        hex(0xdfe8ff), 0.8f);
+    // No drive glow, no running lights: she has been adrift a long time.
+    c.circle(cx + std::cos(a) * -176, cy + std::sin(a) * -176 + 6, 8, hex(0x3a3e46));
+    vignette(c, 0.5f);
+}
+
+void sparrowWreck(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x020205)));
+    stars(c, seed, 0.25f, 0.8f, h * 0.55f);
+    // Grey dust of a small airless moon, the horizon curving away.
+    float ground = h * 0.62f;
+    c.shape([&](float x, float y) { return sdCircle(x, y, w * 0.5f, ground + 900, 900); }, {0, ground - 20, w, h},
+            linear(0, ground, hex(0x5a5a5e), 0, h, hex(0x2a2a2e)));
+    mappedNoise(c, seed + 3, 14, {{0.3f, rgb(0, 0, 0, 0)}, {0.7f, rgb(0, 0, 0, 0.35f)}}, 1,
+                [&](float, float y) { return y > ground + 4 ? 1.f : 0.f; });
+    Rng rng(seed);
+    for (int i = 0; i < 14; ++i) { // small craters
+        float x = rng.range(0, w), y = rng.range(ground + 12, h), r = rng.range(3, 12);
+        c.ellipse(x, y, r, r * 0.3f, rgb(0, 0, 0, 0.3f));
+        c.ellipse(x + r * 0.2f, y - r * 0.08f, r * 0.7f, r * 0.18f, rgb(1, 1, 1, 0.06f));
+    }
+    // The floodlight from the upper left, a cone of light falling on her.
+    float bx = w * 0.58f, by = ground + 18;
+    c.polygon({0, 0, w * 0.12f, 0, bx + 80, by + 30, bx - 70, by + 30}, rgb(0.9f, 0.92f, 1, 0.08f));
+    c.ellipse(bx, by + 12, 110, 26, rgb(0.85f, 0.88f, 1, 0.22f));
+    // The lifeboat on her side: a rounded capsule, half sunk in the dust.
+    float a = 0.35f;
+    std::vector<float> body;
+    for (int i = 0; i < 24; ++i) {
+        float t = i / 24.f * kTau;
+        turned(body, bx, by, a, bx + std::cos(t) * 62, by + std::sin(t) * 24);
+    }
+    c.polygon(body, linear(bx - 60, by - 30, hex(0xd8d4c8), bx + 60, by + 30, hex(0x5a5650)));
+    c.ellipse(bx + 20, by + 24, 70, 8, hex(0x3a3a3e)); // the dust drift along her lower side
+    // Her stripe and name band.
+    std::vector<float> stripe;
+    for (auto [px, py] : {std::pair{-50.f, -4.f}, {50, -4}, {50, 2}, {-50, 2}})
+        turned(stripe, bx, by, a, bx + px, by + py);
+    c.polygon(stripe, hex(0xd87a2a));
+    // The hatch pried open from outside: a dark gap, the door bent back, bright fresh tool marks.
+    std::vector<float> hatch, door;
+    for (auto [px, py] : {std::pair{-16.f, -20.f}, {4, -20}, {6, -2}, {-18, -2}})
+        turned(hatch, bx, by, a, bx + px, by + py);
+    c.polygon(hatch, hex(0x08080a));
+    for (auto [px, py] : {std::pair{4.f, -20.f}, {22, -34}, {24, -16}, {6, -2}})
+        turned(door, bx, by, a, bx + px, by + py);
+    c.polygon(door, hex(0xb8b4aa));
+    for (int i = 0; i < 6; ++i) {
+        std::vector<float> p;
+        turned(p, bx, by, a, bx - 18 + rng.range(-2, 2), by - 18 + i * 3);
+        c.line(p[0], p[1], p[0] - rng.range(4, 9), p[1] + rng.range(-2, 2), 0.9f, hex(0xfff4d8));
+    }
+    c.glow(bx - 6, by - 12, 18, hex(0xfff0d0), 0.5f);
+    rimLight(
+        c, [&](float x, float y) { return sdPolygon(x, y, body); }, {bx - 80, by - 50, bx + 80, by + 50}, -2.4f, 1.6f,
+        hex(0xffffff), 0.9f);
+    vignette(c, 0.45f);
+}
+
+void haulerWreck(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x080a10), 0, h, hex(0x100c10)));
+    stars(c, seed, 0.5f, 0.6f);
+    distantHulks(c, seed + 4, 12, hex(0x262a34), 0, h);
+    // A big ugly hauler filling the frame, and a clean round bite taken out of its side.
+    float cx = w * 0.5f, cy = h * 0.5f;
+    std::vector<float> hull = {cx - 180, cy - 20, cx - 150, cy - 62, cx + 40, cy - 70, cx + 120, cy - 50,
+                               cx + 190, cy - 10, cx + 170, cy + 50, cx - 40, cy + 70, cx - 170, cy + 48};
+    float biteX = cx + 40, biteY = cy + 78, biteR = 74;
+    auto sdHull = [&](float x, float y) {
+        return std::max(sdPolygon(x, y, hull), -sdCircle(x, y, biteX, biteY, biteR));
+    };
+    Box all{0, 0, w, h};
+    c.shape(sdHull, all, linear(0, cy - 70, hex(0x6a5a48), 0, cy + 70, hex(0x2a221c)));
+    // Crank-style welding: patches bolted over patches, rust and raw seams.
+    Rng rng(seed);
+    for (int i = 0; i < 26; ++i) {
+        float x = rng.range(cx - 170, cx + 160), y = rng.range(cy - 60, cy + 50);
+        float pw = rng.range(14, 40), ph = rng.range(8, 20);
+        Color col = i % 3 == 0 ? hex(0x7a3a1e) : (i % 3 == 1 ? hex(0x5a5044) : hex(0x746654));
+        c.shape([&](float px, float py) { return std::max(sdBox(px, py, x, y, pw / 2, ph / 2), sdHull(px, py)); },
+                {x - pw, y - ph, x + pw, y + ph}, solid(col));
+        c.shape(
+            [&](float px, float py) {
+                return std::max(std::abs(sdBox(px, py, x, y, pw / 2, ph / 2)) - 0.5f, sdHull(px, py));
+            },
+            {x - pw, y - ph, x + pw, y + ph}, solid(hex(0xa89478)));
+    }
+    // Where the name was: a scorched smear.
+    c.ellipse(cx - 90, cy - 30, 42, 9, rgb(0.05f, 0.03f, 0.02f, 0.8f));
+    // Inside the bite: decks cut clean through, a faint light deep inside.
+    c.glow(biteX - 10, biteY - biteR + 20, 40, hex(0xffb860), 0.35f);
+    for (int i = 0; i < 4; ++i) {
+        float y = cy - 2 + i * 14;
+        float dx = std::sqrt(std::max(0.f, biteR * biteR - (y - biteY) * (y - biteY)));
+        c.line(biteX - dx, y, biteX - dx + 6, y, 1.6f, hex(0xc8b89a));
+        c.line(biteX + dx - 6, y, biteX + dx, y, 1.6f, hex(0xc8b89a));
+    }
+    c.shape([&](float x, float y) { return std::abs(sdCircle(x, y, biteX, biteY, biteR)) - 1.2f; },
+            {biteX - biteR - 4, cy - 80, biteX + biteR + 4, cy + 80},
+            [&](float x, float y) { return sdPolygon(x, y, hull) < 0 ? hex(0xe0e4ea) : rgb(0, 0, 0, 0); });
+    rimLight(c, sdHull, all, -0.6f, 2, hex(0xc8d4ff), 0.7f);
+    bloom(c, 0.8f, 8, 0.4f);
+    vignette(c, 0.5f);
+}
+
+void blackBox(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A workbench under a warm lamp from the left, the room falling into shadow behind.
+    c.fill(radial(w * 0.15f, h * 0.3f, w * 1.1f, hex(0x4a3420), hex(0x0a0806)));
+    float bench = h * 0.66f;
+    c.rect(0, bench, w, h - bench, linear(0, bench, hex(0x3a3630), 0, h, hex(0x1a1814)));
+    Rng rng(seed);
+    for (int i = 0; i < 5; ++i) // scratches in the bench top
+        c.line(rng.range(0, w), rng.range(bench + 6, h), rng.range(0, w), rng.range(bench + 6, h), 0.6f,
+               rgb(1, 1, 1, 0.05f));
+    // The box: orange, rounded, scuffed, a handle on top; the shadow thrown right.
+    float bx = w * 0.5f, by = bench - 38, bw = 150, bh = 92;
+    c.polygon({bx + bw / 2, by + bh / 2, bx + bw / 2 + 90, by + bh / 2 - 10, bx + bw / 2 + 90, bench + 30,
+               bx - bw / 2 + 20, bench + 14},
+              rgb(0, 0, 0, 0.45f));
+    c.roundRect(bx - bw / 2, by - bh / 2, bw, bh, 10,
+                linear(bx - bw / 2, 0, hex(0xf08a2a), bx + bw / 2, 0, hex(0x8a4210)));
+    c.roundRect(bx - 30, by - bh / 2 - 12, 60, 14, 6, hex(0x2a2420));
+    c.roundRect(bx - 22, by - bh / 2 - 6, 44, 8, 3, hex(0xf08a2a));
+    for (int i = 0; i < 2; ++i) // reflective bands
+        c.rect(bx - bw / 2, by - bh / 2 + 10 + i * 66, bw, 5, withAlpha(hex(0xe8e8e0), 0.7f));
+    c.text("FLIGHT RECORDER - DO NOT OPEN", kFontPixel, 8, bx, by + bh / 2 - 12, hex(0x2a1408), 0.5f);
+    // Its small screen: a grainy frozen frame of a welded junk ship with hooks pulling alongside.
+    float sx = bx - 44, sy = by - 26, sw = 88, sh = 44;
+    c.roundRect(sx - 3, sy - 3, sw + 6, sh + 6, 3, hex(0x1a1410));
+    Canvas frame(sw, sh, c.scale());
+    frame.fill(solid(hex(0x1c2a26)));
+    float jx = sw * 0.55f, jy = sh * 0.5f;
+    frame.polygon({jx - 30, jy, jx - 14, jy - 10, jx + 22, jy - 8, jx + 32, jy + 2, jx + 16, jy + 10, jx - 20, jy + 8},
+                  hex(0x8aa89a));
+    frame.rect(jx - 8, jy - 16, 14, 7, hex(0x7a9a8c));
+    for (int i = 0; i < 3; ++i) { // the hooks reaching out of frame towards the camera's ship
+        float y = jy - 6 + i * 6;
+        frame.line(jx - 30, y, jx - 44, y - 3 + i * 3, 1.2f, hex(0xa8c8b8));
+        frame.line(jx - 44, y - 3 + i * 3, jx - 42, y - 7 + i * 3, 1.2f, hex(0xa8c8b8));
+    }
+    frame.rect(0, sh - 6, 5, 6, hex(0x8aa89a)); // the edge of the Sparrow's own hull
+    Rng grain(seed + 7);
+    frame.each([&](float, float y, Color under) {
+        float n = grain.range(-0.12f, 0.12f) + (static_cast<int>(y * 2) % 2 ? -0.04f : 0.f);
+        return rgb(std::clamp(under.r + n, 0.f, 1.f), std::clamp(under.g + n, 0.f, 1.f),
+                   std::clamp(under.b + n, 0.f, 1.f), under.a);
+    });
+    frame.text("PAUSED", kFontPixel, 7, 3, 2, hex(0xd8f0e0));
+    c.draw(frame, sx, sy);
+    c.glow(bx, by - 4, 60, hex(0x9ad8c0), 0.18f);
+    c.glow(w * 0.05f, h * 0.25f, w * 0.4f, hex(0xffc880), 0.2f); // the lamp
+    vignette(c, 0.5f);
+}
+
+void patientGull(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x0a0e16), 0, h, hex(0x06080c)));
+    stars(c, seed, 0.35f, 0.5f);
+    // Dead ships blurred far behind, two layers of fog.
+    distantHulks(c, seed + 5, 8, hex(0x1e2430), 0, h);
+    distantHulks(c, seed + 6, 5, hex(0x2c3444), h * 0.2f, h * 0.8f);
+    // A small old passenger ferry, rounded like a bus, leaning a little.
+    float cx = w * 0.5f, cy = h * 0.55f, a = -0.06f;
+    std::vector<float> hull;
+    for (auto [px, py] :
+         {std::pair{-130.f, 10.f}, {-120, -26}, {-90, -44}, {100, -44}, {128, -20}, {134, 14}, {110, 34}, {-110, 34}})
+        turned(hull, cx, cy, a, cx + px, cy + py);
+    c.polygon(hull, linear(0, cy - 44, hex(0x8a9aa0), 0, cy + 34, hex(0x3a4246)));
+    std::vector<float> band;
+    for (auto [px, py] : {std::pair{-126.f, 14.f}, {132, 14}, {128, 22}, {-122, 22}})
+        turned(band, cx, cy, a, cx + px, cy + py);
+    c.polygon(band, hex(0x4a6a8a)); // faded blue livery band
+    // Her name, stencilled on the side.
+    c.text("PATIENT GULL", kFontBold, 13, cx - 40, cy + 12, hex(0xd8d0b8), 0.5f, 0.85f);
+    // A row of portholes, all dark but one, faintly lit as the black box wakes: the focal point.
+    for (int i = 0; i < 11; ++i) {
+        std::vector<float> p;
+        turned(p, cx, cy, a, cx - 100 + i * 20, cy - 20);
+        bool lit = i == 7;
+        c.circle(p[0], p[1], 5.5f, hex(0x5a666c));
+        c.circle(p[0], p[1], 4, lit ? hex(0xffd890) : hex(0x101418));
+        if (lit)
+            c.glow(p[0], p[1], 22, hex(0xffc870), 0.7f);
+    }
+    rimLight(
+        c, [&](float x, float y) { return sdPolygon(x, y, hull); }, {cx - 150, cy - 70, cx + 150, cy + 60}, -1.2f, 1.5f,
+        hex(0xc8d8ff), 0.6f);
+    vignette(c, 0.5f);
+}
+
+void smallMercy(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x2a2a2c)));
+    // Close on the hull: eleven hand-welded patches, each a different metal, overlapping.
+    static const Color metals[] = {hex(0x8a8a90), hex(0xa86a3a), hex(0x6a7a5a), hex(0xb0a070),
+                                   hex(0x5a6070), hex(0x9a5a50), hex(0x7a8898), hex(0xc0b8a8),
+                                   hex(0x6a5040), hex(0x4a5a6a), hex(0xa89060)};
+    Rng rng(seed);
+    float tx = 0, ty = 0; // the plate the cutter starts on
+    for (int i = 0; i < 11; ++i) {
+        float x = rng.range(-10, w - 60), y = rng.range(-10, h - 50), pw = rng.range(70, 150), ph = rng.range(50, 110);
+        float a = rng.range(-0.15f, 0.15f);
+        std::vector<float> xy;
+        for (auto [px, py] : {std::pair{0.f, 0.f}, {pw, 0}, {pw, ph}, {0, ph}})
+            turned(xy, x, y, a, x + px, y + py);
+        Color m = metals[i];
+        c.polygon(xy, linear(x, y, lighten(m, 0.15f), x + pw, y + ph, shade(m, 0.7f)));
+        for (size_t k = 0; k < 8; k += 2) { // the weld bead round each patch
+            float x0 = xy[k], y0 = xy[k + 1], x1 = xy[(k + 2) % 8], y1 = xy[(k + 3) % 8];
+            for (float t = 0; t <= 1; t += 0.04f)
+                c.circle(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 1.6f, shade(m, 0.55f));
+        }
+        for (int r = 0; r < 4; ++r) // rivets
+            c.circle(xy[r * 2] + (x + pw / 2 - xy[r * 2]) * 0.12f, xy[r * 2 + 1] + (y + ph / 2 - xy[r * 2 + 1]) * 0.12f,
+                     1.4f, lighten(m, 0.3f));
+        if (i == 8)
+            tx = x + pw * 0.6f, ty = y + ph * 0.5f;
+    }
+    // Raking light across the plates.
+    c.fill(linear(0, 0, rgb(1, 1, 1, 0.12f), w, h, rgb(0, 0, 0, 0.35f)));
+    // The cutter's pink light beginning on one plate: a short bright kerf and sparks.
+    c.line(tx - 14, ty - 4, tx, ty, 1.4f, hex(0xfff0f8));
+    c.glow(tx, ty, 40, hex(0xff5ab0), 0.9f);
+    c.glow(tx, ty, 10, hex(0xffe0f0), 1);
+    for (int i = 0; i < 14; ++i) {
+        float sa = rng.range(-0.4f, 1.6f), len = rng.range(6, 24);
+        c.line(tx, ty, tx + std::cos(sa) * len, ty + std::sin(sa) * len, 0.6f, hex(0xffc8e8));
+    }
+    bloom(c, 0.8f, 8, 0.5f);
+    vignette(c, 0.4f);
+}
+
+} // namespace
+
+void addWreckPictures(std::map<std::string, StoryPainter>& table)
+{
+    table.insert({
+        {"hospitalShip", hospitalShip},
+        {"sparrowWreck", sparrowWreck},
+        {"haulerWreck", haulerWreck},
+        {"blackBox", blackBox},
+        {"patientGull", patientGull},
+        {"smallMercy", smallMercy},
+    });
+}
+
+} // namespace assetgen
