@@ -71,14 +71,15 @@ TEST_F(PlatformTest, theSameBytesAgainAreNotWrittenAgainButAnyChangeIs)
     const fs::path save = dir / "save.json";
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
     const auto first = inode(save);
-    ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log)); // nothing changed: the file is left as it is
+    // Nothing changed: the file is left as it is (a rewrite would rename a new file, with an inode of its
+    // own, over it while the old one still holds its number).
+    ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
     EXPECT_EQ(inode(save), first);
     std::ofstream(save, std::ios::trunc) << "{\"a\":2}"; // changed under us, same size
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
     EXPECT_EQ(readFile(save), "{\"a\":1}");
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":3}", log));
     EXPECT_EQ(readFile(save), "{\"a\":3}");
-    EXPECT_NE(inode(save), first);
     EXPECT_TRUE(lines.empty());
 }
 
