@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     if (options.checkContent)
         return story::runContentCheck(resources(), stdout, {.strict = options.strict});
     if (options.storyMap)
-        return debug::writeStoryMap(resources(), *options.storyMap, stderr);
+        return debug::writeStoryMap(resources(), *options.storyMap, stderr, options.season.value_or(0));
 
     std::optional<debug::JumpTarget> jump;
     if (options.jump) {

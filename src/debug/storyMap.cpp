@@ -250,7 +250,7 @@ json orderEdges(const std::vector<season::OrderStep>& order)
     return edges;
 }
 
-std::string quoted(const std::string& text)
+std::string dotText(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
@@ -313,7 +313,58 @@ json storyMap(const fs::path& resources, std::vector<std::string>& problems)
             episodes.push_back(std::move(episode));
         }
     }
+    // Each decision the routes read says which routes read it.
+    for (const auto& step : order) {
+        std::string name;
+        for (const auto& e : step.episodes)
+            name += (name.empty() ? "" : "/") + e;
+        for (const auto& branch : step.branches)
+            for (const auto& condition : branch.all)
+                for (auto& episode : episodes) {
+                    if (condition.flag.empty() && episode.at("episode") == condition.episode)
+                        for (auto& scene : episode.at("scenes"))
+                            if (std::to_string(scene.value("scene", 0)) == condition.scene &&
+                                scene.contains("choice")) {
+                                json& readBy = scene["choice"]["readByRoutes"];
+                                if (!readBy.is_array())
+                                    readBy = json::array();
+                                if (std::find(readBy.begin(), readBy.end(), name) == readBy.end())
+                                    readBy.push_back(name);
+                            }
+                }
+    }
     return {{"episodes", episodes}, {"order", steps}, {"routes", routes}, {"edges", orderEdges(order)}};
+}
+
+json seasonOf(const json& map, int season)
+{
+    const auto inSeason = [season](const std::string& rawFlag) {
+        const auto parts = season::splitRawFlag(rawFlag.substr(0, rawFlag.find('/')));
+        return parts && parts->season == season;
+    };
+    json part = {{"episodes", json::array()},
+                 {"order", json::array()},
+                 {"routes", json::array()},
+                 {"edges", json::array()},
+                 {"season", season}};
+    std::set<std::string> nodes{"end"};
+    for (const auto& episode : map.at("episodes"))
+        if (episode.value("season", 0) == season) {
+            part["episodes"].push_back(episode);
+            nodes.insert(episode.at("rawFlag").get<std::string>());
+        }
+    for (const auto& step : map.at("order"))
+        if (inSeason(step.at("episodes").at(0).get<std::string>()))
+            part["order"].push_back(step);
+    for (const auto& route : map.at("routes"))
+        if (inSeason(route.at("name").get<std::string>())) {
+            part["routes"].push_back(route);
+            nodes.insert("route " + route.at("name").get<std::string>());
+        }
+    for (const auto& edge : map.at("edges"))
+        if (nodes.count(edge.at("from").get<std::string>()) && nodes.count(edge.at("to").get<std::string>()))
+            part["edges"].push_back(edge);
+    return part;
 }
 
 std::string storyMapDot(const json& map)
@@ -343,10 +394,23 @@ std::string storyMapDot(const json& map)
                 for (const auto& key : scene["choice"]["offered"])
                     keys += (keys.empty() ? "" : " ") + lower(key.get<std::string>());
                 label += "\n" + std::to_string(scene.value("scene", 0)) + ": " + keys;
+                for (const auto& route : scene["choice"].value("readByRoutes", json::array()))
+                    label += " > " + route.get<std::string>();
+                std::string entries;
+                for (const auto& entry : scene["choice"].value("unlocks", json::array()))
+                    entries += " " + std::to_string(entry.value("entry", 0));
+                if (!entries.empty())
+                    label += " (log" + entries + ")";
+            }
+            if (const auto& unlocks = episode->at("unlocks"); !unlocks.empty()) {
+                std::string entries;
+                for (const auto& entry : unlocks)
+                    entries += (entries.empty() ? "" : " ") + std::to_string(entry.value("entry", 0));
+                label += "\nlog " + entries;
             }
             label = flag + " (" + std::to_string(scenes) + " scenes)" + label.substr(flag.size());
             const bool present = episode->value("present", false);
-            dot << "    " << quoted(flag) << " [label=" << quoted(label)
+            dot << "    " << dotText(flag) << " [label=" << dotText(label)
                 << (present ? "" : ", fillcolor=\"#f6d0d0\", style=\"rounded,filled,dashed\"") << "];\n";
             byStep[episode->value("step", 0)].push_back(flag);
         }
@@ -355,7 +419,7 @@ std::string storyMapDot(const json& map)
             const std::string name = route.at("name");
             const auto parts = season::splitRawFlag(name.substr(0, name.find('/')));
             if (parts && parts->season == number)
-                dot << "    " << quoted("route " + name) << " [label=" << quoted(name)
+                dot << "    " << dotText("route " + name) << " [label=" << dotText(name)
                     << ", shape=diamond, fillcolor=\"#fbe8c0\", fontsize=9];\n";
         }
         // The variants of one step side by side.
@@ -363,25 +427,27 @@ std::string storyMapDot(const json& map)
             if (flags.size() > 1) {
                 dot << "    { rank=same;";
                 for (const auto& flag : flags)
-                    dot << " " << quoted(flag) << ";";
+                    dot << " " << dotText(flag) << ";";
                 dot << " }\n";
             }
         dot << "  }\n";
     }
-    dot << "  \"end\" [label=\"the story ends\", shape=ellipse, fillcolor=\"#dde8d8\"];\n";
+    const auto& edges = map.at("edges");
+    if (std::any_of(edges.begin(), edges.end(), [](const json& edge) { return edge.value("to", "") == "end"; }))
+        dot << "  \"end\" [label=\"the story ends\", shape=ellipse, fillcolor=\"#dde8d8\"];\n";
 
     for (const auto& edge : map.at("edges")) {
         const std::string label = edge.value("label", "");
-        dot << "  " << quoted(edge.at("from")) << " -> " << quoted(edge.at("to"));
+        dot << "  " << dotText(edge.at("from")) << " -> " << dotText(edge.at("to"));
         if (!label.empty())
-            dot << " [label=" << quoted(label) << ", fontcolor=\"#20405f\"]";
+            dot << " [label=" << dotText(label) << ", fontcolor=\"#20405f\"]";
         dot << ";\n";
     }
     dot << "}\n";
     return dot.str();
 }
 
-int writeStoryMap(const fs::path& resources, const fs::path& file, std::FILE* err)
+int writeStoryMap(const fs::path& resources, const fs::path& file, std::FILE* err, int season)
 {
     const std::string extension = lower(file.extension().string());
     if (extension != ".json" && extension != ".dot") {
@@ -389,7 +455,8 @@ int writeStoryMap(const fs::path& resources, const fs::path& file, std::FILE* er
         return 2;
     }
     std::vector<std::string> problems;
-    const json map = storyMap(resources, problems);
+    const json whole = storyMap(resources, problems);
+    const json map = season > 0 ? seasonOf(whole, season) : whole;
     for (const auto& problem : problems)
         std::fprintf(err, "%s\n", problem.c_str());
     std::ofstream out(file, std::ios::binary);

@@ -18,12 +18,16 @@ namespace debug {
 // opens. A file that is missing or does not decode is named in `problems` and mapped without scenes.
 nlohmann::json storyMap(const std::filesystem::path& resources, std::vector<std::string>& problems);
 
+// The part of the map that belongs to one season: its episodes, its routes and the edges among them.
+nlohmann::json seasonOf(const nlohmann::json& map, int season);
+
 // The map as a Graphviz graph: a cluster per season, the variants of a step side by side, the routes as
 // edges labelled with the decisions that take them.
 std::string storyMapDot(const nlohmann::json& map);
 
-// Writes the map to `file`: JSON for a ".json" name, Graphviz for ".dot". Returns the exit status and
-// prints one line per problem to `err`.
-int writeStoryMap(const std::filesystem::path& resources, const std::filesystem::path& file, std::FILE* err);
+// Writes the map to `file`: JSON for a ".json" name, Graphviz for ".dot"; with a season (1 to 3), that
+// season's part only. Returns the exit status and prints one line per problem to `err`.
+int writeStoryMap(const std::filesystem::path& resources, const std::filesystem::path& file, std::FILE* err,
+                  int season = 0);
 
 } // namespace debug

@@ -37,6 +37,7 @@ std::string helpText()
            "  --check-content           check every content file against the forms and the resources\n"
            "  --strict                  with --check-content: warnings fail the check too\n"
            "  --story-map FILE          write the story's structure as JSON (FILE.json) or Graphviz (FILE.dot)\n"
+           "  --season N                with --story-map: that season only\n"
            "  --debug                   the debug panel for this run (F10, or the top-left corner, opens it)\n"
            "  --desktop-notification HEX  show a notification and start the game when it is clicked (what the\n"
            "                            desktop's timers run while the game is closed)\n";
@@ -48,7 +49,7 @@ std::string usageLine()
            "[--screenshot FILE --at MS] [--screenshot-every MS --screenshot-dir DIR] [--autoplay] "
            "[--choices random|first|FILE] [--seed N] [--until FLAG] [--linger SECONDS] [--jump EPISODE[/SCENE]] "
            "[--check-content [--strict]] "
-           "[--story-map FILE] [--debug]";
+           "[--story-map FILE [--season N]] [--debug]";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
@@ -125,6 +126,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; }},
         {"--desktop-notification", [&](const std::string& v) { o.desktopNotification = v; }},
         {"--story-map", [&](const std::string& v) { o.storyMap = v; }},
+        {"--season",
+         [&](const std::string& v) {
+             int n = 0;
+             if (!parseNumber(v, n) || n < 1 || n > 3)
+                 fail("--season needs 1, 2 or 3, not \"" + v + "\"");
+             o.season = n;
+         }},
     };
     const std::map<std::string, bool*> switches{
         {"--version", &o.version},
@@ -167,6 +175,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         fail("--choices, --until, --linger and --screenshot-every go with --autoplay");
     if (o.strict && !o.checkContent)
         fail("--strict goes with --check-content");
+    if (o.season && !o.storyMap)
+        fail("--season goes with --story-map");
     return parsed;
 }
 

@@ -31,6 +31,7 @@ struct CommandLine
     bool checkContent = false;
     bool strict = false;                           ///< with --check-content: warnings fail the check too
     std::optional<std::filesystem::path> storyMap; ///< write the story map (.json or .dot) and exit
+    std::optional<int> season;                     ///< with --story-map: that season only
     bool debug = false;                            ///< build the debug panel for this run (F10 opens it)
     std::optional<double> screenshotEvery;         ///< ms of frame time between screenshots
     std::optional<std::filesystem::path> screenshotDir;

@@ -101,6 +101,13 @@ TEST(StoryMap, theDotFileDrawsWhereGraphvizIsInstalledAndAMissingFileIsNamed)
     const std::string dot = debug::storyMapDot(map);
     EXPECT_NE(dot.find("subgraph cluster_season3"), std::string::npos);
     EXPECT_NE(dot.find("\"route s2e4\" -> \"s2e4a\" [label=\"s1e2/2 is ein\""), std::string::npos) << dot;
+    // One season's part: its own files and routes, and the edges among them.
+    const json second = debug::seasonOf(map, 2);
+    EXPECT_EQ(second["episodes"].size(), 19u);
+    EXPECT_EQ(second["routes"].size(), 5u);
+    for (const auto& edge : second["edges"])
+        EXPECT_NE(edge["from"], "s1e10");
+    EXPECT_EQ(debug::storyMapDot(second).find("cluster_season1"), std::string::npos);
 
     if (std::system("command -v dot > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "Graphviz is not installed; the map's drawing is not tried";

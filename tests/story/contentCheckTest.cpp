@@ -367,6 +367,18 @@ TEST_F(ContentCheckTest, anEpisodeNoNewGameReachesAndAFileNoRulePlaysAreNamed)
     s1e2["text"][2].erase("ein");
     writeEpisode("s1e2", s1e2);
     fs::copy_file(root / "data/s1e1.json", root / "data/s1e11.json");
+    // A line of season 2 that reads a decision a skipped season 1 leaves out is a warning.
+    std::ifstream second(root / "data/s2e1.json");
+    json s2e1 = json::parse(second);
+    second.close();
+    s2e1["text"][0].insert(s2e1["text"][0].begin() + 1, "{lock 1-3-2-ein}{ein}EIN: About the jar...");
+    writeEpisode("s2e1", s2e1);
+    const auto warnings = story::checkContent(root).warnings;
+    EXPECT_NE(
+        std::find(warnings.begin(), warnings.end(),
+                  "CONTENT: data/s2e1.json scene 1 line 2: warning: the lock \"1-3-2-ein\" reads s1e3/2, which "
+                  "a skipped season leaves without a decision: a player who skipped season 1 never sees the line"),
+        warnings.end());
     const auto found = problems();
     ASSERT_EQ(found.size(), 2u) << found.front();
     EXPECT_EQ(found[0], "CONTENT: data/s2e4a.json: no new game reaches it: s1e2 scene 2 never offers ein");
