@@ -94,19 +94,26 @@ void installScreens(shell::Console& console)
     shell::installCredits(console);
 }
 
+void followWindow(core::Game& game)
+{
+    // After a resize or fullscreen every screen shown moves what it laid out against the old screen's edges.
+    game.engine.setResizeHandler([&game] {
+        const engine::ScreenEdges edges = game.engine.display().edges();
+        const core::Gfx& gfx = game.gfx;
+        for (core::Screen* screen :
+             {gfx.console.screen(), gfx.title.screen(), gfx.intro.screen(), gfx.game.screen(), gfx.shop.screen(),
+              gfx.summary.screen(), gfx.minigame.screen(), gfx.credits.screen(), gfx.menu.screen()})
+            if (screen)
+                screen->followScreen(edges);
+    });
+}
+
 std::shared_ptr<shell::Console> makeConsole(core::Game& game)
 {
     auto console = shell::newConsole(game);
     game.gfx.console = console;
     installScreens(*console);
-    // After a resize or fullscreen every screen shown moves what it anchored to the old screen's edges.
-    game.engine.setResizeHandler([&gfx = game.gfx] {
-        for (core::Screen* screen :
-             {gfx.console.screen(), gfx.title.screen(), gfx.intro.screen(), gfx.game.screen(), gfx.shop.screen(),
-              gfx.summary.screen(), gfx.minigame.screen(), gfx.credits.screen(), gfx.menu.screen()})
-            if (screen)
-                screen->relayout();
-    });
+    followWindow(game);
     return console;
 }
 

@@ -31,6 +31,9 @@ void startup(core::Game& game, const StartupOptions& options);
 // Installs every screen's constructor in the console's switches.
 void installScreens(shell::Console& console);
 
+// Every screen shown follows the window when it changes shape (a resize, fullscreen).
+void followWindow(core::Game& game);
+
 // The last step of start-up: the one console, stored as `gfx.console`, its screens installed, and its
 // title switch, which opens the title.
 std::shared_ptr<shell::Console> launch(core::Game& game);

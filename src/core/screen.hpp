@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/playback.hpp"
+#include "engine/display/edges.hpp"
 #include "engine/display/group.hpp"
 #include "engine/registry.hpp"
 #include "engine/timer.hpp"
@@ -55,7 +56,16 @@ class Screen : public engine::Group
     // The text object, strip label and tap areas the menu holds still while it lies over the screen.
     virtual MenuParts menuParts() { return {}; }
 
-    // The visible screen changed shape (a resize, fullscreen): moves what is anchored to its edges.
+    // What the screen laid out against the visible screen's edges; followScreen moves it along.
+    engine::EdgePins pins;
+
+    // The visible screen changed shape (a resize, fullscreen): the pinned objects follow their edges, then
+    // relayout moves what needs more than that.
+    void followScreen(const engine::ScreenEdges& edges)
+    {
+        pins.follow(edges);
+        relayout();
+    }
     virtual void relayout() {}
 
     // True while this screen keeps taps out (the console's static, the scene's brightness or selection).

@@ -89,6 +89,26 @@ float Phone::bottom() const
     return game().engine.display().contentHeight() - top();
 }
 
+void Phone::pinLeft(const std::shared_ptr<engine::DisplayObject>& object)
+{
+    pins.pin(object, game().engine.display().edges(), engine::EdgePins::Horizontal::left);
+}
+
+void Phone::pinRight(const std::shared_ptr<engine::DisplayObject>& object)
+{
+    pins.pin(object, game().engine.display().edges(), engine::EdgePins::Horizontal::right);
+}
+
+void Phone::relayout()
+{
+    if (!statusBar)
+        return;
+    statusBar->y = top() - 2 + 12.5f;
+    for (auto& icon : {signal, battery})
+        icon->y = top() + 3;
+    updateStatus();
+}
+
 std::string Phone::image(const std::string& baseName) const
 {
     return "images/phone-os/" + baseName + ".png";
@@ -153,6 +173,7 @@ void Phone::runLog(AppScreen& app, float rowLeft, float firstRowTop, float rowWi
         cover->anchorX = 0, cover->anchorY = 0;
         cover->setFillColor(0, 0, 0);
         cover->name = "logRow" + std::to_string(i + 1);
+        pinLeft(cover);
         std::weak_ptr<engine::Rect> weak = cover;
         std::string sound = rows[i].sound;
         app.timers.add("row" + std::to_string(i + 1), g.engine.timers().after(rows[i].at, [&g, weak, sound] {
@@ -495,10 +516,10 @@ void Phone::messages()
     visit(phoneState(), "messages");
     AppScreen& app = openScreen();
     wallpaper(app, image("message_background"));
-    placeTopLeft(app, image("inbox_background"), 152, 400, left(), statusBottom());
-    placeTopLeft(app, image("inbox_header"), 164, 28, left(), statusBottom());
+    pinLeft(placeTopLeft(app, image("inbox_background"), 152, 400, left(), statusBottom()));
+    pinLeft(placeTopLeft(app, image("inbox_header"), 164, 28, left(), statusBottom()));
     const float messageLeft = left() + 164 - 3;
-    placeTopLeft(app, image("message_header"), 564, 28, messageLeft, statusBottom());
+    pinLeft(placeTopLeft(app, image("message_header"), 564, 28, messageLeft, statusBottom()));
     const float headerBottom = statusBottom() + 28;
 
     const InboxLayout layout = inbox();
@@ -511,6 +532,7 @@ void Phone::messages()
         body->x = messageLeft + layout.bodyOffset, body->y = headerBottom + 5;
         body->isVisible = bodies->empty();
         body->name = "message_" + name;
+        pinLeft(body);
         bodies->push_back(body);
         shown.push_back(body);
     }
@@ -518,6 +540,7 @@ void Phone::messages()
         const float y = headerBottom + static_cast<float>(i) * layout.rowStep + (i == 2 ? layout.thirdRowNudge : 0);
         auto row = placeTopLeft(app, image("inbox_" + names[i]), 152, 64, left() + layout.rowShift, y);
         row->name = "inbox_" + names[i];
+        pinLeft(row);
         pressable(row, image("inbox_" + names[i]), [this, bodies, i] {
             for (std::size_t j = 0; j < bodies->size(); ++j)
                 if (auto body = (*bodies)[j].lock())
@@ -535,9 +558,11 @@ void Phone::photos()
     AppScreen& app = openScreen();
     engine::Display& display = game().engine.display();
     wallpaper(app, image("texture_wallpaper"));
-    placeTopLeft(app, image("thumbnail_background"), 244, 400, left(), statusBottom());
+    pinLeft(placeTopLeft(app, image("thumbnail_background"), 244, 400, left(), statusBottom()));
     auto thumbHeader = placeTopLeft(app, image("thumbnail_header"), 252, 28, left(), statusBottom());
     auto photoHeader = placeTopLeft(app, image("photo_header"), 472, 28, right() - 472, statusBottom());
+    pinLeft(thumbHeader);
+    pinRight(photoHeader);
     auto label = [&](const std::string& text, float x) {
         auto t = display.newText(app, {.text = text, .font = kStatusFont, .fontSize = 14});
         t->x = x, t->y = statusBottom() + 14 + static_cast<float>(game().data.hard.textFixY) / 2;
@@ -545,15 +570,14 @@ void Phone::photos()
         return t;
     };
     const float thumbCentre = left() + 126;
-    const float photoCentre = right() - 236;
-    label("Thumbnails", thumbCentre);
-    auto dateLabel = label(kPhotos[0].label, photoCentre);
+    pinLeft(label("Thumbnails", thumbCentre));
+    auto dateLabel = label(kPhotos[0].label, right() - 236);
     dateLabel->name = "photoDate";
-    (void)thumbHeader, (void)photoHeader;
+    pinRight(dateLabel);
 
     auto photo = std::make_shared<std::weak_ptr<engine::Image>>();
     std::weak_ptr<AppScreen> weakApp = screen;
-    auto show = [this, photo, weakApp, photoCentre](std::size_t n) {
+    auto show = [this, photo, weakApp](std::size_t n) {
         auto app = weakApp.lock();
         if (!app)
             return;
@@ -562,9 +586,10 @@ void Phone::photos()
         auto shown = game().engine.display().newImage(*app, image(std::string("photo_") + kPhotos[n].name));
         *photo = shown;
         auto* p = &shown;
-        (*p)->x = photoCentre;
+        (*p)->x = right() - 236;
         (*p)->y = game().engine.display().contentCentreY() - 19;
         (*p)->name = std::string("photo_") + kPhotos[n].name;
+        pinRight(shown);
     };
     show(0);
     std::weak_ptr<engine::Text> weakLabel = dateLabel;
@@ -574,6 +599,7 @@ void Phone::photos()
         thumb->x = thumbCentre + (col - 0.5f) * 68;
         thumb->y = middle() + (row - 1) * 68;
         thumb->name = std::string("thumbnail_") + kPhotos[n].name;
+        pinLeft(thumb);
         pressable(thumb, image(std::string("thumbnail_") + kPhotos[n].name), [show, n, weakLabel] {
             show(n);
             if (auto l = weakLabel.lock())

@@ -117,6 +117,13 @@ class Phone : public Intro
     float statusBottom() const { return top() + 23; }
     float bezelTop() const { return bottom() + 24 - 110; }
     float middle() const { return (statusBottom() + bezelTop()) / 2; } // between status bar and bezel
+    // The status bar's ends follow the visible screen's; pinned app parts keep their edge.
+    void relayout() override;
+
+  protected:
+    // `object` was laid out against the visible screen's left (or right) edge and keeps its distance to it.
+    void pinLeft(const std::shared_ptr<engine::DisplayObject>& object);
+    void pinRight(const std::shared_ptr<engine::DisplayObject>& object);
 
   protected:
     // The image of a phone part by its base name ("icon_clock" = "images/phone-os/icon_clock.png").

@@ -137,7 +137,9 @@ void Season1Phone::rozazidir()
         finalSequence(app);
         return;
     }
-    placeTopLeft(app, image("rozazidir_1"), 464, 180, left() + 12, statusBottom() + 8)->name = "rozazidir_1";
+    auto log1 = placeTopLeft(app, image("rozazidir_1"), 464, 180, left() + 12, statusBottom() + 8);
+    log1->name = "rozazidir_1";
+    pinLeft(log1);
     runLog(app, left() + 12, statusBottom() + 3, 464, kBeforeMidnight);
 }
 
@@ -154,7 +156,9 @@ void Season1Phone::finalSequence(AppScreen& app)
         notification->removeSelf();
         notification.reset();
     }
-    placeTopLeft(app, image("rozazidir_2"), 464, 180, left() + 12, statusBottom() + 8)->name = "rozazidir_2";
+    auto log2 = placeTopLeft(app, image("rozazidir_2"), 464, 180, left() + 12, statusBottom() + 8);
+    log2->name = "rozazidir_2";
+    pinLeft(log2);
     runLog(app, left() + 4, statusBottom() + 3, 700, kFinal);
     app.timers.add("rozazidir2", g.engine.timers().after(kFinal.back().at + 2000, [this] { rozazidir2(); }));
 }
@@ -166,7 +170,9 @@ void Season1Phone::rozazidir2()
     engine::Display& display = g.engine.display();
     auto black = display.newRect(app, display.contentCentreX(), display.contentCentreY(), 700, 384);
     black->setFillColor(0, 0, 0);
-    placeTopLeft(app, image("rozazidir_3"), 788, 204, left() + 12, statusBottom() + 8)->name = "rozazidir_3";
+    auto log3 = placeTopLeft(app, image("rozazidir_3"), 788, 204, left() + 12, statusBottom() + 8);
+    log3->name = "rozazidir_3";
+    pinLeft(log3);
     runLog(app, left() + 4, statusBottom() + 3, 700, kSecondLog);
     // The unlock sounds twice at the last line.
     app.timers.add("secondUnlock", g.engine.timers().after(kSecondLog.back().at, [&g] { g.sound.play("fileUnlock"); }));

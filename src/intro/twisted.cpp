@@ -102,7 +102,7 @@ void TwistedPhone::booted()
     apex();
 }
 
-void TwistedPhone::target(engine::Group& parent, char letter, float x, float y)
+std::shared_ptr<engine::Rect> TwistedPhone::target(engine::Group& parent, char letter, float x, float y)
 {
     auto square = hiddenArea(parent, x, y, kTarget, kTarget);
     square->name = std::string("apex_") + letter;
@@ -112,6 +112,7 @@ void TwistedPhone::target(engine::Group& parent, char letter, float x, float y)
     });
     if (letter == 'a')
         m_targetA = square;
+    return square;
 }
 
 void TwistedPhone::readConversation(std::size_t index)
@@ -125,7 +126,7 @@ void TwistedPhone::messagesShown(AppScreen& app, const std::vector<std::shared_p
     if (bodies.empty())
         return;
     const auto& first = bodies.front();
-    target(app, 'a', first->x + 98, first->y + 184);
+    pinLeft(target(app, 'a', first->x + 98, first->y + 184)); // on the message, which keeps to the left edge
 }
 
 void TwistedPhone::musicShown(AppScreen& app, const std::vector<engine::Point>& rows)
@@ -143,9 +144,11 @@ void TwistedPhone::rozazidir()
     black->setFillColor(0, 0, 0);
     const float rowsLeft = left() + 12;
     const float rowsTop = statusBottom() + 3;
-    placeTopLeft(app, image("rozazidir_1"), 464, 180, rowsLeft, statusBottom() + 8)->name = "rozazidir_1";
+    auto log = placeTopLeft(app, image("rozazidir_1"), 464, 180, rowsLeft, statusBottom() + 8);
+    log->name = "rozazidir_1";
+    pinLeft(log);
     runLog(app, rowsLeft, rowsTop, 464, kTwistedLog);
-    target(app, 'e', rowsLeft + 80, rowsTop + 6 * 27 + 16);
+    pinLeft(target(app, 'e', rowsLeft + 80, rowsTop + 6 * 27 + 16));
 }
 
 void TwistedPhone::apex(std::optional<char> letter)

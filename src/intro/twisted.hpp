@@ -46,7 +46,7 @@ class TwistedPhone : public Phone
     void musicShown(AppScreen& app, const std::vector<engine::Point>& rows) override;
 
   private:
-    void target(engine::Group& parent, char letter, float x, float y);
+    std::shared_ptr<engine::Rect> target(engine::Group& parent, char letter, float x, float y);
     void startJitter();
     void endHunt();
 

@@ -156,6 +156,9 @@ void Menu::dropPage()
     if (page)
         m_game.gfx.remove(page);
     page = m_game.engine.display().newGroup(*frame);
+    // The log page's tap area covers the whole page; the return button stays in front of it.
+    if (returnButton)
+        returnButton->toFront();
 }
 
 std::shared_ptr<engine::Image> Menu::makeIcon(const std::string& name, int slot, const std::string& tintName)

@@ -311,6 +311,7 @@ void Title::buildSettings()
         label->y = top;
         top += label->height() + line.gapBelow;
         made[line.name] = label;
+        pins.pin(label, display.edges(), engine::EdgePins::Horizontal::none, engine::EdgePins::Vertical::top);
     }
     // The keys, small, in the margin above the header.
     auto keys = display.newText(*screen, {.text = std::string(title::kKeysLine),

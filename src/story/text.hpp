@@ -32,8 +32,9 @@ namespace story {
 struct Font;
 
 constexpr double kTextBoxHeight = 39; ///< content units: two lines of the story font
-/// Centre of the text box: 18 units right of the content centre, its top 10 units below the console's top.
-constexpr float kTextBoxX = 256 + 18;
+/// Centre of the text box: on the content's centre line, so the console's text window sits centred on every
+/// screen from 4:3 to 21:9; its top 10 units below the console's top.
+constexpr float kTextBoxX = 256;
 constexpr float kTextBoxY = 250 + 10 + static_cast<float>(kTextBoxHeight) / 2;
 
 /// The typewriter: plays a script one line per `advance`, typing each line into the console's text window in

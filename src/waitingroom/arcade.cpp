@@ -109,6 +109,9 @@ void Arcade::makeCombo(float x, float y, bool bottomLeft)
     combo->labelShadow->fill = kShadow;
     combo->label->fill = kLit;
     combo->labelShadow->isVisible = combo->label->isVisible = false;
+    // The counter keeps its corner: the left edge, and the top too where it hangs from it.
+    pins.pin(combo, display.edges(), engine::EdgePins::Horizontal::left,
+             bottomLeft ? engine::EdgePins::Vertical::none : engine::EdgePins::Vertical::top);
     combo->set(savedCombo());
     timers.add("updateCombo", context().engine.timers().every(17, [this] { combo->set(savedCombo()); }));
 }
@@ -154,18 +157,41 @@ void Arcade::makeTouchLayer(engine::TouchListener handler, float floor)
     touchscreen = display.newGroup(console);
     touchscreen->alpha = 0.01f;
     touchscreen->name = "touchscreen";
-    engine::Bounds eject{display.contentWidth() - 40, 8, display.contentWidth() - 8, 40};
-    if (auto placed = host.ejectBounds())
-        eject = *placed;
-    auto rect = [&](float left, float top, float width, float height, const char* name) {
-        auto r = display.newRect(*touchscreen, left + width / 2, top + height / 2, width, height);
+    auto rect = [&](const char* name) {
+        auto r = display.newRect(*touchscreen, 0, 0, 350, 350);
         r->name = name;
         r->addTouchListener(handler);
         return r;
     };
-    touchRect1 = rect(eject.xMin - 700, floor - 350, 700, 350, "touchRect1");
-    touchRect2 = rect(58 - 350, display.contentCentreY() - 200, 350, 400, "touchRect2");
-    touchRect3 = rect(455, eject.yMax, 350, 400, "touchRect3");
+    touchRect1 = rect("touchRect1");
+    touchRect2 = rect("touchRect2");
+    touchRect3 = rect("touchRect3");
+    touchFloor = floor;
+    placeTouchLayer();
+}
+
+void Arcade::placeTouchLayer()
+{
+    if (!touchscreen)
+        return;
+    const engine::Display& display = context().engine.display();
+    engine::Bounds eject{display.contentWidth() - 40, 8, display.contentWidth() - 8, 40};
+    if (auto placed = host.ejectBounds())
+        eject = *placed;
+    auto place = [](engine::Rect& r, float left, float top, float width, float height) {
+        r.x = left + width / 2, r.y = top + height / 2;
+        r.width = width, r.height = height;
+    };
+    // The play area ends left of the eject button and the right-hand area below it, so the button keeps its
+    // taps wherever the window puts it.
+    place(*touchRect1, eject.xMin - 700, touchFloor - 350, 700, 350);
+    place(*touchRect2, 58 - 350, display.contentCentreY() - 200, 350, 400);
+    place(*touchRect3, 455, eject.yMax, 350, 400);
+}
+
+void Arcade::relayout()
+{
+    placeTouchLayer();
 }
 
 void Arcade::finishStart(const std::string& jingle)

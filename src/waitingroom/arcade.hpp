@@ -83,6 +83,9 @@ class Arcade : public core::Screen
     // Under the menu the game's timers and tweens stop; its sounds play on.
     core::Suspended suspend() override;
     void clear() override;
+    // The touch layer keeps clear of the eject button where the new screen puts it; a game with more at the
+    // screen's edges extends this.
+    void relayout() override;
 
   protected:
     // The arrows, Space and Enter, Backspace and a gamepad while the game runs and nothing holds it (the
@@ -116,11 +119,13 @@ class Arcade : public core::Screen
     void makeBonusTexts(const std::vector<std::string>& lines, float size);
     // The touch layer (bottom of touchRect1 at content y `floor`), handing touches to the game's handler.
     void makeTouchLayer(engine::TouchListener handler, float floor = 250);
+    void placeTouchLayer();
     // The last step of a start: the clock in the game and lit, the selection screen hidden, the eject
     // button placed, the jingle.
     void finishStart(const std::string& jingle);
 
     bool m_cleared = false;
+    float touchFloor = 250;
 
   private:
     void listenToPlayer();

@@ -226,33 +226,38 @@ void RuzevuDuze::buildScene()
 
 void RuzevuDuze::buildWalls()
 {
-    engine::Display& display = context().engine.display();
-    const float left = display.screenOriginX() - display.contentCentreX();
-    const float right = -left;
-    const float top = display.screenOriginY() - 128;
-    const float midY = display.contentCentreY() - 128;
+    // All four are sensors: the bottom one catches lost balls, the others turn them in the contact handler.
     struct Wall
     {
         const char* name;
-        float x, y, width, height;
+        float width, height;
     };
-    const Wall table[] = {
-        {"wallL", left - 9 - 8, midY, 16, 400},
-        {"wallR", right + 9 + 8, midY, 16, 400},
-        {"wallT", 0, top - 9 - 8, 1000, 16},
-        {"wallB", 0, 274 + 8 - 128, 1000, 16},
-    };
-    // All four are sensors: the bottom one catches lost balls, the others turn them in the contact handler.
-    for (const Wall& wall : table)
+    for (const Wall& wall :
+         {Wall{"wallL", 16, 400}, Wall{"wallR", 16, 400}, Wall{"wallT", 1000, 16}, Wall{"wallB", 1000, 16}})
         walls[wall.name] =
             context().engine.physics().createBody({.type = physics::BodyType::staticBody,
-                                                   .x = wall.x,
-                                                   .y = wall.y,
                                                    .shapes = {physics::Shape::box(wall.width, wall.height)},
                                                    .friction = 0,
                                                    .bounce = 0,
                                                    .isSensor = true,
                                                    .name = wall.name});
+    placeWalls();
+}
+
+void RuzevuDuze::placeWalls()
+{
+    // Just outside the visible screen's sides and top; the bottom one 24 below the console's top.
+    const engine::Display& display = context().engine.display();
+    const float left = display.screenOriginX() - display.contentCentreX();
+    const float top = display.screenOriginY() - 128;
+    const float midY = display.contentCentreY() - 128;
+    const std::pair<const char*, engine::Point> places[] = {{"wallL", {left - 9 - 8, midY}},
+                                                            {"wallR", {-left + 9 + 8, midY}},
+                                                            {"wallT", {0, top - 9 - 8}},
+                                                            {"wallB", {0, 274 + 8 - 128}}};
+    for (const auto& [name, at] : places)
+        if (auto wall = walls.find(name); wall != walls.end() && wall->second)
+            wall->second->setPosition(at.x, at.y);
 }
 
 void RuzevuDuze::placeClock()
@@ -260,12 +265,25 @@ void RuzevuDuze::placeClock()
     const auto at = host.clockPosition();
     if (!at)
         return;
-    engine::Display& display = context().engine.display();
     vars.clockX = at->x, vars.clockY = at->y;
+    cornerClock();
+}
+
+void RuzevuDuze::cornerClock()
+{
     // The clock's digits are drawn 50 below the visible top and span 148 either side of its origin.
+    engine::Display& display = context().engine.display();
     const float left = display.screenOriginX() - display.contentCentreX();
     const float top = display.screenOriginY() - 128;
     host.moveClock(left + 8 + 148 * kClockScale, top + 16 - (top + 50) * kClockScale, kClockScale);
+}
+
+void RuzevuDuze::relayout()
+{
+    Arcade::relayout();
+    placeWalls();
+    if (host.clockPosition())
+        cornerClock();
 }
 
 void RuzevuDuze::scrollStars()

@@ -86,6 +86,8 @@ class RuzevuDuze : public Arcade
 
     void init();
     void clear() override;
+    // The walls stay just outside the visible screen and the clock in its corner.
+    void relayout() override;
     // A ball at (x, y) moving at (vx, vy); returns its key.
     std::string makeBall(float x = 0, float y = 32, float vx = 0, float vy = 0);
     int countBalls() const { return static_cast<int>(balls.size()); }
@@ -104,7 +106,9 @@ class RuzevuDuze : public Arcade
     void steer(engine::Millis ms);
     void buildScene();
     void buildWalls();
+    void placeWalls();
     void placeClock();
+    void cornerClock();
     void hitCan(Can& can, engine::physics::Vec2& velocity);
     void breakCan(int cell);
     void loseBall(const std::string& hash);

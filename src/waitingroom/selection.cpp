@@ -200,7 +200,7 @@ void Minigame::relayout()
             digit->y = y;
     }
     if (game)
-        game->relayout();
+        game->followScreen(m_game.engine.display().edges());
 }
 
 bool Minigame::startGame(const std::string& module)

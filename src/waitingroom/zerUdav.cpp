@@ -212,6 +212,11 @@ void ZerUdav::buildScene()
     comboDisplay = display.newText(*this, {.text = "COMBO:0", .font = kFont, .fontSize = 16});
     comboDisplay->anchorX = 0, comboDisplay->anchorY = 1;
     comboDisplay->x = left + 4, comboDisplay->y = 246 - 128;
+
+    const engine::ScreenEdges edges = display.edges();
+    pins.pin(arrowLeft, edges, engine::EdgePins::Horizontal::left);
+    pins.pin(arrowRight, edges, engine::EdgePins::Horizontal::right);
+    pins.pin(comboDisplay, edges, engine::EdgePins::Horizontal::left);
     message1bg = display.newText(*this, {.text = "", .font = kFont, .fontSize = 48, .align = engine::Align::center});
     message1bg->x = 2, message1bg->y = -78;
     message1bg->fill = kMessageShadow;
@@ -264,6 +269,13 @@ engine::Bounds ZerUdav::ejectBounds() const
     const float right = display.contentWidth() - display.screenOriginX() - 8;
     const float top = display.screenOriginY() + 8;
     return {right - 32, top, right, top + 32};
+}
+
+void ZerUdav::relayout()
+{
+    Arcade::relayout();
+    if (deadzone)
+        deadzone->width = m_game.engine.display().contentWidth() - 2 * m_game.engine.display().screenOriginX();
 }
 
 void ZerUdav::loop()

@@ -115,6 +115,8 @@ class ZerUdav : public Arcade
     void removePiece(const engine::physics::Body* body);
     void removeVeggies();
     void clear() override;
+    // The floor's catch line spans the visible width.
+    void relayout() override;
 
     // The centre x of a lane, 1 to 7.
     static float laneX(int lane) { return -256 + 64.0f * lane; }

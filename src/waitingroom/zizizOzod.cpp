@@ -112,8 +112,7 @@ void ZizizOzod::init()
     ufo->y = kUfoY - 128;
     ufo->play();
 
-    const float margin = -display.screenOriginX();
-    deadzone1 = display.newRect(*this, display.contentWidth() + 2 * margin + 32 - display.contentCentreX(), 0, 16, 512);
+    deadzone1 = display.newRect(*this, deadzoneX(), 0, 16, 512);
     deadzone1->isVisible = false;
     deadzone1->name = "deadzone1";
     deadzoneBody = engine.physics().createBody({.type = engine::physics::BodyType::kinematicBody,
@@ -140,6 +139,24 @@ void ZizizOzod::init()
         return self ? self->fireWeapon(event) : false;
     });
     finishStart("jingle");
+}
+
+float ZizizOzod::deadzoneX() const
+{
+    // Past the visible screen's right edge by as much as that edge is past the content's, and 32 more.
+    const engine::Display& display = context().engine.display();
+    const float margin = -display.screenOriginX();
+    return display.contentWidth() + 2 * margin + 32 - display.contentCentreX();
+}
+
+void ZizizOzod::relayout()
+{
+    Arcade::relayout();
+    if (!deadzone1)
+        return;
+    deadzone1->x = deadzoneX();
+    if (deadzoneBody)
+        deadzoneBody->setPosition(deadzone1->x, deadzone1->y);
 }
 
 void ZizizOzod::scrollStars()

@@ -75,6 +75,8 @@ class ZizizOzod : public Arcade
     void onLocalCollision(const engine::physics::Contact& contact);
     // The bodies leave the world first, then the frame's tear-down.
     void clear() override;
+    // The dead zone stays past the visible screen's right edge.
+    void relayout() override;
 
     // Content x of the UFO's place (its recoil returns there).
     static constexpr float kUfoX = 64, kUfoY = 144;
@@ -93,6 +95,7 @@ class ZizizOzod : public Arcade
     void miss(Thing& bullet);
     void stopHum();
     std::string freshKey();
+    float deadzoneX() const;
 };
 
 // Starts ZizizOzod in the waiting room (`newGame` of the module).

@@ -132,6 +132,20 @@ TEST_F(DesktopTest, aMovingWaitIsHandedOverAtMostOnceAMinuteAndACancelAtOnce)
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(DesktopTest, aWaitMovedJustBeforeItsOldTimerWouldFireGoesOverAtOnce)
+{
+    // The old timer would fire within the minute, as a second notification: the new wait cannot wait.
+    const engine::Seconds start = clock.now();
+    scheduleWait(start + 50);
+    ASSERT_EQ(take().size(), 4u);
+    clock.advance(5);
+    scheduleWait(start + 45);
+    const auto given = take();
+    ASSERT_EQ(given.size(), 6u);
+    EXPECT_EQ(given[0], stop("vantorel-test-1"));
+    EXPECT_EQ(given[3][6], "--on-calendar=2024-01-02 10:00:45 UTC");
+}
+
 TEST_F(DesktopTest, atQuitTheLatestWaitIsHandedOverAndTheGameDoesNotShowATimersNotificationTwice)
 {
     const engine::Seconds start = clock.now();

@@ -290,7 +290,7 @@ TEST_F(TextTest, glyphsStartAtTheBoxCornerInTheLineColour)
     EXPECT_DOUBLE_EQ(s, 0.45);
     const auto& h = *module().font->definition.glyph('H');
     const auto& glyph = *text->text[0];
-    EXPECT_FLOAT_EQ(text->x, 274);
+    EXPECT_FLOAT_EQ(text->x, 256); // the text window is centred on the console
     EXPECT_FLOAT_EQ(text->y, 260 + 19.5f);
     EXPECT_NEAR(glyph.x, -227.5 + h.xoffset * s, 1e-4);
     EXPECT_NEAR(glyph.y, -19.5 + h.yoffset * s, 1e-4);

@@ -344,6 +344,34 @@ float Canvas::textHeight(const std::string& font, float size)
     return f ? TTF_FontHeight(f) / 4.f : size;
 }
 
+std::pair<int, int> Canvas::textInkRows(const std::string& s, const std::string& font, float size)
+{
+    Surface surf;
+    {
+        std::lock_guard<std::mutex> lock(g_fontLock);
+        TTF_Font* f = openFont(font, std::max(1, static_cast<int>(std::lround(size))));
+        if (!f || s.empty())
+            return {0, 0};
+        surf.reset(TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255}));
+    }
+    if (!surf)
+        return {0, 0};
+    Surface conv(SDL_ConvertSurfaceFormat(surf.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!conv)
+        return {0, 0};
+    int top = -1, bottom = 0;
+    const auto* row0 = static_cast<const uint8_t*>(conv->pixels);
+    for (int yy = 0; yy < conv->h; ++yy)
+        for (int xx = 0; xx < conv->w; ++xx)
+            if (row0[yy * conv->pitch + xx * 4 + 3] > 127) {
+                if (top < 0)
+                    top = yy;
+                bottom = yy + 1;
+                break;
+            }
+    return top < 0 ? std::pair{0, 0} : std::pair{top, bottom};
+}
+
 float Canvas::text(const std::string& s, const std::string& font, float size, float x, float y, Color c, float align,
                    float opacity)
 {

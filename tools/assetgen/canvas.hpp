@@ -88,6 +88,9 @@ class Canvas
                float opacity = 1);
     static float textWidth(const std::string& utf8, const std::string& font, float size);
     static float textHeight(const std::string& font, float size); // the face's line height, units
+    // The rows (in units below the text's top) of the first and one past the last pixel a 1x pixel-mode
+    // rendering inks; {0, 0} for nothing inked.
+    static std::pair<int, int> textInkRows(const std::string& utf8, const std::string& font, float size);
 
     // Text that does not fit where it was drawn: its glyphs ran past the canvas's edge (found by text()), or a
     // painter could not fit it into its box (told with reportOverflow). Placing a canvas in another passes its

@@ -298,7 +298,8 @@ void ship(Canvas& c, const ImageJob& job)
         c.rect(0, h * 0.8f, w, h * 0.2f, hex(0x4a2c16));
         c.rect(0, h * 0.8f, w, 3, hex(0x8a5a2a));
         c.glow(w * 0.5f, 20, 300, hex(0xffb060), 0.3f);
-        c.text("REZ'S TIME & SUNDRIES", kFontPixel, 16, w / 2, h * 0.86f, hex(0xffd27a), 0.5f);
+        // The sign stands left of the middle: Rez leans on the counter's right half and would hide its end.
+        c.text("REZ'S TIME & SUNDRIES", kFontPixel, 16, w * 0.45f, h * 0.86f, hex(0xffd27a), 0.5f);
     } else if (n == "camp" || n == "camp-stars") {
         // The Commander's cabin by the frozen lake, at night.
         bool stars = n == "camp-stars";

@@ -48,8 +48,9 @@ void console(Canvas& c, const ImageJob&)
     }
     c.text("VNT-01", kFontPixel, 10, 17, 36, withAlpha(kGlow, 0.6f));
     c.text("LINK", kFontPixel, 10, 648, 36, withAlpha(kGlow, 0.6f));
-    // The display strip where the story types: dark glass with a soft inner glow and scanlines.
-    float sx = 128, sy = 5, sw = 480, sh = 50;
+    // The display strip where the story types, centred on the console: dark glass with a soft inner glow and
+    // scanlines.
+    float sw = 480, sh = 50, sx = (w - sw) / 2, sy = 5;
     c.roundRect(sx - 4, sy - 2, sw + 8, sh + 6, 8, kEdge);
     c.roundRect(sx - 2, sy - 1, sw + 4, sh + 3, 7, hex(0x3a4558));
     c.roundRect(sx, sy, sw, sh, 6, linear(0, sy, hex(0x0b1620), 0, sy + sh, hex(0x060b10)));

@@ -16,20 +16,28 @@ const Color kLit = rgb(0.64f, 0.68f, 0.5f), kMid = rgb(0.44f, 0.47f, 0.34f), kDa
             kDeep = rgb(0.16f, 0.17f, 0.13f);
 const Color kWhite = rgb(1, 1, 1);
 
-// Pixel text: the pixel face at a size where it stays crisp.
-void ptext(Canvas& c, const std::string& s, float size, float x, float y, Color col, float align = 0)
+// The pixel face is drawn on a 16-pixel grid: at 16, 32, 48 ... every stroke is whole pixels, at any size
+// between some strokes fall between pixels and drop out ("ALL" would read "AII"). Sizes snap down to the grid.
+float pixelSize(float size)
 {
-    c.text(s, kFontPixel, size, x, y, col, align);
+    return std::max(16.f, std::floor(size / 16) * 16);
 }
 
-// Text in a strip of its own (a label image): the largest size up to `size` whose line fits the strip,
-// set on the strip's top so no glyph's foot is cut.
+void ptext(Canvas& c, const std::string& s, float size, float x, float y, Color col, float align = 0)
+{
+    c.text(s, kFontPixel, pixelSize(size), x, y, col, align);
+}
+
+// Text in a strip of its own (a label image): the face's own size, with its inked rows centred on the strip so
+// no foot is cut even where the face's line is taller than the strip.
 void ptextInStrip(Canvas& c, const std::string& s, float size, float x, Color col, float align)
 {
-    while (size > 8 &&
-           (Canvas::textHeight(kFontPixel, size) > c.height() || Canvas::textWidth(s, kFontPixel, size) > c.width()))
-        size -= 1;
-    c.text(s, kFontPixel, size, x, std::max(0.f, (c.height() - Canvas::textHeight(kFontPixel, size)) / 2), col, align);
+    size = pixelSize(size);
+    while (size > 16 && Canvas::textWidth(s, kFontPixel, size) > c.width())
+        size -= 16;
+    const auto [top, bottom] = Canvas::textInkRows(s, kFontPixel, size);
+    const float y = std::floor((c.height() - static_cast<float>(bottom - top)) / 2) - static_cast<float>(top);
+    c.text(s, kFontPixel, size, x, y, col, align);
 }
 
 // Lines stacked down from `top`, centred on x, each at its own size, `gap` apart: shrunk together until their
@@ -40,7 +48,7 @@ void stackLines(Canvas& c, const std::vector<std::pair<std::string, float>>& lin
     auto height = [&](float k) {
         float sum = gap * (lines.size() - 1);
         for (const auto& [s, size] : lines)
-            sum += Canvas::textHeight(kFontPixel, size * k);
+            sum += Canvas::textHeight(kFontPixel, pixelSize(size * k));
         return sum;
     };
     float k = 1;
@@ -52,7 +60,7 @@ void stackLines(Canvas& c, const std::vector<std::pair<std::string, float>>& lin
     float y = top + (bottom - top - height(k)) / 2;
     for (const auto& [s, size] : lines) {
         ptext(c, s, size * k, x, y, col, 0.5f);
-        y += Canvas::textHeight(kFontPixel, size * k) + gap;
+        y += Canvas::textHeight(kFontPixel, pixelSize(size * k)) + gap;
     }
 }
 
@@ -395,7 +403,9 @@ void tv(Canvas& c, const ImageJob& job)
     if (part == "clock") {
         for (int f = 0; f < 11; ++f) {
             Frame o = frameOrigin(job, f);
-            segmentDigit(c, o.x + 12, o.y + 6, 40, 52, f, kWhite);
+            // A 1 lights only its right-hand segments: moved to the cell's middle, it leaves no hole beside it.
+            const float shift = f == 1 ? -17.f : 0.f;
+            segmentDigit(c, o.x + 12 + shift, o.y + 6, 40, 52, f, kWhite);
         }
     } else if (part == "comboDigits") {
         for (int f = 0; f < 10; ++f) {
@@ -414,11 +424,11 @@ void tv(Canvas& c, const ImageJob& job)
         ptextInStrip(c, "ALL OF THE DRIFT, ALL OF THE TIME", 16, w / 2, kLit, 0.5f);
     } else if (part == "logo") {
         Color col = job.arg("tone") == "dark" ? kDeep : kLit;
-        float size = 72;
-        while (size > 20 && (Canvas::textWidth("DidarudEvivaz", kFontPixel, size) > w - 8 ||
-                             Canvas::textHeight(kFontPixel, size) > h + 8))
-            size -= 2;
-        ptext(c, "DidarudEvivaz", size, w / 2, (h - Canvas::textHeight(kFontPixel, size)) / 2, col, 0.5f);
+        float size = 80;
+        while (size > 16 && Canvas::textWidth("DidarudEvivaz", kFontPixel, size) > w - 8)
+            size -= 16;
+        const auto [top, bottom] = Canvas::textInkRows("DidarudEvivaz", kFontPixel, size);
+        ptext(c, "DidarudEvivaz", size, w / 2, std::floor((h - static_cast<float>(bottom - top)) / 2) - top, col, 0.5f);
     } else if (part == "preview") {
         // The selection screen strokes a 2-unit frame over the preview's edge; the labels keep clear of it.
         std::string n = job.arg("name");

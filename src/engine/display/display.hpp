@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/composer.hpp"
+#include "engine/display/edges.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
 #include "engine/display/metrics.hpp"
@@ -47,6 +48,12 @@ class Display
     float rawScreenOriginX() const { return m_metrics.screenOriginX; }
     void clampScreenOriginX(float minimum);
     float screenOriginY() const { return m_metrics.screenOriginY; }
+    /// The visible screen's edges as layouts read them: screenOriginX() and its mirror, and the top and bottom.
+    ScreenEdges edges() const
+    {
+        const float left = screenOriginX(), top = screenOriginY();
+        return {left, kContentWidth - left, top, kContentHeight - top};
+    }
     float contentWidth() const { return kContentWidth; }
     float contentHeight() const { return kContentHeight; }
     float contentCentreX() const { return kContentWidth / 2; }

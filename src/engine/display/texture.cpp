@@ -348,10 +348,38 @@ std::shared_ptr<SDL_Texture> Texture::scaled(SDL_Renderer* renderer, SDL_Texture
                                              int h, bool& made)
 {
     const ScaledKey key{keyOf(source), part.x, part.y, part.w, part.h, w, h, {}};
+    const bool wholeScale = part.w > 0 && part.h > 0 && w % part.w == 0 && h % part.h == 0;
+    if (m_sampling == Sampling::nearest && !wholeScale)
+        return copyFor(renderer, source, key, made, [&] { return sharpCopy(renderer, source, part, w, h); });
     return copyFor(renderer, source, key, made, [&] {
         // A straight copy through the renderer's scaler: the same pixels a scaled draw would blend.
         return SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
     });
+}
+
+bool Texture::sharpCopy(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h)
+{
+    // Pixel art at a scale that is not whole: nearest sampling alone would draw some of its pixels one
+    // screen pixel wide and others two, and drop whole rows below 1:1. Enlarged first by the whole factor
+    // that reaches the size, every pixel alike, and then smoothed down to the size, each stroke keeps its
+    // weight and place and only its edges soften.
+    const int fx = std::max(1, (w + part.w - 1) / part.w), fy = std::max(1, (h + part.h - 1) / part.h);
+    TexturePtr large = guardedTexture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w * fx, part.h * fy),
+        m_rendererLife);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (!large || SDL_SetRenderTarget(renderer, large.get()) != 0)
+        return SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+    const bool enlarged = SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
+    SDL_SetRenderTarget(renderer, target);
+    if (!enlarged)
+        return SDL_RenderCopy(renderer, source, &part, nullptr) == 0;
+    SDL_SetTextureBlendMode(large.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(large.get(), SDL_ScaleModeLinear);
+    return SDL_RenderCopy(renderer, large.get(), nullptr, nullptr) == 0;
 }
 
 std::shared_ptr<SDL_Texture> Texture::turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,

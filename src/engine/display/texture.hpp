@@ -159,6 +159,7 @@ class Texture
         std::array<int, 8> quad; ///< a turned copy's corners in 1/64 pixels; zeros for a scaled one
         bool operator==(const ScaledKey&) const = default;
     };
+    bool sharpCopy(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h);
     template <class Draw>
     std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, SDL_Texture* source, const ScaledKey& key, bool& made,
                                          Draw draw);
