@@ -170,7 +170,7 @@ void Season1Phone::rozazidir2()
     engine::Display& display = g.engine.display();
     auto black = display.newRect(app, display.contentCentreX(), display.contentCentreY(), 700, 384);
     black->setFillColor(0, 0, 0);
-    auto log3 = placeTopLeft(app, image("rozazidir_3"), 788, 204, left() + 12, statusBottom() + 8);
+    auto log3 = placeTopLeft(app, image("rozazidir_3"), 788, 216, left() + 12, statusBottom() + 8);
     log3->name = "rozazidir_3";
     pinLeft(log3);
     runLog(app, left() + 4, statusBottom() + 3, 700, kSecondLog);

@@ -295,7 +295,7 @@ void Title::buildSettings()
         float gapBelow;
     };
     const Line lines[] = {
-        {"header", "Settings", 64, 0.2f, 0.2f, 0.2f, -16},
+        {"header", "Settings", 64, 0.2f, 0.2f, 0.2f, -4}, // the line's foot room, less the "g" descender's
         {"deleteData", "Delete All Saved Data", 24, 0.9f, 0.45f, 0.45f, 20},
         {"highContrast", title::highContrastLabel(m_game.data.settings), 24, 0.2f, 0.2f, 0.2f, 20},
         {"selfVoicing", title::selfVoicingLabel(m_game.data.settings), 24, 0.2f, 0.2f, 0.2f, 20},

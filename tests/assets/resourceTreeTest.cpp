@@ -103,7 +103,7 @@ TEST(ResourceTree, sizesTheScreensAskFor)
         {"images/minigame/ruzevuDuze/flames.png", 48, 80},
         {"images/minigame/logo_dark.png", 474, 72},
         {"images/phone-os/status_bar.png", 724, 25},
-        {"images/phone-os/rozazidir_3.png", 788, 204},
+        {"images/phone-os/rozazidir_3.png", 788, 216},
         {"images/phone-os/icon_rozazidir.png", 76, 96},
         {"images/titleConsole.png", 700, 110},
         {"images/title/title_sarge.png", 92, 148},

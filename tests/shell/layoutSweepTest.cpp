@@ -11,6 +11,7 @@
 #include "engine/display/display.hpp"
 #include "engine/input/input.hpp"
 #include "shell/menu.hpp"
+#include "shell/summary.hpp"
 #include "waitingroom/arcade.hpp"
 #include "waitingroom/minigame.hpp"
 
@@ -156,6 +157,9 @@ TEST_F(LayoutSweepTest, theTitleAndItsButtons)
     console->title();
     skip(6000);
     sweep("title");
+    tapNamed("settings");
+    skip(1500);
+    sweep("titleSettings");
 }
 
 TEST_F(LayoutSweepTest, aSceneTypingItsFirstLines)
@@ -219,6 +223,15 @@ TEST_F(LayoutSweepTest, theSummary)
     console->summary();
     skip(3000);
     sweep("summary");
+    auto summary = game->gfx.summary.get();
+    ASSERT_TRUE(summary);
+    for (int page = 1; page < 4 && summary->page < 4; ++page)
+        for (int taps = 0; taps < 4 && summary->page == page; ++taps) {
+            tap(summary->touch);
+            skip(1600);
+        }
+    EXPECT_EQ(summary->page, 4);
+    sweep("summaryClock");
 }
 
 TEST_F(LayoutSweepTest, theSeasonOnePhone)

@@ -1,15 +1,18 @@
-// contactsheet OUT.png IN1.png IN2.png ...: the pictures in a grid of four columns, each scaled to 320 x 180
-// with a small gap, on a dark page. For paging through what an autoplay run looked like.
+// contactsheet [--columns N] OUT.png IN1.png IN2.png ...: the pictures in a grid of four (or N) columns, each
+// fitted into 320 x 180 with its own shape kept, with a small gap, on a dark page. For paging through what an
+// autoplay run looked like, or a screen at several window shapes.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int kColumns = 4;
 constexpr int kCellWidth = 320;
 constexpr int kCellHeight = 180;
 constexpr int kGap = 8;
@@ -24,8 +27,14 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 int main(int argc, char** argv)
 {
+    int kColumns = 4;
+    if (argc > 2 && std::string_view(argv[1]) == "--columns") {
+        kColumns = std::max(1, std::atoi(argv[2]));
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: contactsheet OUT.png IN.png...\n");
+        std::fprintf(stderr, "usage: contactsheet [--columns N] OUT.png IN.png...\n");
         return 2;
     }
     const int count = argc - 2;
@@ -49,6 +58,10 @@ int main(int argc, char** argv)
         }
         SDL_Rect cell{kGap + (i % kColumns) * (kCellWidth + kGap), kGap + (i / kColumns) * (kCellHeight + kGap),
                       kCellWidth, kCellHeight};
+        // A 4:3 or 21:9 frame keeps its shape: fitted into the cell and centred in it.
+        const double fit = std::min(double(kCellWidth) / picture->w, double(kCellHeight) / picture->h);
+        const int w = std::max(1, int(picture->w * fit)), h = std::max(1, int(picture->h * fit));
+        cell = {cell.x + (kCellWidth - w) / 2, cell.y + (kCellHeight - h) / 2, w, h};
         // Linear filtering: a nearest-neighbour shrink drops thin strokes of small text.
         Surface same{SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
         if (!same || SDL_SoftStretchLinear(same.get(), nullptr, page.get(), &cell) != 0)
