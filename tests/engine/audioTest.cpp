@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -183,3 +184,81 @@ TEST_F(AudioTest, badInputPrintsOneLineAndPlaysNothing)
 }
 
 } // namespace
+
+// A device that opens when the test says so; the mixer made for it is the silent one.
+struct DeferredAudioTest : AudioTest
+{
+    std::promise<bool> opens; // true: the device opens; false: it fails
+    bool answered = false;
+    std::shared_ptr<Mixer> deferred;
+
+    void open(bool ok)
+    {
+        answered = true;
+        opens.set_value(ok);
+    }
+    ~DeferredAudioTest() override
+    {
+        if (!answered) // a test that stopped early: let the opening thread finish
+            open(true);
+        deferred.reset();
+    }
+
+    DeferredAudioTest()
+    {
+        deferred = makeDeferredMixer(
+            [this, opened = opens.get_future().share()]() -> MixerMaker {
+                if (!opened.get())
+                    return [this] {
+                        log.error("SOUND: Could not open the audio device (none); the game runs silent");
+                        return makeSilentMixer(clock, log);
+                    };
+                return [this] { return makeSilentMixer(clock, log); };
+            },
+            log);
+    }
+};
+
+TEST_F(DeferredAudioTest, whatNeedsNoDeviceAnswersAtOnceAndTheFirstPlayWaitsForIt)
+{
+    // The device is still opening: none of these may wait for it.
+    deferred->setVolume(kMusicChannel, 0.5f);
+    deferred->setVolume(0 + kFirstEffectChannel, 0.25f);
+    deferred->update();
+    deferred->stop(0);
+    EXPECT_FALSE(deferred->isPlaying(kMusicChannel));
+    EXPECT_EQ(deferred->findFreeChannel(), kFirstEffectChannel);
+    EXPECT_EQ(deferred->cachedCount(), 0);
+    EXPECT_FALSE(deferred->releaseOneUnused());
+    EXPECT_FLOAT_EQ(deferred->volume(kMusicChannel), 0.5f);
+    deferred->setVolume(99, 1);
+    EXPECT_EQ(lines.size(), 1u); // the bad channel, as the mixer itself says it
+
+    open(true);
+    // The sound asked for now is played once the device is there, at the volumes set before.
+    SoundPtr music = deferred->loadStream(kAudio + "tone2sVbr.mp3");
+    ASSERT_TRUE(music);
+    EXPECT_NE(deferred->play(kMusicChannel, music, {.loops = 0, .onComplete = {}}), 0u);
+    EXPECT_TRUE(deferred->isPlaying(kMusicChannel));
+    EXPECT_FLOAT_EQ(deferred->volume(kMusicChannel), 0.5f);
+    EXPECT_FLOAT_EQ(deferred->volume(kFirstEffectChannel), 0.25f);
+    EXPECT_FLOAT_EQ(deferred->volume(kChannelCount), 1);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(DeferredAudioTest, aDeviceThatDoesNotOpenLeavesTheSilentMixerAndOneLine)
+{
+    open(false);
+    SoundPtr click = deferred->loadSound(kAudio + "tone500ms.mp3"); // waits, then the silent mixer loads it
+    ASSERT_TRUE(click);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("SOUND: ", 0), 0u);
+    EXPECT_NE(deferred->play(kFirstEffectChannel, click, {}), 0u);
+}
+
+TEST_F(DeferredAudioTest, aMixerDroppedBeforeItsDeviceOpensWaitsForTheOpeningThread)
+{
+    open(true);
+    deferred.reset(); // joins the thread and closes what it opened
+    SUCCEED();
+}

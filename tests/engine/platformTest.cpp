@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,6 +58,28 @@ TEST_F(PlatformTest, atomicWriteLeavesTheWholeNewFileOrTheOldOneAndNoTemporary)
     EXPECT_FALSE(fs::exists(dir / "copy.json.tmp"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("DATA: Could not rename")) << lines[0];
+}
+
+TEST_F(PlatformTest, theSameBytesAgainAreNotWrittenAgainButAnyChangeIs)
+{
+    const auto inode = [](const fs::path& file) {
+        struct stat st
+        {
+        };
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const fs::path save = dir / "save.json";
+    ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
+    const auto first = inode(save);
+    ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log)); // nothing changed: the file is left as it is
+    EXPECT_EQ(inode(save), first);
+    std::ofstream(save, std::ios::trunc) << "{\"a\":2}"; // changed under us, same size
+    ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
+    EXPECT_EQ(readFile(save), "{\"a\":1}");
+    ASSERT_TRUE(writeFileAtomic(save, "{\"a\":3}", log));
+    EXPECT_EQ(readFile(save), "{\"a\":3}");
+    EXPECT_NE(inode(save), first);
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(PlatformTest, readJsonOfAMalformedFileGivesNothingAndOneLine)

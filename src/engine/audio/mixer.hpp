@@ -123,8 +123,17 @@ class Mixer : public std::enable_shared_from_this<Mixer>
 /// The silent mixer: no device; plays last their sample's length on the given clock.
 std::shared_ptr<Mixer> makeSilentMixer(const FrameClock& clock, Log& log);
 /// The SDL_mixer one (opens the audio device, 32 channels reserved); falls back to the silent one, with
-/// a "SOUND:" line, when no device opens.
+/// a "SOUND:" line, when no device opens. The device opens on a thread (see makeDeferredMixer).
 std::shared_ptr<Mixer> makeSdlMixer(const FrameClock& clock, Log& log);
+
+/// Makes the mixer for an opened (or failed) device; runs on the main thread.
+using MixerMaker = std::function<std::shared_ptr<Mixer>()>;
+/// Opens a device; runs on a thread of its own and touches nothing but the device.
+using DeviceOpener = std::function<MixerMaker()>;
+/// A mixer whose device `open` opens on a thread. Until it is open, what needs no device answers at once
+/// (nothing plays, nothing is cached; volumes are kept and handed on); the first load or play waits
+/// for the device, so no sound asked for is lost. Every call stays on the main thread.
+std::shared_ptr<Mixer> makeDeferredMixer(DeviceOpener open, Log& log);
 
 /// Length in ms of a WAV, MP3 or OGG Vorbis file read from its headers and frames; 0 when unreadable.
 Millis soundFileDuration(const std::string& path);

@@ -130,22 +130,36 @@ class SdlMixer final : public ChannelMixer
 
 std::shared_ptr<Mixer> makeSdlMixer(const FrameClock& clock, Log& log)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.error(std::string("SOUND: No audio (") + SDL_GetError() + "); the game runs silent");
-        return makeSilentMixer(clock, log);
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log.error(std::string("SOUND: Could not open the audio device (") + Mix_GetError() + "); the game runs silent");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return makeSilentMixer(clock, log);
-    }
-    int frequency = 44100;
-    Uint16 format = MIX_DEFAULT_FORMAT;
-    int channels = 2;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    return std::make_shared<SdlMixer>(log, frequency, format, channels);
+    const FrameClock* clockRef = &clock;
+    Log* logRef = &log;
+    // On the opening thread: SDL's audio and the device only; the line waits for the main thread.
+    return makeDeferredMixer(
+        [clockRef, logRef]() -> MixerMaker {
+            const auto silent = [clockRef, logRef](std::string line) -> MixerMaker {
+                return [clockRef, logRef, line] {
+                    logRef->error(line);
+                    return makeSilentMixer(*clockRef, *logRef);
+                };
+            };
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                return silent(std::string("SOUND: No audio (") + SDL_GetError() + "); the game runs silent");
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                std::string line = std::string("SOUND: Could not open the audio device (") + Mix_GetError() +
+                                   "); the game runs silent";
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                return silent(std::move(line));
+            }
+            int frequency = 44100;
+            Uint16 format = MIX_DEFAULT_FORMAT;
+            int channels = 2;
+            Mix_QuerySpec(&frequency, &format, &channels);
+            return [logRef, frequency, format, channels] {
+                return std::make_shared<SdlMixer>(*logRef, frequency, format, channels);
+            };
+        },
+        log);
 }
 
 } // namespace engine::audio

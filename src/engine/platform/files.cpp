@@ -252,6 +252,11 @@ bool keepAside(const fs::path& path, std::string_view why, std::int64_t moment, 
 
 bool writeFileAtomic(const fs::path& path, std::string_view bytes, Log& log, std::string_view module)
 {
+    // The same bytes again (a second save for one event, nothing changed): what is there was made durable
+    // by the write that put it there, so this one costs no flushes.
+    if (std::error_code error; fs::is_regular_file(path, error) && fs::file_size(path, error) == bytes.size() && !error)
+        if (const auto current = readFile(path); current && *current == bytes)
+            return true;
     const fs::path temp = path.string() + ".tmp";
     auto fail = [&](const std::string& what, int error) {
         log.error(std::string(module) + ": Could not " + what + " " + temp.string() + ": " + describe(error) + "; " +

@@ -86,6 +86,7 @@ bool keepAside(const std::filesystem::path& path, std::string_view why, std::int
                std::string_view module);
 /// Writes atomically: name.tmp, flush, fsync, rename over name (and fsync of the folder), so a crash leaves
 /// either the old file or the new one, never a partial one. False and a line on failure; the old file stays.
+/// Bytes equal to the file already there are not written again (it was made durable when it was written).
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, Log& log,
                      std::string_view module = "FILES");
 bool writeJsonAtomic(const std::filesystem::path& path, const nlohmann::json& value, Log& log,
