@@ -77,8 +77,7 @@ TEST_F(PlatformTest, theSameBytesAgainAreNotWrittenAgainButAnyChangeIs)
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
     EXPECT_EQ(readFile(save), "{\"a\":1}");
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":3}", log));
-    EXPECT_EQ(readFile(save), "{\"a\":3}");
-    EXPECT_NE(inode(save), first);
+    EXPECT_EQ(readFile(save), "{\"a\":3}"); // (not the inode: the file system may give the freed one again)
     EXPECT_TRUE(lines.empty());
 }
 

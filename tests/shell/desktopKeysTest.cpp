@@ -75,6 +75,28 @@ TEST_F(DesktopKeysTest, escOnTheTitleAsksWhetherToQuitInsteadOfRollingTheCredits
     EXPECT_TRUE(switched.empty());
 }
 
+TEST_F(DesktopKeysTest, theArrowsAndEnterAnswerAnAlertButTheFirstEnterOnlyShowsTheFocus)
+{
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(engine->alerts().isShown());
+    EXPECT_FALSE(engine->focusRing().ringShown());
+    press(SDLK_RETURN); // the focus shows on "Keep Playing"; nothing is pressed unseen
+    ASSERT_TRUE(engine->alerts().isShown());
+    EXPECT_EQ(engine->focusRing().focused(), engine->alerts().buttonObjects().back());
+    press(SDLK_LEFT);
+    EXPECT_EQ(engine->focusRing().focused(), engine->alerts().buttonObjects().front());
+    press(SDLK_RIGHT);
+    press(SDLK_RETURN); // "Keep Playing"
+    EXPECT_FALSE(engine->alerts().isShown());
+    EXPECT_FALSE(engine->quitRequested());
+    EXPECT_TRUE(game->gfx.title);
+
+    press(SDLK_ESCAPE);
+    press(SDLK_LEFT);
+    press(SDLK_RETURN); // "Quit"
+    EXPECT_TRUE(engine->quitRequested());
+}
+
 TEST_F(DesktopKeysTest, ctrlQQuitsFromTheWaitingRoom)
 {
     console->minigame();

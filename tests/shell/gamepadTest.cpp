@@ -129,7 +129,9 @@ TEST_F(GamepadTest, startAsksOnTheTitleTheAlertAnswersThePadAndTheMouseTakesTheR
     ASSERT_TRUE(engine->alerts().isShown());
     EXPECT_EQ(engine->alerts().title(), "Quit Vantorel");
     EXPECT_TRUE(switched.empty());   // not the credits
-    ASSERT_TRUE(ring().ringShown()); // an alert takes the focus on its first button at once
+    ASSERT_TRUE(ring().ringShown()); // an alert takes the focus at once, on the button that changes nothing
+    EXPECT_EQ(ring().focused(), engine->alerts().buttonObjects().back());
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(ring().focused(), engine->alerts().buttonObjects().front());
     press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(ring().focused(), engine->alerts().buttonObjects().back());

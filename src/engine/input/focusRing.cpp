@@ -121,7 +121,12 @@ bool FocusRing::control(Control control, bool down)
     if (down) {
         if (m_pressedAt || m_pressedTextArea)
             return true;
+        // Only a focus the player has seen is pressed: Enter on an alert that just came up shows where
+        // the focus is first, and never answers it unseen.
+        const bool seen = ringShown();
         update();
+        if (!seen && m_alerts.isShown())
+            return true;
         if (auto focus = focused()) {
             m_pressedAt = focus->contentBounds().centre();
             m_input.injectTouch(Phase::began, *m_pressedAt, kRingTouch);
@@ -149,7 +154,7 @@ void FocusRing::move(Control direction)
         return;
     auto focus = m_focus.lock();
     if (!focus || std::find(all.begin(), all.end(), focus) == all.end()) {
-        m_focus = all.front();
+        m_focus = m_alerts.isShown() ? all.back() : all.front();
         update();
         return;
     }
@@ -224,9 +229,10 @@ void FocusRing::update()
     auto focus = m_focus.lock();
     if (focus && std::find(all.begin(), all.end(), focus) == all.end())
         focus.reset();
-    // An alert has to be answered: its first button takes the focus at once.
+    // An alert has to be answered: its last button, the one that leaves things as they are (as Esc does),
+    // takes the focus at once.
     if (!focus && m_alerts.isShown() && !all.empty())
-        focus = all.front();
+        focus = all.back();
     m_focus = focus;
     if (!focus) {
         hideRing();

@@ -19,8 +19,9 @@ class Rect;
 /// The controls nobody else took (see Input::pressControl): the arrows and a gamepad's d-pad or stick
 /// move a focus across what can be tapped, and confirm (Space, Enter, the pad's A) taps the focused object
 /// with a real touch, or, with nothing in focus, the text area as Space always did. While an alert shows,
-/// its buttons are the only places to go. The ring round the focus shows once a control was pressed and
-/// goes as soon as the mouse or a finger moves; with the ring gone, confirm taps the text area again.
+/// its buttons are the only places to go, and the last one (Esc's, which changes nothing) takes the focus.
+/// The ring round the focus shows once a control was pressed and goes as soon as the mouse or a finger
+/// moves; with the ring gone, confirm taps the text area again.
 class FocusRing
 {
   public:
@@ -38,7 +39,7 @@ class FocusRing
 
     /// The input's control fallback: moves the focus or taps. Returns true when it used the control.
     bool control(Control control, bool down);
-    /// A gamepad was used (any button): the ring may show, and an alert's first button takes the focus.
+    /// A gamepad was used (any button): the ring may show, and an alert's last button takes the focus.
     void wake() { m_active = true; }
     /// Once a frame before drawing: drops a focus that can no longer be tapped and places the ring.
     void update();
