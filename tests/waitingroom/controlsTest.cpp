@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "arcadeFixture.hpp"
+#include "shell/desktopKeys.hpp"
 #include "story/text.hpp"
 #include "story/wrap.hpp"
 #include "waitingroom/ruzevuDuze.hpp"
@@ -19,6 +20,7 @@ class ArcadeControls : public roomtest::ArcadeFixture
     ArcadeControls()
     {
         game.gfx.console->constructors.scene = [this](core::Switcher&, const core::Script&) { ++scenes; };
+        shell::installDesktopKeys(game); // what the focus ring may go to
     }
     void press(Control control, engine::Millis hold = 20)
     {
@@ -145,6 +147,22 @@ TEST_F(ArcadeControls, theTransmissionAnswersTheWholeTextWindowAndTheConfirmKeys
         {"the window's right end", false, {left + static_cast<float>(story::kTextBoxWidth) - 6, story::kTextBoxY}},
         {"Space, Enter or the pad's A", true, {}},
     };
+    // With the focus ring: the notice's window is one of the places it goes to.
+    openRoom(-30);
+    ASSERT_TRUE(shows("transmission"));
+
+    for (int i = 0;
+         i < 6 && !(engine().focusRing().focused() && engine().focusRing().focused()->name == "transmission"); ++i)
+        press(Control::down);
+    ASSERT_TRUE(engine().focusRing().focused());
+    EXPECT_EQ(engine().focusRing().focused()->name, "transmission");
+    press(Control::confirm);
+    play(1100);
+    EXPECT_EQ(scenes, 1);
+    game.data.temp.flags.suspended = false;
+    engine().input().injectHover({0, 0}); // the mouse is back: the ring goes
+    play(20);
+
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         scenes = 0;

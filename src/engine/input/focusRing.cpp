@@ -46,7 +46,7 @@ void collect(const std::shared_ptr<DisplayObject>& object, float alpha, const In
     if (object->isGroup())
         for (const auto& child : static_cast<const Group&>(*object).children())
             collect(child, alpha, input, visible, maxArea, skip, out);
-    if (!listens(*object) || alpha < kSeenAlpha || object->isHitOnly)
+    if (!listens(*object) || alpha < kSeenAlpha)
         return;
     const Bounds box = object->contentBounds();
     if (box.isEmpty() || box.width() * box.height() > maxArea || !visible.contains(box.centre()))
@@ -158,28 +158,35 @@ void FocusRing::move(Control direction)
         update();
         return;
     }
-    const Point from = focus->contentBounds().centre();
+    const Bounds here = focus->contentBounds();
+    const Point from = here.centre();
+    // How far apart two ranges lie (0 when they overlap): a wide target straight above or below counts as
+    // straight on even when its centre is off to the side.
+    auto apart = [](float aMin, float aMax, float bMin, float bMax) {
+        return std::max(0.0f, std::max(bMin - aMax, aMin - bMax));
+    };
     std::shared_ptr<DisplayObject> best;
     float bestScore = 0;
     for (const auto& candidate : all) {
         if (candidate == focus)
             continue;
-        const Point to = candidate->contentBounds().centre();
+        const Bounds there = candidate->contentBounds();
+        const Point to = there.centre();
         const float dx = to.x - from.x;
         const float dy = to.y - from.y;
         float ahead = 0, aside = 0;
         switch (direction) {
         case Control::left:
-            ahead = -dx, aside = std::fabs(dy);
+            ahead = -dx, aside = apart(here.yMin, here.yMax, there.yMin, there.yMax) + 0.1f * std::fabs(dy);
             break;
         case Control::right:
-            ahead = dx, aside = std::fabs(dy);
+            ahead = dx, aside = apart(here.yMin, here.yMax, there.yMin, there.yMax) + 0.1f * std::fabs(dy);
             break;
         case Control::up:
-            ahead = -dy, aside = std::fabs(dx);
+            ahead = -dy, aside = apart(here.xMin, here.xMax, there.xMin, there.xMax) + 0.1f * std::fabs(dx);
             break;
         case Control::down:
-            ahead = dy, aside = std::fabs(dx);
+            ahead = dy, aside = apart(here.xMin, here.xMax, there.xMin, there.xMax) + 0.1f * std::fabs(dx);
             break;
         case Control::confirm:
         case Control::back:
