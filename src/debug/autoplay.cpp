@@ -15,6 +15,7 @@
 #include "core/switcher.hpp"
 #include "engine/commandLine.hpp"
 #include "engine/engine.hpp"
+#include "progression/season.hpp"
 #include "story/game.hpp"
 #include "story/text.hpp"
 
@@ -110,6 +111,12 @@ std::optional<AutoplayOptions> autoplayOptions(const engine::CommandLine& option
     bot.seed = options.seed.value_or(1);
     if (!options.until.empty())
         bot.until = options.until;
+    // A variant file is completed under its episode's flag, so "s2e8a" would never be reached.
+    if (const auto raw = progression::season::splitRawFlag(bot.until); raw && !raw->variant.empty()) {
+        error = "--until " + bot.until + ": a variant is completed as its episode; use --until " +
+                core::makeEpisodeFlag(raw->season, raw->episode);
+        return std::nullopt;
+    }
     bot.screenshotEvery = options.screenshotEvery;
     bot.screenshotDir = options.screenshotDir.value_or("");
     if (options.linger)

@@ -151,6 +151,12 @@ TEST(AutoplayOptions, choiceFilesAndOptions)
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->choices, "random");
     EXPECT_EQ(defaults->until, "finishedSeason1");
+
+    // A variant's file is completed as its episode: the bot says which flag to wait for instead.
+    const auto variant =
+        debug::autoplayOptions(engine::parseCommandLine({"--autoplay", "--until", "s2e8a"}).options, why);
+    EXPECT_FALSE(variant);
+    EXPECT_NE(why.find("use --until s2e8"), std::string::npos) << why;
 }
 
 namespace {

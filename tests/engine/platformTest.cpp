@@ -71,6 +71,8 @@ TEST_F(PlatformTest, theSameBytesAgainAreNotWrittenAgainButAnyChangeIs)
     const fs::path save = dir / "save.json";
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
     const auto first = inode(save);
+    // A second name keeps the first file's inode taken, so a new file cannot be given the same number.
+    fs::create_hard_link(save, dir / "first.json");
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log)); // nothing changed: the file is left as it is
     EXPECT_EQ(inode(save), first);
     std::ofstream(save, std::ios::trunc) << "{\"a\":2}"; // changed under us, same size
