@@ -79,7 +79,8 @@ TEST_F(PlatformTest, theSameBytesAgainAreNotWrittenAgainButAnyChangeIs)
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":1}", log));
     EXPECT_EQ(readFile(save), "{\"a\":1}");
     ASSERT_TRUE(writeFileAtomic(save, "{\"a\":3}", log));
-    EXPECT_EQ(readFile(save), "{\"a\":3}"); // (not the inode: the file system may give the freed one again)
+    EXPECT_EQ(readFile(save), "{\"a\":3}");
+    EXPECT_NE(inode(save), first); // a new file renamed into place, not the old one rewritten
     EXPECT_TRUE(lines.empty());
 }
 
