@@ -1,6 +1,6 @@
 #pragma once
 // One screen of the real game brought up as a player would find it, for the figures program and the
-// screen benchmarks: title, typing, finished, waiting, zizizozod, ruzevuduze, summary.
+// screen benchmarks: title, typing, finished, waiting, zizizozod, ruzevuduze, summary, banner.
 #include <SDL.h>
 
 #include <cstdio>
@@ -61,7 +61,7 @@ class ScreenRun
         app::startup(m_game, {.system = m_game.platform->systemInfo(), .seed = 7});
         if (screen == "title") {
             m_console = app::launch(m_game);
-        } else if (screen == "typing" || screen == "finished") {
+        } else if (screen == "typing" || screen == "finished" || screen == "banner") {
             m_console = app::makeConsole(m_game);
             std::string why;
             if (!debug::jump(m_game, {.flag = "s1e1", .scene = 1}, why))
@@ -160,6 +160,12 @@ class ScreenRun
             for (int i = 0; i < 600 && text() && text()->flags.saying; ++i)
                 advance(50);
             advance(500);
+        } else if (screen == "banner") {
+            // The selection banner as a script shows it, halfway through its 7 s.
+            advance(1500);
+            if (m_game.gfx.game)
+                m_game.gfx.game->showSelection("rosie");
+            advance(3000);
         } else if (screen == "zizizozod" || screen == "ruzevuduze") {
             advance(3000);
             tapOn(screen == "zizizozod" ? "xqZizizOzod" : "xqRuzevuDuze");

@@ -20,6 +20,7 @@ TEST(DisplayMetrics, scaleModeAndScreenOriginFollowTheScreenShape)
         int width, height;
         ScaleMode mode;
         float scale, originX, originY;
+        LetterBoxAbove rule = kPhoneScreens;
     };
     // pixel size -> scale mode, pixels per unit, content x and y of the screen's top-left corner
     const Row rows[] = {
@@ -28,10 +29,15 @@ TEST(DisplayMetrics, scaleModeAndScreenOriginFollowTheScreenShape)
         {1152, 768, ScaleMode::zoomEven, 2.25f, 0, 21.333f},      // 3:2 is exactly 1.5: zoomed, top cropped
         {1510, 1000, ScaleMode::letterBox, 2.6042f, -33.92f, 0},  // 1.51: letterBox
         {720, 1280, ScaleMode::letterBox, 1.40625f, 0, -263.11f}, // held upright: the long side still counts
+        // a desktop window letterboxes as soon as it is wider than 4:3, so nothing at the bottom is cut
+        {1152, 768, ScaleMode::letterBox, 2, -32, 0, kDesktopWindows},
+        {1025, 768, ScaleMode::letterBox, 2, -0.25f, 0, kDesktopWindows},
+        {1024, 768, ScaleMode::zoomEven, 2, 0, 0, kDesktopWindows},
+        {1280, 1024, ScaleMode::zoomEven, 2.6667f, 16, 0, kDesktopWindows}, // 5:4: a strip off each side
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
-        const DisplayMetrics m = computeMetrics(row.width, row.height);
+        const DisplayMetrics m = computeMetrics(row.width, row.height, row.rule);
         EXPECT_EQ(m.scaleMode, row.mode);
         EXPECT_NEAR(m.scale, row.scale, 1e-3);
         EXPECT_NEAR(m.screenOriginX, row.originX, 1e-2);

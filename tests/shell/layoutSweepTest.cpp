@@ -27,8 +27,9 @@ struct Shape
 };
 
 // From the window the screen was built in (16:9) through every shape and back: each step is a live resize.
-constexpr Shape kShapes[] = {{"4x3", 960, 720},   {"16x10", 1152, 720}, {"16x9", 1280, 720}, {"2x1", 1440, 720},
-                             {"21x9", 1680, 720}, {"16x10", 1152, 720}, {"4x3", 1024, 768},  {"16x9", 1280, 720}};
+constexpr Shape kShapes[] = {{"4x3", 960, 720},  {"3x2", 1080, 720},  {"16x10", 1152, 720}, {"16x9", 1280, 720},
+                             {"2x1", 1440, 720}, {"21x9", 1680, 720}, {"16x10", 1152, 720}, {"3x2", 1152, 768},
+                             {"4x3", 1024, 768}, {"16x9", 1280, 720}};
 
 void walk(const ObjectPtr& object, const std::function<void(const ObjectPtr&)>& visit)
 {

@@ -4,6 +4,7 @@
 #include "dsp.hpp"
 #include "loudness.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +74,36 @@ int audioSelfTest()
                          std::fabs(back->frames() / double(kRate) - knock.frames() / double(kRate)) < 0.1,
                      "the MP3 reads back at its rate and length", back ? back->frames() / double(kRate) : 0);
     std::filesystem::remove_all(dir);
+
+    // Loops close without a click: the step across the loop point is no bigger than the largest step inside.
+    auto seamless = [](const Audio& a) {
+        float inside = 0, across = 0;
+        for (int ch = 0; ch < a.channels; ++ch) {
+            for (size_t i = 1; i < a.frames(); ++i)
+                inside =
+                    std::max(inside, std::fabs(a.samples[i * a.channels + ch] - a.samples[(i - 1) * a.channels + ch]));
+            across = std::max(across, std::fabs(a.samples[ch] - a.samples[(a.frames() - 1) * a.channels + ch]));
+        }
+        return across <= inside;
+    };
+    bool loopsClose = true;
+    for (const char* loop : {"shipHum", "visitorHum", "engineHum", "fuelIntake"})
+        loopsClose = loopsClose && seamless(synthSound(loop, loop, nlohmann::json::object()));
+    failed += expect(loopsClose, "the ship's loops close without a click", 0);
+
+    // A composed cue: 90-120 s, sections A and B, the same on every build, and a seamless loop.
+    Audio cue = renderMusic("danger", ""), again = renderMusic("danger", "");
+    double seconds = cue.frames() / double(kRate);
+    auto form = musicForm("danger", "");
+    bool sections = std::any_of(form.begin(), form.end(), [](const MusicSection& s) { return s.label == "A"; }) &&
+                    std::any_of(form.begin(), form.end(), [](const MusicSection& s) { return s.label == "B"; });
+    failed +=
+        expect(seconds >= 90 && seconds <= 120 && sections, "a loop runs 90-120 s through sections A and B", seconds);
+    failed +=
+        expect(cue.samples == again.samples && seamless(cue), "a cue is the same on every build and loops clean", 0);
+    auto ending = musicForm("intropad", "");
+    failed += expect(!ending.empty() && ending.front().label == "intro" && ending.back().label == "outro",
+                     "a cue that ends has an intro and an outro", static_cast<double>(ending.size()));
     return failed;
 }
 

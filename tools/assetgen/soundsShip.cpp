@@ -1,7 +1,8 @@
 // The ship's own sounds: its hum, its engine, the fuel intake, a knock on the hull, a cough of the old
-// drive, and the Visitor's hum that comes through the hull in s1e2. Loops are rendered over two periods of
-// strictly periodic parts (whole cycles, repeated noise) and the second period kept, so every filter has
-// settled and the loop point is seamless.
+// drive, and the Visitor's hum that comes through the hull in s1e2; and a few sounds the later seasons name
+// that no keyword guess fits (the drill count under a jingle, the long-range ping). Loops are rendered over two periods
+// of strictly periodic parts (whole cycles, repeated noise) and the second period kept, so every filter has settled and
+// the loop point is seamless.
 
 #include "soundsShip.hpp"
 #include "audio.hpp"
@@ -327,6 +328,64 @@ Audio hullKnock(uint64_t seed)
     return a;
 }
 
+// A drum heard through the deck: a kick with a short skin slap, all under 400 Hz.
+void mutedBeat(Audio& a, float at, float weight, float length, uint64_t seed)
+{
+    Audio beat = silence(length + 0.1f);
+    tone(beat, {.dur = length, .f0 = 95, .f1 = 42, .amp = weight, .attack = 0.002f, .expDecay = true});
+    burst(beat, 0, 0.05f, 0.4f * weight, 0.015f, seed, 800);
+    Svf deck;
+    size_t s0 = static_cast<size_t>(at * kRate);
+    for (size_t i = 0; i < beat.frames() && s0 + i < a.frames(); ++i)
+        a.samples[s0 + i] += deck(beat.samples[i], 400, 0.7f);
+}
+
+// Four muffled drumbeats under a bright little jingle, the first heavy and long: a drill count.
+Audio fourBeat(uint64_t seed)
+{
+    Audio a = silence(2.3f);
+    const float weights[] = {1.f, 0.6f, 0.6f, 0.65f}, lengths[] = {0.6f, 0.25f, 0.25f, 0.3f};
+    for (int i = 0; i < 4; ++i)
+        mutedBeat(a, i * 0.45f, weights[i], lengths[i], seed + i);
+    const float melody[] = {76, 79, 84, 83, 84};
+    for (int i = 0; i < 5; ++i)
+        tone(a, {.start = 0.1f + i * 0.3f,
+                 .dur = i == 4 ? 0.6f : 0.22f,
+                 .f0 = midiHz(melody[i]),
+                 .wave = Wave::pulse25,
+                 .amp = 0.1f,
+                 .release = 0.08f});
+    return a;
+}
+
+// The same four beats, a gap, and a fifth single soft one.
+Audio fiveBeat(uint64_t seed)
+{
+    Audio a = silence(3.2f);
+    const float weights[] = {1.f, 0.6f, 0.6f, 0.65f};
+    for (int i = 0; i < 4; ++i)
+        mutedBeat(a, i * 0.45f, weights[i], i == 0 ? 0.6f : 0.25f, seed + i);
+    mutedBeat(a, 2.6f, 0.35f, 0.3f, seed + 9);
+    return a;
+}
+
+// A long-range sensor ping: a deep, slow sonar tone and its echoes coming back darker.
+Audio longRange(uint64_t)
+{
+    Audio a = silence(3.4f);
+    tone(a, {.dur = 1.6f, .f0 = 330, .amp = 0.6f, .attack = 0.03f, .expDecay = true});
+    tone(a, {.dur = 1.6f, .f0 = 660, .amp = 0.12f, .attack = 0.03f, .expDecay = true});
+    Audio dry = a;
+    lowpass(dry, 700);
+    for (const auto& [delay, gain] : {std::pair{0.7f, 0.35f}, std::pair{1.4f, 0.15f}}) {
+        size_t d = static_cast<size_t>(delay * kRate);
+        for (size_t i = 0; i + d < a.frames(); ++i)
+            a.samples[i + d] += dry.samples[i] * gain;
+    }
+    fadeEdges(a, 0, 0.4f);
+    return a;
+}
+
 } // namespace
 
 const std::map<std::string, std::function<Audio(uint64_t)>>& shipRecipes()
@@ -334,6 +393,7 @@ const std::map<std::string, std::function<Audio(uint64_t)>>& shipRecipes()
     static const std::map<std::string, std::function<Audio(uint64_t)>> table = {
         {"shipHum", shipHum},       {"visitorHum", visitorHum},   {"engineHum", engineHum},
         {"fuelIntake", fuelIntake}, {"engineCough", engineCough}, {"knock", hullKnock},
+        {"fourBeat", fourBeat},     {"fiveBeat", fiveBeat},       {"longRange", longRange},
     };
     return table;
 }

@@ -40,8 +40,19 @@ struct DisplayMetrics
     int imageDensity() const { return scale >= 3 ? 4 : scale >= 1.5f ? 2 : 1; }
 };
 
-/// letterBox when the long side over the short side is greater than 1.5, else zoomEven.
-ScaleMode scaleModeFor(int pixelWidth, int pixelHeight);
-DisplayMetrics computeMetrics(int pixelWidth, int pixelHeight);
+/// The screen shape (long side : short side) above which the content area letterboxes.
+struct LetterBoxAbove
+{
+    int longSide, shortSide;
+};
+/// A phone letterboxes above 3:2, so a 3:2 phone is zoomed and loses a strip at the top and bottom.
+inline constexpr LetterBoxAbove kPhoneScreens{3, 2};
+/// A desktop window can take any shape, and a zoomed 3:2 window would cut the console's buttons: every
+/// window wider than the content area itself letterboxes.
+inline constexpr LetterBoxAbove kDesktopWindows{4, 3};
+
+/// letterBox when the long side over the short side is greater than the rule's shape, else zoomEven.
+ScaleMode scaleModeFor(int pixelWidth, int pixelHeight, LetterBoxAbove rule = kDesktopWindows);
+DisplayMetrics computeMetrics(int pixelWidth, int pixelHeight, LetterBoxAbove rule = kDesktopWindows);
 
 } // namespace engine
