@@ -1655,6 +1655,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
         addRecordPictures(t);
         addThingPictures(t);
         addWreckPictures(t);
+        addChartPictures(t);
         return t;
     }();
     return table;

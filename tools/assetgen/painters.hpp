@@ -59,6 +59,8 @@ void addRecordPictures(std::map<std::string, StoryPainter>& table);
 void addThingPictures(std::map<std::string, StoryPainter>& table);
 // The ships of the Graveyard and the Drift, and what was pulled out of them.
 void addWreckPictures(std::map<std::string, StoryPainter>& table);
+// The maps the plot turns on.
+void addChartPictures(std::map<std::string, StoryPainter>& table);
 
 // Composes a contact sheet of a sample of the generated art from a resource tree into one PNG.
 bool contactSheet(const std::string& resources, const std::string& file);
