@@ -1,6 +1,7 @@
 // The ships of the Graveyard and the Drift, each seen for its own moment: a hospital ship that died tidy, a
 // lifeboat pried open on a dead moon, a hauler with a bite out of it, a ferry whose black box wakes, and the
-// things picked out of them. Every one has its own light and one thing the eye goes to first.
+// things picked out of them; the Vantorel's own hull and her bridge after; a yacht's empty gold hall. Every one has its
+// own light and one thing the eye goes to first.
 
 #include "brushes.hpp"
 #include "painters.hpp"
@@ -320,6 +321,189 @@ void smallMercy(Canvas& c, uint32_t seed)
     vignette(c, 0.4f);
 }
 
+void shipAfter(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // The Vantorel's own bridge, empty, seen from the console; black space in the windows behind.
+    c.fill(linear(0, 0, hex(0x0c0d10), 0, h, hex(0x050506)));
+    float winTop = h * 0.16f, winBottom = h * 0.5f;
+    for (int i = 0; i < 3; ++i) { // three tall windows
+        float x = w * (0.14f + i * 0.25f), ww = w * 0.2f;
+        c.roundRect(x, winTop, ww, winBottom - winTop, 4, hex(0x010102));
+    }
+    stars(c, seed, 0.4f, 0.6f, winBottom);
+    for (int i = 0; i < 4; ++i) // window mullions over the stars
+        c.rect(w * (0.12f + i * 0.25f), winTop, w * 0.04f, winBottom - winTop, hex(0x121316));
+    // The ceiling lights, switched on one by one from the left: the first few lit, the rest still dark.
+    for (int i = 0; i < 8; ++i) {
+        float x = w * (0.08f + i * 0.12f);
+        bool lit = i < 3;
+        c.roundRect(x - 12, 6, 24, 5, 2, lit ? hex(0xfff2d8) : hex(0x24262a));
+        if (lit) {
+            float fade = 1 - i * 0.25f;
+            c.polygon({x - 10, 11, x + 10, 11, x + 40, h * 0.9f, x - 40, h * 0.9f}, rgb(1, 0.95f, 0.85f, 0.07f * fade));
+            c.glow(x, 9, 26, hex(0xfff0d0), 0.6f * fade);
+        }
+    }
+    // Dust hanging in the lamp beams.
+    Rng rng(seed);
+    for (int i = 0; i < 120; ++i) {
+        float x = rng.range(0, w * 0.4f), y = rng.range(14, h * 0.85f);
+        c.circle(x, y, rng.range(0.3f, 0.9f), rgb(1, 0.95f, 0.85f, rng.range(0.1f, 0.45f) * (1 - x / (w * 0.45f))));
+    }
+    // The consoles along the bottom, most panels dark; a row of sockets, one yellow indicator in socket three.
+    float desk = h * 0.68f;
+    c.polygon({0, desk, w, desk, w, h, 0, h}, linear(0, desk, hex(0x2a2c30), 0, h, hex(0x121316)));
+    c.rect(0, desk, w, 2, hex(0x3a3c42));
+    for (int i = 0; i < 6; ++i)
+        c.roundRect(w * (0.05f + i * 0.16f), desk + 10, w * 0.12f, 22, 2, hex(0x0c0d10));
+    for (int i = 0; i < 5; ++i) {
+        float x = w * 0.32f + i * 30, y = desk + 50;
+        c.circle(x, y, 7, hex(0x1a1b1e));
+        c.circle(x, y, 4, i == 2 ? hex(0xffd84a) : hex(0x08080a));
+        if (i == 2)
+            c.glow(x, y, 30, hex(0xffc830), 0.8f);
+    }
+    bloom(c, 0.8f, 8, 0.4f);
+    vignette(c, 0.55f);
+}
+
+void tvStatic(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // Black-and-white snow, with the faint outline of a hull showing through it.
+    Rng rng(seed);
+    float cx = w * 0.5f, cy = h * 0.55f;
+    std::vector<float> hull = {cx - 150, cy,     cx - 120, cy - 34, cx + 110, cy - 30,
+                               cx + 150, cy - 6, cx + 130, cy + 26, cx - 130, cy + 28};
+    c.each([&](float x, float y, Color) {
+        float n = rng.range(0, 1);
+        float edge = std::abs(sdPolygon(x, y, hull));
+        float inside = sdPolygon(x, y, hull) < 0 ? 0.12f : 0.f;
+        float v = std::clamp(n * 0.75f + inside + (edge < 2.5f ? 0.15f : 0.f), 0.f, 1.f);
+        return rgb(v, v, v);
+    });
+    for (float y = 0; y < h; y += 3) // rolling bands
+        c.line(0, y, w, y, 0.8f, rgb(0, 0, 0, 0.18f + 0.12f * std::sin(y * 0.05f)));
+    c.rect(0, h * 0.3f, w, 10, rgb(1, 1, 1, 0.12f));
+    c.text("CHANNEL 0", kFontVegur, 16, w - 12, 10, hex(0xffe020), 1);
+    vignette(c, 0.6f);
+}
+
+// A hull plate seen close: brushed metal, rivet rows along its seams.
+void hullPlates(Canvas& c, uint32_t seed, Color metal, float pitch)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, lighten(metal, 0.1f), w, h, shade(metal, 0.55f)));
+    mappedNoise(c, seed, 6, {{0.3f, rgb(0, 0, 0, 0)}, {0.8f, rgb(1, 1, 1, 0.08f)}}, 1);
+    for (float x = pitch; x < w; x += pitch) {
+        c.line(x, 0, x, h, 1.2f, shade(metal, 0.4f));
+        for (float y = 6; y < h; y += 12)
+            c.circle(x + 5, y, 1.2f, lighten(metal, 0.25f));
+    }
+}
+
+void hullSweep(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A maintenance drone's camera: the plate fills the view, a grid overlay, one fresh scuff picked out.
+    hullPlates(c, seed, hex(0x6a7078), 90);
+    c.fill(solid(rgb(0.2f, 0.35f, 0.3f, 0.35f))); // the camera's green cast
+    Color hud = hex(0x8affc8);
+    for (float x = 0; x < w; x += 40)
+        c.line(x, 0, x, h, 0.5f, withAlpha(hud, 0.25f));
+    for (float y = 0; y < h; y += 40)
+        c.line(0, y, w, y, 0.5f, withAlpha(hud, 0.25f));
+    // The sweep line travelling across.
+    float sx = w * 0.62f;
+    c.rect(sx - 30, 0, 30, h, linear(sx - 30, 0, rgb(0.5f, 1, 0.8f, 0), sx, 0, rgb(0.5f, 1, 0.8f, 0.18f)));
+    c.line(sx, 0, sx, h, 1, hud);
+    // The scuff: bright scratches in one spot, boxed.
+    float fx = w * 0.4f, fy = h * 0.55f;
+    Rng rng(seed);
+    for (int i = 0; i < 9; ++i) {
+        float y = fy + rng.range(-6, 6);
+        c.line(fx - 16 + rng.range(-3, 3), y, fx + 16 + rng.range(-3, 3), y + rng.range(-4, 4), 0.8f,
+               rgb(0.95f, 0.95f, 0.9f, 0.8f));
+    }
+    for (auto [dx, dy] : {std::pair{-1.f, -1.f}, {1, -1}, {1, 1}, {-1, 1}}) { // the box's corners
+        float x = fx + dx * 28, y = fy + dy * 20;
+        c.line(x, y, x - dx * 8, y, 1.2f, hex(0xffd84a));
+        c.line(x, y, x, y - dy * 8, 1.2f, hex(0xffd84a));
+    }
+    c.text("SCUFF  NEW", kFontPixel, 9, fx + 32, fy - 24, hex(0xffd84a));
+    c.text("DRONE 2  PLATE 14-C", kFontPixel, 9, 8, 8, hud);
+    c.text("REC", kFontPixel, 9, w - 30, 8, hex(0xff5040));
+    c.circle(w - 36, 12, 2.5f, hex(0xff5040));
+    vignette(c, 0.5f);
+}
+
+void newPlating(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // Close on fresh plates, bright and unscratched, the seams glittering with silver grit like frost.
+    hullPlates(c, seed, hex(0xaab4c0), 110);
+    c.fill(linear(0, 0, rgb(1, 1, 1, 0.18f), w * 0.6f, h, rgb(0, 0, 0, 0))); // light raking from the upper left
+    Rng rng(seed + 1);
+    for (float x = 110; x < w; x += 110)
+        for (int i = 0; i < 60; ++i) {
+            float y = rng.range(0, h), dx = rng.range(-4, 4);
+            float r = rng.range(0.4f, 1.3f);
+            c.circle(x + dx, y, r, rgb(0.9f, 0.95f, 1, rng.range(0.5f, 1)));
+            if (rng.range(0, 1) < 0.12f) { // a few grains catch the light: frost sparkles
+                c.line(x + dx - 4, y, x + dx + 4, y, 0.5f, rgb(1, 1, 1, 0.9f));
+                c.line(x + dx, y - 4, x + dx, y + 4, 0.5f, rgb(1, 1, 1, 0.9f));
+            }
+        }
+    bloom(c, 0.85f, 6, 0.6f);
+    vignette(c, 0.35f);
+}
+
+void goldRooms(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A long gold dining hall in one-point perspective, everything leading to the one chair at the far end.
+    float vx = w * 0.5f, vy = h * 0.42f;
+    c.fill(linear(0, 0, hex(0x3a2810), 0, h, hex(0x1a1006)));
+    c.polygon({0, 0, w, 0, vx + 40, vy - 30, vx - 40, vy - 30}, hex(0x2a1c0a)); // ceiling
+    c.polygon({0, h, w, h, vx + 40, vy + 24, vx - 40, vy + 24},
+              linear(0, vy, hex(0x5a1a14), 0, h, hex(0x3a0e0a))); // carpet
+    c.polygon({0, 0, vx - 40, vy - 30, vx - 40, vy + 24, 0, h},
+              linear(0, 0, hex(0x8a6420), vx, 0, hex(0x4a3410))); // walls
+    c.polygon({w, 0, vx + 40, vy - 30, vx + 40, vy + 24, w, h}, linear(w, 0, hex(0x8a6420), vx, 0, hex(0x4a3410)));
+    c.rect(vx - 40, vy - 30, 80, 54, hex(0x6a4a18)); // the far wall
+    // The small TV on the far wall, dark.
+    c.rect(vx + 12, vy - 20, 18, 12, hex(0x101010));
+    // The table: a long white cloth narrowing to the far end, forty settings along it.
+    c.polygon({w * 0.3f, h, w * 0.7f, h, vx + 14, vy + 14, vx - 14, vy + 14},
+              linear(0, vy, hex(0xc8bca0), 0, h, hex(0xf4ecd8)));
+    for (int i = 0; i < 20; ++i) {
+        float t = std::pow(i / 20.f, 1.6f); // 0 near, 1 far
+        float y = h - (h - vy - 14) * (1 - std::pow(1 - t, 1)) * 0.98f - 6;
+        float half = (w * 0.2f) * (1 - t) + 14 * t;
+        float r = 5 * (1 - t) + 0.8f;
+        for (int s = -1; s <= 1; s += 2) {
+            float x = vx + s * half * 0.78f;
+            c.circle(x, y, r, hex(0xfffaf0));
+            c.ring(x, y, r, std::max(0.3f, r * 0.2f), hex(0xd8b040));
+        }
+    }
+    // Exactly one chair, at the far end.
+    c.rect(vx - 4, vy + 2, 8, 12, hex(0x7a2a18));
+    c.rect(vx - 4, vy - 6, 8, 9, hex(0x8a3420));
+    // The chandeliers, warm and bright.
+    Rng rng(seed);
+    for (int i = 0; i < 4; ++i) {
+        float t = 0.15f + i * 0.24f, x = vx, y = 18 * (1 - t) + (vy - 36) * t; // along the ceiling, near to far
+        float s = 1 - t * 0.8f;
+        c.glow(x, y + 8 * s, 40 * s, hex(0xffd890), 0.55f);
+        for (int k = -3; k <= 3; ++k)
+            c.circle(x + k * 7 * s, y + 8 * s + std::abs(k) * -1.5f * s, 1.6f * s, hex(0xfff4d0));
+    }
+    bloom(c, 0.8f, 10, 0.5f);
+    vignette(c, 0.45f);
+}
+
 } // namespace
 
 void addWreckPictures(std::map<std::string, StoryPainter>& table)
@@ -331,6 +515,11 @@ void addWreckPictures(std::map<std::string, StoryPainter>& table)
         {"blackBox", blackBox},
         {"patientGull", patientGull},
         {"smallMercy", smallMercy},
+        {"shipAfter", shipAfter},
+        {"tvStatic", tvStatic},
+        {"hullSweep", hullSweep},
+        {"newPlating", newPlating},
+        {"goldRooms", goldRooms},
     });
 }
 
