@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace assetgen {
@@ -192,6 +193,195 @@ void scoreTrace(Canvas& c, uint32_t seed)
     vignette(c, 0.35f);
 }
 
+// A five-pointed star polygon.
+void starShape(Canvas& c, float cx, float cy, float r, Color col)
+{
+    std::vector<float> xy;
+    for (int i = 0; i < 10; ++i) {
+        float a = -kTau / 4 + i * kTau / 10, d = i % 2 ? r * 0.45f : r;
+        xy.push_back(cx + std::cos(a) * d);
+        xy.push_back(cy + std::sin(a) * d);
+    }
+    c.polygon(xy, col);
+}
+
+void starChart(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // EIN's navigation chart: every gravity well drawn as rings of pull; one patch where nothing pulls.
+    c.fill(solid(hex(0x040814)));
+    stars(c, seed, 0.3f, 0.4f);
+    Color ink = hex(0x6ab4ff);
+    // The Throat at the left edge: tight rings spiralling in.
+    float tx = w * 0.08f, ty = h * 0.5f;
+    for (int i = 1; i < 12; ++i)
+        c.ring(tx, ty, i * 8.f, 0.7f, withAlpha(hex(0xc86aff), 0.7f - i * 0.05f));
+    c.text("THROAT", kFontPixel, 9, tx + 4, ty + 100, withAlpha(hex(0xc86aff), 0.8f));
+    // Other wells, their rings crowding the chart.
+    float calmX = w * 0.66f, calmY = h * 0.42f, calmR = 40;
+    Rng rng(seed);
+    for (int k = 0; k < 7; ++k) {
+        float x = rng.range(w * 0.2f, w), y = rng.range(0, h);
+        if (std::hypot(x - calmX, y - calmY) < calmR + 50)
+            y = calmY + (y < calmY ? -1 : 1) * (calmR + 60);
+        int n = static_cast<int>(rng.range(3, 7));
+        for (int i = 1; i <= n; ++i)
+            c.shape([&](float px, float py) { return std::abs(sdCircle(px, py, x, y, i * 9.f)) - 0.4f; },
+                    {x - n * 10.f, y - n * 10.f, x + n * 10.f, y + n * 10.f},
+                    [&](float px, float py) {
+                        // the calm patch stays clear of every ring
+                        return std::hypot(px - calmX, py - calmY) < calmR ? rgb(0, 0, 0, 0) : withAlpha(ink, 0.4f);
+                    });
+        c.circle(x, y, 2, ink);
+    }
+    // The calm dark patch, circled by hand, and the arrow leading from the Throat out to it.
+    c.circle(calmX, calmY, calmR - 2, rgb(0, 0, 0.02f, 0.6f));
+    c.ring(calmX, calmY, calmR + 2, 1.6f, hex(0xffd84a));
+    lightStroke(c, {tx + 40, ty, w * 0.3f, h * 0.58f, w * 0.48f, h * 0.5f, calmX - calmR - 6, calmY + 4}, 1.2f,
+                hex(0xffd84a), 0.8f);
+    c.polygon({calmX - calmR - 4, calmY + 4, calmX - calmR - 14, calmY - 2, calmX - calmR - 13, calmY + 10},
+              hex(0xffd84a));
+    c.text("CALM?", kFontPixel, 10, calmX, calmY + calmR + 8, hex(0xffd84a), 0.5f);
+    bloom(c, 0.8f, 6, 0.4f);
+    vignette(c, 0.4f);
+}
+
+void targetingPacket(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // A decoded packet: a header, a table of angles, and the rock it aims at with lead lines ahead of it.
+    c.fill(solid(hex(0x0a0608)));
+    Color ink = hex(0xff9a4a), dim = withAlpha(ink, 0.5f);
+    c.rect(0, 0, w, 22, withAlpha(ink, 0.18f));
+    c.text("TGT PKT  DECODED", kFontPixel, 11, 10, 5, ink);
+    c.text("FROM: ?", kFontPixel, 9, w - 10, 6, dim, 1);
+    Rng rng(seed);
+    c.text("AZ      EL     LEAD   T", kFontPixel, 8, 10, 32, dim);
+    for (int i = 0; i < 9; ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%03d.%d  %+03d.%d  %4.1f  %03d", static_cast<int>(rng.range(0, 360)),
+                      static_cast<int>(rng.range(0, 9)), static_cast<int>(rng.range(-40, 40)),
+                      static_cast<int>(rng.range(0, 9)), rng.range(0.5f, 9.5f), static_cast<int>(rng.range(80, 400)));
+        c.text(row, kFontPixel, 8, 10, 46 + i * 13.f, i == 4 ? ink : dim);
+    }
+    // The rock: a lumpy silhouette at the right, crosshairs on it, and lead lines ahead of its path.
+    float rx = w * 0.7f, ry = h * 0.56f;
+    std::vector<float> rock;
+    for (int i = 0; i < 14; ++i) {
+        float a = i / 14.f * kTau, d = 30 * rng.range(0.75f, 1.1f);
+        rock.push_back(rx + std::cos(a) * d * 1.2f);
+        rock.push_back(ry + std::sin(a) * d);
+    }
+    c.polygon(rock, hex(0x2a1e1a));
+    rimLight(
+        c, [&](float x, float y) { return sdPolygon(x, y, rock); }, {rx - 50, ry - 50, rx + 50, ry + 50}, -2.2f, 1.4f,
+        ink, 0.7f);
+    dashed(c, rx - 90, ry + 40, rx, ry, 3, 0.7f, dim); // where it came from
+    for (int i = 1; i <= 3; ++i) {                     // where to aim: ahead of it
+        float lx = rx + i * 26.f, ly = ry - i * 11.f;
+        dashed(c, w * 0.42f, h * 0.92f, lx, ly, 3, 0.7f, withAlpha(ink, 0.8f - i * 0.15f));
+        c.ring(lx, ly, 5, 0.8f, ink);
+        c.text("L" + std::to_string(i), kFontPixel, 8, lx + 7, ly - 10, dim);
+    }
+    c.line(rx - 44, ry, rx + 44, ry, 0.6f, dim);
+    c.line(rx, ry - 40, rx, ry + 40, 0.6f, dim);
+    vignette(c, 0.4f);
+}
+
+void reflexModel(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // EIN's model of the Commander: wireframe hands over a trigger, and the timing under it.
+    c.fill(solid(hex(0x06080a)));
+    Color wire = hex(0xb8d8e0), mark = hex(0xff5a5a);
+    // The trigger grip, in wireframe.
+    float gx = w * 0.5f, gy = h * 0.44f;
+    c.roundRect(gx - 20, gy - 10, 40, 60, 6, withAlpha(wire, 0.08f));
+    for (int i = 0; i < 6; ++i)
+        c.line(gx - 20, gy - 10 + i * 12.f, gx + 20, gy - 10 + i * 12.f, 0.5f, withAlpha(wire, 0.4f));
+    c.line(gx - 20, gy - 10, gx - 20, gy + 50, 0.7f, wire);
+    c.line(gx + 20, gy - 10, gx + 20, gy + 50, 0.7f, wire);
+    c.ring(gx, gy - 14, 6, 1, mark); // the trigger itself
+    // Two hands as meshes: a palm outline, finger bones with knuckle nodes, cross-links between them.
+    auto hand = [&](float cx, float cy, float side) {
+        std::vector<std::pair<float, float>> tips;
+        for (int f = 0; f < 4; ++f) {
+            float bx = cx + side * (f * 9.f - 14), by = cy - 16;
+            float px = bx, py = by;
+            for (int k = 1; k <= 3; ++k) {
+                float nx = bx + side * k * 3.f, ny = by - k * (9 - f * 0.8f) + (f == 0 && side > 0 ? k * 6.f : 0);
+                c.line(px, py, nx, ny, 0.7f, wire);
+                c.circle(nx, ny, 1.2f, wire);
+                px = nx, py = ny;
+            }
+            tips.push_back({px, py});
+            c.line(bx, by, cx, cy + 18, 0.5f, withAlpha(wire, 0.5f));
+        }
+        for (size_t i = 0; i + 1 < tips.size(); ++i)
+            c.line(tips[i].first, tips[i].second, tips[i + 1].first, tips[i + 1].second, 0.4f, withAlpha(wire, 0.4f));
+        c.line(cx - side * 20, cy, cx - side * 34, cy - 18, 0.8f, wire); // the thumb
+        c.circle(cx - side * 34, cy - 18, 1.2f, wire);
+        c.ellipse(cx, cy + 4, 24, 16, withAlpha(wire, 0.06f));
+    };
+    hand(gx - 48, gy + 4, 1);
+    hand(gx + 48, gy + 4, -1);
+    // The timing graph: eye open/closed over time, a blink just before every shot.
+    float top = h * 0.74f, base = h * 0.9f;
+    c.line(10, base, w - 10, base, 0.6f, withAlpha(wire, 0.4f));
+    Rng rng(seed);
+    float px = 10, py = top;
+    for (float x = 10; x < w - 10; x += 2) {
+        float phase = std::fmod(x - 10, 70.f);
+        float y = phase > 52 && phase < 58 ? base - 2 : top + rng.range(-1, 1);
+        c.line(px, py, x, y, 0.8f, wire);
+        px = x, py = y;
+        if (phase >= 52 && phase < 54) {
+            c.text("BLINK", kFontPixel, 7, x, top - 12, mark, 0.5f);
+            c.line(x + 10, top - 4, x + 10, base + 4, 0.6f, withAlpha(hex(0xffd84a), 0.8f)); // the shot
+        }
+    }
+    c.text("SUBJECT: COMMANDER", kFontPixel, 9, 10, 8, wire);
+    c.text("BLINK > FIRE  100%", kFontPixel, 9, w - 10, 8, mark, 1);
+    bloom(c, 0.8f, 5, 0.4f);
+    vignette(c, 0.4f);
+}
+
+void gunneryBoard(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // SARGE's gunnery board: an olive regulation board, stencilled header, a bar chart of scores by day, and
+    // three small regulation gold stars.
+    c.fill(linear(0, 0, hex(0x3a4228), 0, h, hex(0x262c1a)));
+    mappedNoise(c, seed, 8, {{0.4f, rgb(0, 0, 0, 0)}, {0.8f, rgb(0, 0, 0, 0.15f)}}, 1);
+    c.rect(8, 8, w - 16, h - 16, rgb(0, 0, 0, 0)); // keeps the margin
+    Color paint = hex(0xe8e4c8);
+    c.text("GUNNER: THE COMMANDER", kFontVegur, 16, w / 2, 14, paint, 0.5f);
+    c.line(20, 38, w - 20, 38, 1.2f, paint);
+    c.text("RANK: GUNNER", kFontPixel, 9, 20, 44, withAlpha(paint, 0.8f));
+    c.text("LOG: DAY ONE", kFontPixel, 9, w - 20, 44, withAlpha(paint, 0.8f), 1);
+    // The bars: shots on target per drill, stencilled.
+    Rng rng(seed);
+    float base = h - 40, x0 = 40, bw = 22;
+    c.line(x0 - 8, base, w - 40, base, 1, paint);
+    for (int i = 0; i < 10; ++i) {
+        float v = std::clamp(0.2f + i * 0.06f + rng.range(-0.12f, 0.12f), 0.1f, 0.95f);
+        float bh = v * (base - 80);
+        c.rect(x0 + i * (bw + 10), base - bh, bw, bh, i == 9 ? hex(0xd8c86a) : withAlpha(paint, 0.7f));
+        c.text(std::to_string(i + 1), kFontPixel, 8, x0 + i * (bw + 10) + bw / 2, base + 6, withAlpha(paint, 0.7f),
+               0.5f);
+    }
+    // Three small gold stars, regulation size, in a row at the top right of the chart.
+    for (int i = 0; i < 3; ++i) {
+        float sx = w - 90 + i * 22.f, sy = 70;
+        starShape(c, sx, sy, 8, hex(0xe8c040));
+        starShape(c, sx - 1.5f, sy - 1.5f, 3, hex(0xfff0a0));
+    }
+    // Pins at the corners.
+    for (auto [px, py] : {std::pair{12.f, 12.f}, {w - 12, 12.f}, {12.f, h - 12}, {w - 12, h - 12}})
+        c.circle(px, py, 3, hex(0xa83a2a));
+    vignette(c, 0.35f);
+}
+
 } // namespace
 
 void addChartPictures(std::map<std::string, StoryPainter>& table)
@@ -201,6 +391,10 @@ void addChartPictures(std::map<std::string, StoryPainter>& table)
         {"falseMap", falseMap},
         {"traceMap", traceMap},
         {"scoreTrace", scoreTrace},
+        {"starChart", starChart},
+        {"targetingPacket", targetingPacket},
+        {"reflexModel", reflexModel},
+        {"gunneryBoard", gunneryBoard},
     });
 }
 
