@@ -382,6 +382,87 @@ void gunneryBoard(Canvas& c, uint32_t seed)
     vignette(c, 0.35f);
 }
 
+void edgeMap(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // The whole Drift on one chart: its glowing worlds at the left and middle, the dark beyond its edge, and
+    // out there one enormous still shape, circled, where every line of the signal meets.
+    c.fill(linear(0, 0, hex(0x081020), w, 0, hex(0x010204)));
+    stars(c, seed, 0.25f, 0.4f);
+    Color ink = hex(0x6ab4ff);
+    Rng rng(seed);
+    std::vector<std::pair<float, float>> worlds;
+    for (int i = 0; i < 14; ++i) {
+        float x = rng.range(w * 0.05f, w * 0.55f), y = rng.range(h * 0.1f, h * 0.9f), r = rng.range(2, 5);
+        static const Color tints[] = {hex(0x8ad8ff), hex(0xffd890), hex(0xa8ff9a), hex(0xff9ad0)};
+        c.glow(x, y, r * 4, tints[i % 4], 0.6f);
+        c.circle(x, y, r, lighten(tints[i % 4], 0.3f));
+        worlds.push_back({x, y});
+    }
+    for (float y = 0; y < h; y += 12) // the Drift's edge
+        dashed(c, w * 0.62f + std::sin(y * 0.04f) * 8, y, w * 0.62f + std::sin((y + 12) * 0.04f) * 8, y + 12, 3, 0.7f,
+               withAlpha(ink, 0.5f));
+    c.text("EDGE OF THE DRIFT", kFontPixel, 8, w * 0.6f, h - 14, withAlpha(ink, 0.7f), 1);
+    // The shape: a vast dark body only seen as the stars it hides, circled in red.
+    float sx = w * 0.82f, sy = h * 0.46f;
+    c.ellipse(sx, sy, 40, 28, hex(0x000000));
+    rimLight(
+        c, [&](float x, float y) { return sdEllipse(x, y, sx, sy, 40, 28); }, {sx - 50, sy - 40, sx + 50, sy + 40},
+        -2.6f, 1.6f, hex(0x8aa8d8), 0.6f); // a cold edge where the Drift's light catches it
+    // The signal's lines, from worlds across the chart, converging on it.
+    for (size_t i = 0; i < worlds.size(); i += 2)
+        dashed(c, worlds[i].first, worlds[i].second, sx, sy, 4, 0.6f, withAlpha(hex(0xff6a5a), 0.45f));
+    c.ring(sx, sy, 48, 1.8f, hex(0xff4a3a));
+    c.ring(sx, sy, 54, 0.6f, withAlpha(hex(0xff4a3a), 0.5f));
+    bloom(c, 0.8f, 6, 0.4f);
+    vignette(c, 0.4f);
+}
+
+void decoderBench(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // ROSIE's cluttered bench from above: the filter board in the middle, a kettle's element wired into it,
+    // the phone-feed cable coming in, tools scattered round, and one green beat light.
+    c.fill(linear(0, 0, hex(0x4a3a2a), w, h, hex(0x2a2018)));
+    mappedNoise(c, seed, 20, {{0.3f, rgb(0, 0, 0, 0)}, {0.8f, rgb(0, 0, 0, 0.2f)}}, 1); // scorched, stained wood
+    float bx = w * 0.5f, by = h * 0.5f;
+    // The phone-feed cable snaking in from the left.
+    std::vector<float> cable = {0, h * 0.3f, w * 0.15f, h * 0.22f, w * 0.25f, h * 0.4f, bx - 60, by - 10};
+    for (size_t i = 0; i + 3 < cable.size(); i += 2)
+        c.line(cable[i], cable[i + 1], cable[i + 2], cable[i + 3], 4, hex(0x1a1a1e));
+    // The hand-soldered board: green, with blobs of solder and a few parts.
+    c.roundRect(bx - 60, by - 36, 120, 72, 4, hex(0x1e5a32));
+    Rng rng(seed);
+    for (int i = 0; i < 40; ++i)
+        c.circle(bx + rng.range(-54, 54), by + rng.range(-30, 30), 1.4f, hex(0xc8c8c0));
+    for (int i = 0; i < 6; ++i)
+        c.rect(bx + rng.range(-50, 30), by + rng.range(-28, 18), rng.range(8, 16), 5, hex(0x2a2a2a));
+    for (int i = 0; i < 8; ++i) // its traces
+        c.line(bx + rng.range(-55, 55), by + rng.range(-32, 32), bx + rng.range(-55, 55), by + rng.range(-32, 32), 0.6f,
+               hex(0x4a9a5a));
+    // The kettle's heating element coiled in the middle, wired in with crocodile clips.
+    for (int i = 0; i < 4; ++i)
+        c.ring(bx + 6, by, 8.f + i * 4, 1.4f, hex(0x9a9aa0));
+    c.line(bx + 24, by, bx + 70, by + 30, 1.2f, hex(0xd83a2a));
+    c.line(bx + 22, by + 6, bx + 80, by + 20, 1.2f, hex(0x1a1a1a));
+    // Tools round it: a soldering iron, pliers, a screwdriver.
+    c.line(w * 0.78f, h * 0.12f, w * 0.95f, h * 0.32f, 5, hex(0x3a6ad8));
+    c.line(w * 0.72f, h * 0.04f, w * 0.78f, h * 0.12f, 1.6f, hex(0xb8b8b8));
+    c.glow(w * 0.72f, h * 0.04f, 10, hex(0xff8a3a), 0.4f);
+    c.line(w * 0.12f, h * 0.8f, w * 0.28f, h * 0.7f, 3, hex(0xd83a3a));
+    c.line(w * 0.12f, h * 0.86f, w * 0.28f, h * 0.72f, 3, hex(0xd83a3a));
+    c.line(w * 0.7f, h * 0.85f, w * 0.88f, h * 0.78f, 4, hex(0xe8c040));
+    c.line(w * 0.88f, h * 0.78f, w * 0.95f, h * 0.76f, 1.4f, hex(0xc8c8c8));
+    // The beat light: one green LED, on, the brightest thing on the bench.
+    float lx = bx - 44, ly = by - 24;
+    c.circle(lx, ly, 3, hex(0xaaffaa));
+    c.glow(lx, ly, 26, hex(0x4aff6a), 0.9f);
+    // A warm lamp from above right.
+    c.glow(w * 0.8f, 0, w * 0.6f, hex(0xffd8a0), 0.15f);
+    bloom(c, 0.85f, 6, 0.5f);
+    vignette(c, 0.45f);
+}
+
 } // namespace
 
 void addChartPictures(std::map<std::string, StoryPainter>& table)
@@ -395,6 +476,8 @@ void addChartPictures(std::map<std::string, StoryPainter>& table)
         {"targetingPacket", targetingPacket},
         {"reflexModel", reflexModel},
         {"gunneryBoard", gunneryBoard},
+        {"edgeMap", edgeMap},
+        {"decoderBench", decoderBench},
     });
 }
 
