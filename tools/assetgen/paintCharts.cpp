@@ -463,6 +463,77 @@ void decoderBench(Canvas& c, uint32_t seed)
     vignette(c, 0.45f);
 }
 
+void beatWave(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    // An audio display: the jingle's busy waveform on top, and below it, filtered out, one clean green line
+    // of four beats, long and short, repeating like a heartbeat monitor.
+    c.fill(solid(hex(0x030605)));
+    Color grid = withAlpha(hex(0x4aff8a), 0.1f);
+    for (float x = 0; x < w; x += 20)
+        c.line(x, 0, x, h, 0.4f, grid);
+    for (float y = 0; y < h; y += 20)
+        c.line(0, y, w, y, 0.4f, grid);
+    Rng rng(seed);
+    float top = h * 0.26f;
+    for (float x = 8; x < w - 8; x += 1.5f) { // the jingle: loud, dense, yellow
+        float a = (0.5f + 0.5f * std::sin(x * 0.07f)) * rng.range(0.3f, 1) * 30;
+        c.line(x, top - a, x, top + a, 0.8f, withAlpha(hex(0xffd84a), 0.7f));
+    }
+    c.text("IN: JINGLE", kFontPixel, 9, 8, 6, hex(0xffd84a));
+    c.line(0, h * 0.5f, w, h * 0.5f, 0.6f, withAlpha(hex(0x4aff8a), 0.3f));
+    c.text("FILTERED", kFontPixel, 9, 8, h * 0.5f + 6, hex(0x4aff8a));
+    // The beat under it: long, short, short, long, then flat, over and over.
+    float base = h * 0.78f, px = 8, py = base;
+    static const float lengths[] = {14, 5, 5, 14};
+    float x = 20;
+    while (x < w - 30) {
+        for (float len : lengths) {
+            c.line(px, py, x, base, 1.2f, hex(0x6aff9a));
+            c.line(x, base, x + 2, base - 34, 1.2f, hex(0x6aff9a));
+            c.line(x + 2, base - 34, x + 2 + len, base - 34, 1.2f, hex(0x6aff9a));
+            c.line(x + 2 + len, base - 34, x + 4 + len, base, 1.2f, hex(0x6aff9a));
+            px = x + 4 + len, py = base;
+            x = px + 6;
+        }
+        x += 30;
+    }
+    c.line(px, py, w - 8, base, 1.2f, hex(0x6aff9a));
+    c.glow(px, base, 14, hex(0x6aff9a), 0.8f); // the trace's bright head
+    bloom(c, 0.75f, 5, 0.5f);
+    vignette(c, 0.35f);
+}
+
+void countMessage(Canvas& c, uint32_t)
+{
+    float w = c.width(), h = c.height();
+    // A drill-code read-out, green on black: rows of long and short dashes, and the four words they spell.
+    c.fill(solid(hex(0x020803)));
+    Color ink = hex(0x6aff8a), dim = withAlpha(ink, 0.5f);
+    c.text("DRILL CODE  DECODE", kFontPixel, 10, 10, 8, dim);
+    // Each word as dashes (a made-up drill code: long and short marks), then the word under it.
+    static const char* words[] = {"STILL.", "HERE.", "DON'T.", "COME."};
+    for (int i = 0; i < 4; ++i) {
+        float y = 34 + i * 26.f, x = 14;
+        for (const char* p = words[i]; *p; ++p)
+            for (int k = 0; k < 3; ++k) {
+                bool longMark = ((*p >> k) & 1) != 0;
+                float len = longMark ? 10 : 3;
+                c.rect(x, y, len, 3, dim);
+                x += len + 3;
+                if (k == 2)
+                    x += 6;
+            }
+    }
+    float y0 = h * 0.56f;
+    c.line(10, y0 - 8, w - 10, y0 - 8, 0.6f, dim);
+    for (int i = 0; i < 4; ++i) // two words a line, either side of the middle
+        c.text(words[i], kFontVegur, 22, w * 0.5f + (i % 2 ? 8.f : -8.f), y0 + (i / 2) * 28.f, ink, i % 2 ? 0.f : 1.f);
+    for (float y = 0; y < h; y += 2)
+        c.line(0, y, w, y, 0.5f, rgb(0, 0, 0, 0.25f));
+    bloom(c, 0.7f, 5, 0.4f);
+}
+
 } // namespace
 
 void addChartPictures(std::map<std::string, StoryPainter>& table)
@@ -478,6 +549,8 @@ void addChartPictures(std::map<std::string, StoryPainter>& table)
         {"gunneryBoard", gunneryBoard},
         {"edgeMap", edgeMap},
         {"decoderBench", decoderBench},
+        {"beatWave", beatWave},
+        {"countMessage", countMessage},
     });
 }
 
