@@ -135,6 +135,12 @@ std::shared_ptr<Mixer> makeSdlMixer(const FrameClock& clock, Log& log)
     // On the opening thread: SDL's audio and the device only; the line waits for the main thread.
     return makeDeferredMixer(
         [clockRef, logRef]() -> MixerMaker {
+            // SDL keeps its error text in storage of its own per thread and frees it only on threads it
+            // made: this one hands it back once the answer is built.
+            struct ThreadStorage
+            {
+                ~ThreadStorage() { SDL_TLSCleanup(); }
+            } storage;
             const auto silent = [clockRef, logRef](std::string line) -> MixerMaker {
                 return [clockRef, logRef, line] {
                     logRef->error(line);
