@@ -280,16 +280,15 @@ bool Display::render()
     if (!renderer)
         return false;
     SDL_SetRenderTarget(renderer, nullptr);
-    std::vector<DrawOp> ops;
-    ops.reserve(m_lastOps + 16);
     {
         RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
-                              m_metrics.scale, m_now, ops);
+                              m_metrics.scale, m_now, m_ops);
         m_root->render(context, m_metrics.contentToPixels(), 1);
     }
-    m_lastOps = ops.size();
-    return m_composer.compose(renderer, m_video.life(), std::move(ops), m_video.pixelWidth(), m_video.pixelHeight(),
-                              m_video.outputFormat());
+    const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, m_video.pixelWidth(),
+                                          m_video.pixelHeight(), m_video.outputFormat());
+    m_ops.clear(); // the frame before's calls, and the textures only they held
+    return drawn;
 }
 
 std::shared_ptr<Image> Display::captureBounds(Group& parent, const Bounds& bounds)

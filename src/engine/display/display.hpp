@@ -132,7 +132,7 @@ class Display
     Composer m_composer;
     long long m_unusedBudget = kDefaultUnusedBudget;
     std::uint64_t m_loads = 0;
-    std::size_t m_lastOps = 0;
+    std::vector<DrawOp> m_ops; ///< the frame being recorded; kept for its room
 };
 
 } // namespace engine
