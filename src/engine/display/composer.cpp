@@ -82,8 +82,7 @@ void Composer::findDirty(const std::vector<DrawOp>& ops, RendererLife* life)
     while (head < count && head < before && same(ops[head], m_previous[head]))
         ++head;
     std::size_t tail = 0;
-    while (tail < count - head && tail < before - head &&
-           same(ops[count - 1 - tail], m_previous[before - 1 - tail]))
+    while (tail < count - head && tail < before - head && same(ops[count - 1 - tail], m_previous[before - 1 - tail]))
         ++tail;
     if (head + tail < count || head + tail < before)
         matchMiddle(ops, head, count - tail, head, before - tail);

@@ -285,8 +285,8 @@ bool Display::render()
                               m_metrics.scale, m_now, m_ops);
         m_root->render(context, m_metrics.contentToPixels(), 1);
     }
-    const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, m_video.pixelWidth(),
-                                          m_video.pixelHeight(), m_video.outputFormat());
+    const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, m_video.pixelWidth(), m_video.pixelHeight(),
+                                          m_video.outputFormat());
     m_ops.clear(); // the frame before's calls, and the textures only they held
     return drawn;
 }
