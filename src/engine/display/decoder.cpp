@@ -17,6 +17,7 @@ DecodeJob::~DecodeJob()
     std::lock_guard lock(m_state->mutex);
     if (m_stage == Stage::done) {
         m_state->held -= m_bytes;
+        m_state->idle = false;
         m_state->wake.notify_all();
     }
 }
@@ -29,6 +30,7 @@ SurfacePtr DecodeJob::take()
     m_stage = Stage::taken;
     if (was == Stage::done) {
         m_state->held -= m_bytes;
+        m_state->idle = false;
         SurfacePtr pixels = std::move(m_pixels);
         lock.unlock();
         m_state->wake.notify_all();
@@ -66,11 +68,20 @@ std::shared_ptr<DecodeJob> Decoder::request(const std::string& path, long long b
     {
         std::lock_guard lock(m_state->mutex);
         m_state->queue.push_back(job);
+        m_state->idle = false;
     }
     m_state->wake.notify_all();
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
     return job;
+}
+
+void Decoder::waitUntilIdle()
+{
+    std::unique_lock lock(m_state->mutex);
+    if (!m_thread.joinable())
+        return;
+    m_state->wake.wait(lock, [&] { return m_state->idle || m_state->stopping; });
 }
 
 long long Decoder::heldBytes() const
@@ -120,6 +131,8 @@ void Decoder::run()
                 }
                 if (job)
                     break;
+                state.idle = true;
+                state.wake.notify_all();
                 state.wake.wait(lock);
             }
         }
@@ -127,6 +140,8 @@ void Decoder::run()
         SurfacePtr pixels = decodeFile(job->m_path);
         {
             std::lock_guard lock(state.mutex);
+            if (!pixels)
+                job->m_bytes = 0; // a file that fails holds nothing
             job->m_pixels = std::move(pixels);
             job->m_stage = DecodeJob::Stage::done;
             state.held += job->m_bytes;

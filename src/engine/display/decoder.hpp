@@ -56,6 +56,8 @@ class Decoder
     std::shared_ptr<DecodeJob> request(const std::string& path, long long bytes);
     /// Decoded pixels not yet taken, in bytes.
     long long heldBytes() const;
+    /// Waits until the thread has nothing it may decode now (all done, or the budget is full).
+    void waitUntilIdle();
 
     /// Reads a picture file into ARGB8888 pixels; null when it cannot be.
     static SurfacePtr decodeFile(const std::string& path);
@@ -75,6 +77,7 @@ struct DecoderState
     std::deque<std::weak_ptr<DecodeJob>> queue;
     long long held = 0;
     long long budget = 0;
+    bool idle = true; ///< the thread found nothing it may decode and waits for a change
     bool stopping = false;
 };
 

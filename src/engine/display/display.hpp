@@ -94,6 +94,7 @@ class Display
     void prefetch(const std::string& path) { loadTexture(path); }
     /// Decoded pixels waiting for their first draw stay within this many bytes.
     static constexpr long long kDecodeAheadBudget = 16ll << 20;
+    Decoder& decoder() { return *m_decoder; }
     /// Drops cached textures that nothing else uses, the least recently used first, until those left
     /// unused fit in the budget for pictures kept for later screens; returns how many went.
     std::size_t releaseUnusedTextures();
