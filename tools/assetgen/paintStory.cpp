@@ -1656,6 +1656,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
         addThingPictures(t);
         addWreckPictures(t);
         addChartPictures(t);
+        addSwarmPictures(t);
         return t;
     }();
     return table;
