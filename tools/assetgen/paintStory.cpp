@@ -1657,6 +1657,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
         addWreckPictures(t);
         addChartPictures(t);
         addSwarmPictures(t);
+        addBroadcastPictures(t);
         return t;
     }();
     return table;
