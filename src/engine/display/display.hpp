@@ -111,6 +111,8 @@ class Display
     bool saveFrame(const std::filesystem::path& file);
     /// The frame clock's time for warp filters that move on their own (wobble). Set by the engine.
     void setTime(Millis now) { m_now = now; }
+    /// Masked objects drawn the slow way, each as one layer read back whole (tests compare with it).
+    void setWholeMasks(bool whole) { m_wholeMasks = whole; }
 
   private:
     std::filesystem::path resolve(const std::string& path, float& density) const;
@@ -133,6 +135,7 @@ class Display
     long long m_unusedBudget = kDefaultUnusedBudget;
     std::uint64_t m_loads = 0;
     std::size_t m_lastOps = 0;
+    bool m_wholeMasks = false;
 };
 
 } // namespace engine
