@@ -491,15 +491,29 @@ void goldRooms(Canvas& c, uint32_t seed)
     // Exactly one chair, at the far end.
     c.rect(vx - 4, vy + 2, 8, 12, hex(0x7a2a18));
     c.rect(vx - 4, vy - 6, 8, 9, hex(0x8a3420));
-    // The chandeliers, warm and bright.
+    // Two rows of chandeliers down the hall, either side of the table, spaced as equal steps going away look:
+    // wide apart and large near the viewer, close and small towards the chair.
     Rng rng(seed);
-    for (int i = 0; i < 4; ++i) {
-        float t = 0.15f + i * 0.24f, x = vx, y = 18 * (1 - t) + (vy - 36) * t; // along the ceiling, near to far
-        float s = 1 - t * 0.8f;
-        c.glow(x, y + 8 * s, 40 * s, hex(0xffd890), 0.55f);
-        for (int k = -3; k <= 3; ++k)
-            c.circle(x + k * 7 * s, y + 8 * s + std::abs(k) * -1.5f * s, 1.6f * s, hex(0xfff4d0));
-    }
+    for (float depth : {1.4f, 3.f, 6.5f})
+        for (float side : {-1.f, 1.f}) {
+            float k = 1 / depth, x = vx + side * w * 0.34f * k, y = (vy - 30) * (1 - k) + 22 * k; // under the ceiling
+            float s = 1.5f * k + 0.12f;
+            c.line(x, y - 60 * s, x, y, std::max(0.5f, 1.5f * s), hex(0x6a4a18)); // the chain
+            c.glow(x, y + 10 * s, 70 * s, hex(0xffd890), 0.5f);
+            for (int tier = 0; tier < 2; ++tier) {
+                float ty = y + tier * 12 * s, span = (tier ? 18 : 30) * s;
+                for (int arm = -3; arm <= 3; ++arm) {
+                    float ax = x + arm * span / 3, ay = ty + std::abs(arm) * -2.f * s;
+                    c.line(x, ty + 6 * s, ax, ay + 3 * s, std::max(0.4f, 1.2f * s), hex(0xc89a3a));
+                    c.rect(ax - 0.8f * s, ay - 4 * s, 1.6f * s, 4 * s, hex(0xfff4e0)); // a candle
+                    c.circle(ax, ay - 5 * s, 1.4f * s, hex(0xfff4d0));
+                    c.glow(ax, ay - 5 * s, 8 * s, hex(0xffd890), 0.6f);
+                    if (arm % 2 == 0) // crystal drops
+                        c.circle(ax, ay + 6 * s, 1.1f * s, withAlpha(hex(0xfff8e8), 0.8f));
+                }
+            }
+            c.circle(x, y + 24 * s, 3 * s, hex(0xd8b040));
+        }
     bloom(c, 0.8f, 10, 0.5f);
     vignette(c, 0.45f);
 }
