@@ -493,6 +493,68 @@ void illiCamera(Canvas& c, uint32_t seed)
     vignette(c, 0.6f);
 }
 
+// Wosabarika after the Hand: seen from low orbit, the ocean gone dull as slate, the reef's lights out, and
+// across the sea floor five enormous parallel gouges like fingermarks, running away to a thin storm on the
+// horizon. Flat grey light; nothing glows.
+void wosabarikaRuined(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    float horizon = h * 0.2f;
+    // The sky: a thin pale band of air over the curve, space above it.
+    c.fill(linear(0, 0, hex(0x0a0c10), 0, horizon, hex(0x5a6068)));
+    stars(c, seed, 0.4f, 0.3f, horizon * 0.6f);
+    auto curve = [&](float x) { return horizon + std::pow((x - w * 0.5f) / w, 2) * 40; };
+    // The sea: slate grey, mottled, darker near the viewer (looking straight down) than at the horizon.
+    c.shape([&](float x, float y) { return curve(x) - y; }, {0, 0, w, h},
+            [&](float x, float y) {
+                float t = std::clamp((y - horizon) / (h - horizon), 0.f, 1.f);
+                float m = fbm(x / (30 + 60 * (1 - t)), y / (10 + 40 * t), seed + 2, 4);
+                return ramp({{0, hex(0x3a4046)}, {0.5f, hex(0x5a6066)}, {1, hex(0x7a8084)}}, 0.6f * (1 - t) + 0.5f * m);
+            });
+    // The thin storm far off: a grey-white line of cloud along the horizon.
+    mappedNoise(c, seed + 4, 12, {{0.45f, rgb(0.8f, 0.82f, 0.85f, 0)}, {0.7f, rgb(0.85f, 0.87f, 0.9f, 0.8f)}}, 0.9f,
+                [&](float x, float y) { return 1 - std::fabs(y - curve(x) - 6) / 6; });
+    // Five gouges dragged across the sea floor side by side, curving a little together the way fingers do,
+    // each ending in a rounded tip short of the horizon; a dark trench with a pale torn lip on each side.
+    float vx = w * 0.58f;
+    for (int f = 0; f < 5; ++f) {
+        float nearX = w * (-0.04f + f * 0.24f), nearW = 30 - std::fabs(f - 2.f) * 3;
+        float reach = 0.8f - std::fabs(f - 1.6f) * 0.06f; // the middle fingers reach furthest
+        auto at = [&](float t) {                          // t 0 at the bottom edge, 1 at the horizon
+            float k = 1 - std::pow(1 - t, 1.8f);
+            float x = nearX + (vx + (f - 2) * 26 - nearX) * k + std::sin(t * 3.1f) * 18;
+            return std::pair{x, h + (curve(x) - h) * k};
+        };
+        const int steps = 70;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int i = 0; i < steps; ++i) {
+                float t0 = reach * i / steps, t1 = reach * (i + 1) / steps;
+                auto [x0, y0] = at(t0);
+                auto [x1, y1] = at(t1);
+                float wd = nearW * std::pow(1 - t0, 1.6f) * std::min(1.f, (reach - t0) * 14 + 0.35f);
+                if (pass == 0) // the torn lips, thrown up either side
+                    c.line(x0, y0, x1, y1, wd * 1.35f, hex(0x9a9ea2));
+                else if (pass == 1)
+                    c.line(x0, y0, x1, y1, wd, hex(0x202226));
+                else // the floor of the trench, a little lighter down its middle
+                    c.line(x0 + wd * 0.1f, y0, x1 + wd * 0.1f, y1, wd * 0.3f, hex(0x34373c));
+            }
+        auto [tx, ty] = at(reach);
+        c.circle(tx, ty, nearW * std::pow(1 - reach, 1.6f) * 0.6f, hex(0x202226));
+    }
+    // Dead reef heads along the trenches' edges: grey knots where the lights were.
+    Rng rng(seed);
+    for (int i = 0; i < 60; ++i) {
+        float t = rng.uniform(), y = h + (curve(vx) - h) * t * t, x = rng.range(0, w);
+        c.circle(x, y, (1 - t) * 3 + 0.5f, hex(0x4a4c50));
+    }
+    c.each([&](float, float, Color u) { // flat, drained light over everything
+        float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
+        return Color{mix(u, rgb(l, l, l), 0.5f).r, mix(u, rgb(l, l, l), 0.5f).g, mix(u, rgb(l, l, l), 0.5f).b, u.a};
+    });
+    vignette(c, 0.3f);
+}
+
 void mahobi2(Canvas& c, uint32_t seed)
 {
     float w = c.width(), h = c.height();
@@ -1616,6 +1678,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
             {"reefCradle", reefCradle},
             {"illiCamera", illiCamera},
             {"mahobi2", mahobi2},
+            {"wosabarikaRuined", wosabarikaRuined},
             {"handMoon", handMoon},
             {"handDive", handDive},
             {"handTurn", handTurn},
@@ -1656,6 +1719,8 @@ const std::map<std::string, StoryPainter>& storyPictures()
         addThingPictures(t);
         addWreckPictures(t);
         addChartPictures(t);
+        addSwarmPictures(t);
+        addBroadcastPictures(t);
         return t;
     }();
     return table;

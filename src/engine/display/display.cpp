@@ -299,6 +299,7 @@ std::size_t Display::releaseUnused(std::size_t most)
 void Display::renderScene(SDL_Renderer* renderer, const Affine& contentToPixels, int width, int height)
 {
     RenderContext context(renderer, m_video.rendererLife(), m_log, width, height, m_metrics.scale, m_now);
+    context.setWholeMasks(m_wholeMasks);
     m_stage->render(context, contentToPixels, 1);
 }
 
@@ -311,6 +312,7 @@ bool Display::render()
     {
         RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
                               m_metrics.scale, m_now, m_ops);
+        context.setWholeMasks(m_wholeMasks);
         m_root->render(context, m_metrics.contentToPixels(), 1);
     }
     const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, m_video.pixelWidth(), m_video.pixelHeight(),

@@ -119,6 +119,8 @@ class Display
     bool saveFrame(const std::filesystem::path& file);
     /// The frame clock's time for warp filters that move on their own (wobble). Set by the engine.
     void setTime(Millis now) { m_now = now; }
+    /// Masked objects drawn the slow way, each as one layer read back whole (tests compare with it).
+    void setWholeMasks(bool whole) { m_wholeMasks = whole; }
 
   private:
     std::filesystem::path resolve(const std::string& path, float& density) const;
@@ -143,6 +145,7 @@ class Display
     Composer m_composer;
     long long m_unusedBudget = kDefaultUnusedBudget;
     std::uint64_t m_loads = 0;
+    bool m_wholeMasks = false;
     std::vector<DrawOp> m_ops; ///< the frame being recorded; kept for its room
     std::unique_ptr<Decoder> m_decoder;
     /// Pictures loaded since the last frame, not decoded yet: those the frame did not draw go to m_decoder.

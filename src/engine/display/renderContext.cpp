@@ -191,7 +191,7 @@ void RenderContext::copy(SDL_Texture* texture, const SDL_Rect& src, const Placem
     emit(std::move(op));
 }
 
-void RenderContext::drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect& dst, Uint8 alpha)
+void RenderContext::drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect& dst, Uint8 alpha, SDL_BlendMode blend)
 {
     if (!layer || dst.w <= 0 || dst.h <= 0)
         return;
@@ -203,7 +203,22 @@ void RenderContext::drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect
     op.dst = dst;
     op.bounds = dst;
     op.color = {255, 255, 255, alpha};
+    op.blend = blend;
     emit(std::move(op));
+}
+
+void RenderContext::replay(const DrawOp& op, const SDL_Rect& within)
+{
+    DrawOp copy = op;
+    const SDL_Rect here = clipRect();
+    if (!SDL_IntersectRect(&copy.clip, &within, &copy.clip) || !SDL_IntersectRect(&copy.clip, &here, &copy.clip) ||
+        !SDL_IntersectRect(&copy.bounds, &copy.clip, &copy.bounds))
+        return;
+    if (m_record) {
+        m_record->push_back(std::move(copy));
+        return;
+    }
+    copy.run(m_renderer, copy.clip);
 }
 
 void RenderContext::drawTexture(SDL_Texture* texture, float u0, float v0, float u1, float v1, const Bounds& box,

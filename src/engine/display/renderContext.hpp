@@ -88,7 +88,15 @@ class RenderContext
 
     /// Copies a texture made for this frame alone (kept alive as long as the frame needs it) 1:1 to a
     /// pixel rectangle, at an opacity.
-    void drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect& dst, Uint8 alpha);
+    void drawLayer(std::shared_ptr<SDL_Texture> layer, const SDL_Rect& dst, Uint8 alpha,
+                   SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    /// Issues or records a call that another pass recorded over this target, clipped to `within` (pixels)
+    /// and to the current clip.
+    void replay(const DrawOp& op, const SDL_Rect& within);
+
+    /// Masked objects drawn the slow way, each as one layer read back whole (to compare the quick way with).
+    bool wholeMasks() const { return m_wholeMasks; }
+    void setWholeMasks(bool whole) { m_wholeMasks = whole; }
 
     /// Clips what follows to a box (pixels), within the current clip. Pairs with popClip.
     void pushClip(const Bounds& pixelBox);
@@ -128,6 +136,7 @@ class RenderContext
     Millis m_now;
     std::vector<Bounds> m_clips;
     std::vector<DrawOp>* m_record = nullptr;
+    bool m_wholeMasks = false;
 };
 
 } // namespace engine
