@@ -302,29 +302,43 @@ void reflexModel(Canvas& c, uint32_t seed)
     c.line(gx - 20, gy - 10, gx - 20, gy + 50, 0.7f, wire);
     c.line(gx + 20, gy - 10, gx + 20, gy + 50, 0.7f, wire);
     c.ring(gx, gy - 14, 6, 1, mark); // the trigger itself
-    // Two hands as meshes: a palm outline, finger bones with knuckle nodes, cross-links between them.
+    // Two hands as meshes, cupped round the grip: an outline, two inner contours, and the model's cross-section
+    // rings across the palm and fingers; a node at every knuckle.
     auto hand = [&](float cx, float cy, float side) {
-        std::vector<std::pair<float, float>> tips;
-        for (int f = 0; f < 4; ++f) {
-            float bx = cx + side * (f * 9.f - 14), by = cy - 16;
-            float px = bx, py = by;
-            for (int k = 1; k <= 3; ++k) {
-                float nx = bx + side * k * 3.f, ny = by - k * (9 - f * 0.8f) + (f == 0 && side > 0 ? k * 6.f : 0);
-                c.line(px, py, nx, ny, 0.7f, wire);
-                c.circle(nx, ny, 1.2f, wire);
-                px = nx, py = ny;
+        HandPose pose{cx, cy, 0.64f, 0.38f, 0.25f};
+        auto local = [&](float x, float y) { // mirrored for the right hand: its thumb inwards too
+            return std::pair{side > 0 ? x : 2 * cx - x, y};
+        };
+        auto sdf = [&](float x, float y) {
+            auto [lx, ly] = local(x, y);
+            return sdHand(lx, ly, pose);
+        };
+        Box box = handBounds(pose);
+        if (side < 0)
+            box = {2 * cx - box.x1, box.y0, 2 * cx - box.x0, box.y1};
+        c.shape([&](float x, float y) { return sdf(x, y); }, box, solid(withAlpha(wire, 0.06f)));
+        c.shape([&](float x, float y) { return std::fabs(sdf(x, y)) - 0.45f; }, box, solid(wire));
+        for (float inset : {3.f, 6.f})
+            c.shape([&](float x, float y) { return std::fabs(sdf(x, y) + inset) - 0.3f; }, box,
+                    solid(withAlpha(wire, 0.35f)));
+        float ca = std::cos(-pose.angle), sa = std::sin(-pose.angle);
+        c.shape(
+            [&](float x, float y) {
+                auto [lx, ly] = local(x, y);
+                float along = ((lx - cx) * sa + (ly - cy) * ca) / pose.s; // the hand's own up-down
+                float ring = std::fabs(along - 9 * std::round(along / 9)) * pose.s - 0.3f;
+                return std::max(sdf(x, y), ring);
+            },
+            box, solid(withAlpha(wire, 0.45f)));
+        const float fx[] = {-27, -9, 9, 27};
+        for (float f : fx) // knuckles, in the hand's frame, turned back to the screen
+            for (float ky : {-30.f, -58.f}) {
+                float x = cx + side * (f * ca + ky * sa) * pose.s, y = cy + (-f * sa + ky * ca) * pose.s;
+                c.circle(x, y, 1.3f, wire);
             }
-            tips.push_back({px, py});
-            c.line(bx, by, cx, cy + 18, 0.5f, withAlpha(wire, 0.5f));
-        }
-        for (size_t i = 0; i + 1 < tips.size(); ++i)
-            c.line(tips[i].first, tips[i].second, tips[i + 1].first, tips[i + 1].second, 0.4f, withAlpha(wire, 0.4f));
-        c.line(cx - side * 20, cy, cx - side * 34, cy - 18, 0.8f, wire); // the thumb
-        c.circle(cx - side * 34, cy - 18, 1.2f, wire);
-        c.ellipse(cx, cy + 4, 24, 16, withAlpha(wire, 0.06f));
     };
-    hand(gx - 48, gy + 4, 1);
-    hand(gx + 48, gy + 4, -1);
+    hand(gx - 54, gy + 12, 1);
+    hand(gx + 54, gy + 12, -1);
     // The timing graph: eye open/closed over time, a blink just before every shot.
     float top = h * 0.74f, base = h * 0.9f;
     c.line(10, base, w - 10, base, 0.6f, withAlpha(wire, 0.4f));
