@@ -385,6 +385,91 @@ void throatDrive(Canvas& c, uint32_t seed)
     bloom(c, 0.6f, 12, 0.6f);
 }
 
+// Commander Jonas Vey's official portrait, from the Directorate's files: in his forties, greying, in uniform,
+// square to the camera under even studio light, the colony's seal behind him.
+void veyPortrait(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w * 0.5f, h * 0.4f, w * 0.6f, hex(0x4a5a72), hex(0x1a2232)));
+    // The seal behind his shoulder, out of focus.
+    c.circle(w * 0.78f, h * 0.3f, 40, withAlpha(hex(0x8a9ab0), 0.25f));
+    c.polygon({w * 0.78f, h * 0.3f - 22, w * 0.78f + 19, h * 0.3f + 12, w * 0.78f - 19, h * 0.3f + 12},
+              withAlpha(hex(0xc8d4e4), 0.25f));
+    portraitInto(c, "veyForties", "", w * 0.5f - h * 0.5f, h * 0.04f, h);
+    // The file's frame: a thin rule, his name and rank on a plate.
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, w / 2, h / 2, w / 2 - 10, h / 2 - 10)) - 0.6f; },
+            {0, 0, w, h}, solid(withAlpha(hex(0xd8c890), 0.7f)));
+    c.roundRect(w * 0.5f - 90, h - 40, 180, 26, 3, hex(0x1a1a1a));
+    fitText(c, "COMMANDER JONAS VEY", kFontVegur, 14, w * 0.5f, h - 35, 170, hex(0xd8c890));
+    (void)seed;
+    vignette(c, 0.35f);
+}
+
+// A video log: Vey old now, white-bearded, in his worn cardigan in the cabin, leaning in close to the camera;
+// the warm lamp at his side, the REC light on, the tape's time running.
+void veyRecording(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x3a2a1a), 0, h, hex(0x140c06)));
+    // The cabin behind him: a shelf of keepsakes, a porthole of stars, all soft.
+    c.rect(w * 0.04f, h * 0.34f, w * 0.3f, 4, hex(0x5a4028));
+    Rng rng(seed);
+    for (int i = 0; i < 6; ++i)
+        c.roundRect(w * 0.05f + i * 18.f, h * 0.34f - rng.range(10, 24), 12, 24, 2,
+                    withAlpha(hex(0x8a6a4a), rng.range(0.4f, 0.7f)));
+    c.circle(w * 0.84f, h * 0.28f, 30, hex(0x0a0c14));
+    c.ring(w * 0.84f, h * 0.28f, 30, 4, hex(0x4a3a2a));
+    for (int i = 0; i < 12; ++i)
+        c.circle(w * 0.84f + rng.range(-22, 22), h * 0.28f + rng.range(-22, 22), 0.7f, rgb(1, 1, 1, 0.6f));
+    c.glow(w * 0.12f, h * 0.62f, 120, hex(0xffb060), 0.45f); // the lamp
+    // Him, close, a little off centre and leaning in: bigger than the frame wants.
+    portraitInto(c, "veyCardigan", "", w * 0.5f - h * 0.62f, h * 0.0f, h * 1.2f);
+    c.glow(w * 0.3f, h * 0.5f, 90, hex(0xffc880), 0.2f);
+    // The camera's marks.
+    c.circle(24, 22, 6, hex(0xff3a3a));
+    c.glow(24, 22, 16, hex(0xff3a3a), 0.6f);
+    c.text("REC", kFontPixel, 14, 36, 14, hex(0xff3a3a));
+    c.text("LOG 11,204", kFontPixel, 14, w - 12, 14, rgb(1, 1, 1, 0.8f), 1);
+    for (float y = 0; y < h; y += 3)
+        c.rect(0, y, w, 1, rgb(0, 0, 0, 0.12f));
+    vignette(c, 0.55f);
+}
+
+// EIN's answer to Pim being typed on the console, in her father's voice: 'Dear Pim,' at the top, the cursor
+// blinking after the words so far, a little ship drawn in the margin.
+void pimReply(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x0a1410)));
+    Color ink = hex(0xbfffd0);
+    c.roundRect(18, 14, w - 36, h - 28, 6, hex(0x0e1c16));
+    c.text("LETTER  -  DRAFT", kFontPixel, 14, 30, 22, withAlpha(ink, 0.5f));
+    c.text("Dear Pim,", kFontVegur, 26, 40, 52, ink);
+    const char* lines[] = {"It is your dad. Well. It is not.", "It is EIN, writing the way your"};
+    float y = 96;
+    for (const char* line : lines) {
+        c.text(line, kFontPixel, 16, 40, y, withAlpha(ink, 0.85f));
+        y += 22;
+    }
+    float cx = 40 + Canvas::textWidth("dad would.", kFontPixel, 16);
+    c.text("dad would.", kFontPixel, 16, 40, y, withAlpha(ink, 0.85f));
+    c.rect(cx + 4, y + 2, 8, 14, ink); // the cursor
+    c.glow(cx + 8, y + 9, 14, ink, 0.4f);
+    // The doodle in the margin: a little ship with a smoke trail, drawn in a few strokes.
+    float sx = w - 90, sy = h - 70;
+    std::vector<float> hull = {sx - 26, sy + 4, sx - 10, sy - 8,  sx + 20, sy - 6,
+                               sx + 28, sy + 2, sx + 14, sy + 10, sx - 18, sy + 10};
+    for (size_t i = 0; i < hull.size(); i += 2)
+        c.line(hull[i], hull[i + 1], hull[(i + 2) % hull.size()], hull[(i + 3) % hull.size()], 1.2f,
+               withAlpha(ink, 0.7f));
+    for (int i = 0; i < 5; ++i)
+        c.ring(sx - 34 - i * 9.f, sy + 2 - i * 3.f, 2.5f + i, 1, withAlpha(ink, 0.5f - i * 0.08f));
+    (void)seed;
+    for (float yy = 0; yy < h; yy += 2)
+        c.rect(0, yy, w, 0.6f, rgb(0, 0, 0, 0.2f));
+    bloom(c, 0.6f, 6, 0.4f);
+}
+
 } // namespace
 
 void addRecordPictures(std::map<std::string, StoryPainter>& table)
@@ -401,6 +486,9 @@ void addRecordPictures(std::map<std::string, StoryPainter>& table)
         {"ductScan", ductScan},
         {"throatBreath", throatBreath},
         {"throatDrive", throatDrive},
+        {"veyPortrait", veyPortrait},
+        {"veyRecording", veyRecording},
+        {"pimReply", pimReply},
     });
 }
 
