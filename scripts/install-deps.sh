@@ -12,6 +12,9 @@ packages=(
     # Optional for the game: the desktop's notifications and speech; the install check validates the entry.
     libnotify-bin speech-dispatcher desktop-file-utils
     graphviz # draws the story map (--story-map FILE.dot); the game runs without it
+    # The OpenGL renderer's test draws in windows on a virtual X server, where OpenGL is Mesa's llvmpipe.
+    xvfb libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0
+    imagemagick # scripts/compare-screens.sh compares two builds' frames with its `compare`
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 #include "debug/panel.hpp"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/data.hpp"
 #include "core/fields.hpp"
@@ -29,8 +31,7 @@ constexpr float kLineSize = 32;
 constexpr float kPanelWidth = 700;
 constexpr float kPanelHeight = 500;
 constexpr float kButtonRadius = 24;
-constexpr float kGridStep = 38;    // between episode numbers of a row
-constexpr float kGridShift = -285; // centres the 15 numbers of a row, and the decisions under them
+constexpr float kGridGap = 16; // between the widest entries of two neighbouring columns
 constexpr float kDecisionGap = 24;
 constexpr float kCell = shell::kLogCell;
 constexpr float kCellStep = shell::kLogSpacing;
@@ -252,23 +253,40 @@ void Panel::buildEpisodes()
         std::error_code error;
         return m_game.data.files && std::filesystem::exists(m_game.data.files->resourcePath(name), error);
     };
+    // Column 0 holds the season labels, column N episode N. The columns are as wide as their widest entry
+    // with one gap between them, so "10 11 12" stand as far apart as "1 2 3" and the grid stays centred.
+    std::array<std::vector<std::shared_ptr<engine::Text>>, 16> columns;
     for (int season = 1; season <= 3; ++season) {
         const float y = 140 + 32 * static_cast<float>(season - 1);
-        label(group, "S" + std::to_string(season), kGridShift, y, kLineSize);
+        columns[0].push_back(label(group, "S" + std::to_string(season), 0, y, kLineSize));
         for (int number = 1; number <= 15; ++number) {
             const std::string flag = core::makeEpisodeFlag(season, number);
             if (!exists("data/" + flag + ".json") && !exists("data/" + flag + "a.json"))
                 continue;
-            auto cell =
-                label(group, std::to_string(number), kGridShift + kGridStep * static_cast<float>(number), y, kLineSize);
+            auto cell = label(group, std::to_string(number), 0, y, kLineSize);
             cell->name = "debug_" + flag;
             onTap(*cell, [flag](Panel& panel) { panel.selectEpisode(flag); });
+            columns[static_cast<std::size_t>(number)].push_back(cell);
         }
     }
+    float x = 0;
+    for (auto& column : columns) {
+        if (column.empty())
+            continue;
+        float width = 0;
+        for (const auto& cell : column)
+            width = std::max(width, cell->width());
+        for (const auto& cell : column)
+            cell->x = x + width / 2;
+        x += width + kGridGap;
+    }
+    for (auto& column : columns)
+        for (const auto& cell : column)
+            cell->x -= (x - kGridGap) / 2;
 
     // In this font "Left On Ship" is wider than a 160-unit column: the labels follow each other with a
     // gap, as one row centred under the grid.
-    float x = 0;
+    x = 0;
     for (std::size_t i = 0; i < kKeyDecisions.size(); ++i) {
         auto decision = label(group, kKeyDecisions[i].title, x, 250, kLineSize);
         decision->anchorX = 0;

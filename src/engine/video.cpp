@@ -70,6 +70,17 @@ std::vector<DesktopRect> usableDisplayBounds()
     return displays;
 }
 
+// SDL's index of the render driver of that name, -1 when there is none.
+int rendererIndex(const std::string& name)
+{
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name)
+            return i;
+    }
+    return -1;
+}
+
 std::string chooseRenderer(const VideoConfig& config)
 {
     if (const char* env = std::getenv("VANTOREL_RENDERER"); env && *env)
@@ -119,17 +130,19 @@ Video::Video(const VideoConfig& config, Log& log) : m_log(log)
             SDL_SetWindowFullscreen(m_window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (m_window) {
-        int index = -1;
-        for (int i = 0; !driver.empty() && i < SDL_GetNumRenderDrivers(); ++i) {
-            SDL_RendererInfo info;
-            if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name)
-                index = i;
-        }
+        const int index = driver.empty() ? -1 : rendererIndex(driver);
         if (!driver.empty() && index < 0)
             m_log.error("ENGINE: No renderer named \"" + driver + "\"; using SDL's choice.");
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), index, 0));
-        if (!m_renderer && index >= 0)
-            m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+        if (!m_renderer && index >= 0) {
+            // The asked-for renderer cannot start here (an OpenGL one without OpenGL): SDL's own
+            // rasteriser draws the same picture.
+            const std::string why = SDL_GetError();
+            m_renderer.reset(SDL_CreateRenderer(m_window.get(), rendererIndex("software"), 0));
+            if (m_renderer)
+                m_log.error("ENGINE: The " + driver + " renderer could not start (" + why +
+                            "); drawing with the software one.");
+        }
     }
     if (!m_renderer) {
         m_log.error(std::string("ENGINE: Could not open a window (") + SDL_GetError() + "); running without one.");

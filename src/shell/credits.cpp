@@ -29,6 +29,8 @@ constexpr engine::Millis kFinalStill = 5000; // the final roll shows its first p
 constexpr engine::Millis kFinalEnd = 6000;   // and its end line this long after the rest has gone
 constexpr engine::Color kPage{0.97f, 0.96f, 0.94f, 1};
 constexpr engine::Color kInk{0.1f, 0.1f, 0.1f, 1};
+constexpr float kCrewShadowOffset = 1.5f; // the crew's names in the final roll, down and right
+constexpr float kCrewShadowAlpha = 0.6f;
 
 // The class photo's figures over its background, later ones on top; offsets from the background's centre. Each
 // stays inside the 316 x 220 photo: x within 158 less half its width, y within 110 less half its height.
@@ -131,6 +133,7 @@ void layOut(core::Game& game, Credits& roll, const core::Script& lines)
                                         .fontSize = marker == '^' ? 26.0f : 24.0f,
                                         .align = engine::Align::center};
             engine::Color colour{1, 1, 1, 1};
+            bool shadowed = false;
             if (roll.finalForm) {
                 colour = kInk;
                 static constexpr std::array<std::string_view, 5> kCrew{"EIN", "ROSIE", "SARGE", "LACIE", "NULL"};
@@ -139,8 +142,20 @@ void layOut(core::Game& game, Credits& roll, const core::Script& lines)
                     std::string key = shown;
                     std::transform(key.begin(), key.end(), key.begin(),
                                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                    colour = crewColour(game, key);
+                    // High contrast whitens the crew's colours, which would vanish on this page: ink then.
+                    // Otherwise the light ones (EIN's pale grey) stand on a dark shadow.
+                    shadowed = !core::truthy(core::field(game.data.settings, "highContrast"));
+                    if (shadowed)
+                        colour = crewColour(game, key);
                 }
+            }
+            if (shadowed) {
+                auto shadow = display.newText(*target, options);
+                shadow->fill = kInk;
+                shadow->alpha = kCrewShadowAlpha;
+                shadow->x = kCrewShadowOffset;
+                shadow->y = offset + kCrewShadowOffset;
+                shadow->name = "crewShadow";
             }
             auto text = display.newText(*target, options);
             text->fill = colour;

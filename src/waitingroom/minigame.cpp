@@ -371,6 +371,10 @@ core::MenuParts Minigame::menuParts()
         parts = game->menuParts();
     story::holdForMenu(parts, text);
     parts.centeredText = centeredText;
+    // The eject button is a control of the television: under the menu it goes with the other tap areas
+    // rather than sitting in the corner opposite the menu's own return button.
+    if (eject)
+        parts.touchscreens.push_back(eject);
     return parts;
 }
 

@@ -270,6 +270,26 @@ TEST_F(PanelTest, unlockAllFillsTheAchievementsOfTheLocalServiceAndResetEmptiesT
                              [](const auto& entry) { return entry.second.completed; }));
 }
 
+TEST_F(PanelTest, theEpisodeNumbersStandApartInColumnsThatFitTheScreen)
+{
+    openOn("Episodes");
+    const engine::Bounds visible = engine.display().metrics().visibleBounds();
+    const auto cell = [this](int season, int number) {
+        auto found = roomtest::findVisible(engine.display().stage(), "debug_" + core::makeEpisodeFlag(season, number));
+        EXPECT_TRUE(found) << season << "/" << number;
+        return found ? found->contentBounds() : engine::Bounds{};
+    };
+    for (int number = 1; number < 15; ++number) {
+        SCOPED_TRACE(number);
+        const engine::Bounds left = cell(3, number), right = cell(3, number + 1);
+        EXPECT_GE(right.xMin - left.xMax, 12) << "two-digit numbers need their own room too";
+        EXPECT_NEAR(cell(1, std::min(number, 10)).centre().x, cell(3, std::min(number, 10)).centre().x, 0.5f)
+            << "the rows share their columns";
+    }
+    EXPECT_GE(cell(3, 1).xMin, visible.xMin);
+    EXPECT_LE(cell(3, 15).xMax, visible.xMax);
+}
+
 // Draws every page; with VANTOREL_PANEL_SHOTS=DIR set the frames are kept there to be looked at.
 TEST_F(PanelTest, everyPageDraws)
 {

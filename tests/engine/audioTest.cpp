@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <string>
 #include <vector>
@@ -261,4 +262,29 @@ TEST_F(DeferredAudioTest, aMixerDroppedBeforeItsDeviceOpensWaitsForTheOpeningThr
     open(true);
     deferred.reset(); // joins the thread and closes what it opened
     SUCCEED();
+}
+
+// A device that did not open is shut down on the opening thread after its answer is handed over (SDL can
+// take a tenth of a second there): the silent mixer is in use while that still runs.
+TEST_F(AudioTest, theMainThreadDoesNotWaitForAFailedDeviceToShutDown)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> shutDown{false};
+    auto deferred = makeDeferredMixer(
+        [this, released, &shutDown]() -> DeviceOpened {
+            return {[this] { return makeSilentMixer(clock, log); },
+                    [released, &shutDown] {
+                        released.wait();
+                        shutDown = true;
+                    }};
+        },
+        log);
+    SoundPtr click = deferred->loadSound(kAudio + "tone500ms.mp3"); // would hang here if it waited
+    ASSERT_TRUE(click);
+    EXPECT_NE(deferred->play(kFirstEffectChannel, click, {}), 0u);
+    EXPECT_FALSE(shutDown);
+    release.set_value();
+    deferred.reset(); // joins the thread once the shutdown is done
+    EXPECT_TRUE(shutDown);
 }

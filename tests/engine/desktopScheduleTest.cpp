@@ -202,6 +202,20 @@ TEST(DesktopText, isHexOnTheWayAndShowableAtTheEnd)
     EXPECT_EQ(displayableText(cut), cut);
 }
 
+TEST(DesktopText, theNotificationBodyIsMarkupThatShowsTheTextAsWritten)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fuel < 10% & falling", "Fuel &lt; 10% &amp; falling"},
+        {"<b>bold</b>", "&lt;b&gt;bold&lt;/b&gt;"},
+        {"&amp; already", "&amp;amp; already"},
+        {"\"quoted\" 'too'", "\"quoted\" 'too'"},
+        {"tab\tand <\x1b>", "tab and &lt; &gt;"},
+        {"", ""},
+    };
+    for (const auto& [text, body] : cases)
+        EXPECT_EQ(notificationBody(text), body) << text;
+}
+
 namespace {
 
 /// Sets an environment variable for the length of a scope.
@@ -279,7 +293,7 @@ TEST_F(DesktopTest, theNotifierShowsTheTextAsOneArgumentAndAClickStartsTheGameOn
     }
     fs::permissions(dir / "bin" / "notify-send", fs::perms::owner_all);
     ScopedEnv path("PATH", (dir / "bin").string() + ":" + std::getenv("PATH"));
-    const std::string text = "Ready, $USER? `id`; exit";
+    const std::string text = "Ready, $USER? `id`; <b>exit</b> & go";
     const fs::path started = dir / "started";
 
     {
@@ -293,9 +307,10 @@ TEST_F(DesktopTest, theNotifierShowsTheTextAsOneArgumentAndAClickStartsTheGameOn
     std::vector<std::string> args;
     for (std::string line; std::getline(in, line);)
         args.push_back(line);
-    EXPECT_EQ(args, (std::vector<std::string>{"--app-name=Vantorel", "--icon=vantorel",
-                                              "--hint=string:desktop-entry:vantorel", "--action=default=Play", "--wait",
-                                              "--", "Vantorel", text}));
+    EXPECT_EQ(args,
+              (std::vector<std::string>{"--app-name=Vantorel", "--icon=vantorel",
+                                        "--hint=string:desktop-entry:vantorel", "--action=default=Play", "--wait", "--",
+                                        "Vantorel", "Ready, $USER? `id`; &lt;b&gt;exit&lt;/b&gt; &amp; go"}));
     // The game starts on its own; give the process a moment to be there.
     for (int i = 0; i < 500 && !fs::exists(started); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

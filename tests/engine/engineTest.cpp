@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/commandLine.hpp"
 #include "engineFixture.hpp"
@@ -201,6 +204,39 @@ TEST(Engine, aDocumentsDirectoryThatIsAFileIsNamedInOneLine)
     EXPECT_NE(out.find("FILES: The documents directory " + (dir.path / "plain").string() + " is not a folder"),
               std::string::npos)
         << out;
+}
+
+TEST(Engine, aRendererThatCannotStartFallsBackToSoftwareWithOneLine)
+{
+    // SDL's dummy video driver has no OpenGL, as a machine without any has none.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("VANTOREL_RENDERER");
+    enginetest::TempDir dir;
+    testing::internal::CaptureStdout();
+    {
+        Engine e(EngineConfig{.headless = false,
+                              .width = 320,
+                              .height = 240,
+                              .resourceDir = dir.path,
+                              .documentsDir = dir.path / "documents",
+                              .renderer = "opengl"});
+        EXPECT_FALSE(e.isHeadless());
+        EXPECT_EQ(e.video().rendererName(), "software");
+        auto box = e.display().newRect(e.display().stage(), 160, 120, 40, 40);
+        box->setFillColor(1, 0, 0);
+        e.runFrame();
+        EXPECT_TRUE(e.screenshot(dir.path / "frame.png")); // it draws
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::vector<std::string> engineLines;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("ENGINE: ", 0) == 0)
+            engineLines.push_back(line);
+    ASSERT_EQ(engineLines.size(), 1u) << out;
+    EXPECT_NE(engineLines[0].find("The opengl renderer could not start"), std::string::npos) << out;
+    EXPECT_NE(engineLines[0].find("drawing with the software one"), std::string::npos) << out;
 }
 
 TEST(Engine, windowKeysAndMouseGoThroughTheTouchPath)

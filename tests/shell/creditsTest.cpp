@@ -4,8 +4,13 @@
 
 #include "../story/sceneFixture.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 
+#include "core/accessibility.hpp"
+#include "engine/display/text.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "shell/credits.hpp"
@@ -176,6 +181,59 @@ TEST_F(CreditsTest, theFinalRollWaitsFiveSecondsPutsTheSketchesOnAlternateSidesA
     advance(200);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(roll());
+}
+
+// The contrast ratio of two colours as screens are judged by (1 same, 21 black on white).
+double contrast(engine::Color a, engine::Color b)
+{
+    const auto luminance = [](engine::Color c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(CreditsTest, theCrewsNamesInTheFinalRollCanBeReadOnItsPageWithAndWithoutHighContrast)
+{
+    for (const bool high : {false, true}) {
+        SCOPED_TRACE(high ? "high contrast" : "own colours");
+        if (high)
+            game.data.settings["highContrast"] = true;
+        accessibility::highContrast(game.data);
+        lists(kShortList, {"EIN", "ROSIE", "SARGE", "LACIE", "NULL", "^Thank you for playing!@"});
+        game.gfx.console->finalCredits();
+        ASSERT_TRUE(roll());
+        const engine::Color page = roll()->background->fill;
+        for (const char* name : {"EIN", "ROSIE", "SARGE", "LACIE", "NULL"}) {
+            SCOPED_TRACE(name);
+            double best = 1;
+            int drawn = 0;
+            for (const auto& child : roll()->credits->children())
+                if (auto* text = dynamic_cast<engine::Text*>(child.get()); text && text->text() == name) {
+                    ++drawn;
+                    // what the eye gets: the fill laid over the page at the text's opacity
+                    const float a = text->alpha;
+                    const engine::Color seen{page.r + (text->fill.r - page.r) * a, page.g + (text->fill.g - page.g) * a,
+                                             page.b + (text->fill.b - page.b) * a, 1};
+                    best = std::max(best, contrast(seen, page));
+                }
+            EXPECT_GE(drawn, 1);
+            EXPECT_GE(best, 3.0);
+            if (!high) {
+                std::string key = name;
+                std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+                const core::Colour own = game.data.hard.color(key);
+                bool inOwnColour = false;
+                for (const auto& child : roll()->credits->children())
+                    if (auto* text = dynamic_cast<engine::Text*>(child.get()); text && text->text() == name)
+                        inOwnColour |= std::abs(text->fill.r - static_cast<float>(own.r)) < 0.01f &&
+                                       std::abs(text->fill.g - static_cast<float>(own.g)) < 0.01f;
+                EXPECT_TRUE(inOwnColour) << "the name keeps the crew member's colour";
+            }
+        }
+        game.gfx.console->title(); // the roll goes
+    }
 }
 
 TEST_F(CreditsTest, theFinalRollWritesTheCopyOnlyWhenItHasNotReachedTheThirdSeason)

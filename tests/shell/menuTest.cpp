@@ -402,6 +402,34 @@ TEST_F(MenuTest, overTheWaitingRoomTheClockAndPhysicsStandStillAndTheTitleTakesT
     EXPECT_EQ(core::integer(core::episode(state()), "time"), end);
 }
 
+TEST_F(MenuTest, overTheSelectionScreenTheEjectButtonGoesAndComesBackWithTheMenu)
+{
+    waitingroom::install(*game.gfx.console);
+    auto& record = core::table(state(), "episode");
+    record["time"] = engine.wallClock().now() + 3000;
+    record["realTime"] = engine.wallClock().now() + 3000;
+    game.gfx.console->minigame();
+    ASSERT_TRUE(game.gfx.minigame);
+    advance(2600); // the boot
+    auto& room = *game.gfx.minigame.get();
+    ASSERT_TRUE(room.ejectButton() && room.ejectButton()->isVisible);
+    const float alpha = room.ejectButton()->alpha;
+    ASSERT_GT(alpha, 0);
+
+    openMenu(&room);
+    ASSERT_TRUE(menu());
+    EXPECT_EQ(room.ejectButton()->alpha, 0);
+    const engine::Bounds box = room.ejectButton()->contentBounds();
+    engine.input().injectTap({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
+    advance(100);
+    EXPECT_TRUE(menu());
+    EXPECT_FALSE(game.data.temp.flags.suspended) << "no switch-off under the menu";
+    roomtest::shoot(engine, "menuOverSelection");
+
+    tap("Back");
+    EXPECT_EQ(room.ejectButton()->alpha, alpha);
+}
+
 TEST_F(MenuTest, theGameCenterIconOpensTheLeaderboardsOverTheMenu)
 {
     service::newGamecenter(game, {.platformName = "Linux", .platformVersion = "1", .targetStore = "apple"});

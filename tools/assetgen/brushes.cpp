@@ -124,6 +124,30 @@ void rimLight(Canvas& c, const Sdf& sdf, Box bounds, float towards, float width,
             });
 }
 
+float sdHand(float x, float y, const HandPose& p)
+{
+    float dx = x - p.cx, dy = y - p.cy;
+    float ca = std::cos(-p.angle), sa = std::sin(-p.angle);
+    float lx = (dx * ca - dy * sa) / p.s, ly = (dx * sa + dy * ca) / p.s;
+    float d = sdBox(lx, ly, 0, 0, 38, 34, 14);
+    const float fx[] = {-27, -9, 9, 27}, len[] = {56, 66, 62, 48};
+    for (int i = 0; i < 4; ++i) {
+        float kx = fx[i], ky = -30 - len[i] * 0.5f;
+        d = std::min(d, sdSegment(lx, ly, fx[i], -30, kx, ky) - 8);
+        float bend = p.curl * 2.4f, tl = len[i] * 0.5f;
+        d = std::min(d, sdSegment(lx, ly, kx, ky, kx + std::sin(bend) * tl * 0.1f, ky - std::cos(bend) * tl) - 7.5f);
+    }
+    d = std::min(d, sdSegment(lx, ly, 34, 12, 62 - p.curl * 30, -26 + p.curl * 20) - 9);
+    d = std::min(d, sdBox(lx, ly, 0, 48, 24, 18, 8)); // the wrist
+    return d * p.s;
+}
+
+Box handBounds(const HandPose& p)
+{
+    float r = 130 * p.s;
+    return {p.cx - r, p.cy - r, p.cx + r, p.cy + r};
+}
+
 void vignette(Canvas& c, float strength)
 {
     float w = c.width(), h = c.height();

@@ -37,6 +37,15 @@ void rimLight(Canvas& c, const Sdf& sdf, Box bounds, float towards, float width,
 
 void vignette(Canvas& c, float strength);
 
+// A hand's silhouette: a palm, four fingers and a thumb (the Hand, a moon-sized machine, and any human hand).
+struct HandPose
+{
+    float cx, cy, s, angle; // palm centre, size (1: a palm about 80 units wide), turn (0: fingers up)
+    float curl = 0;         // 0 open, 1 fingers folded over the palm
+};
+float sdHand(float x, float y, const HandPose& p);
+Box handBounds(const HandPose& p);
+
 // Scattered stars, a few with a halo, above maxY.
 void stars(Canvas& c, uint32_t seed, float density, float brightness, float maxY = 1e9f);
 

@@ -60,6 +60,7 @@ std::string hexKey(uint64_t h)
 struct Options
 {
     std::string manifest, content, out, contactSheet, known, picturesSheet;
+    std::vector<std::string> only; // a preview: make just the files whose path holds one of these
     int jobs = 0;
     bool force = false, selfTest = false, mixReport = false;
     std::string spectrogramOf, spectrogramPng, title, score;
@@ -84,7 +85,12 @@ bool parseArgs(int argc, char** argv, Options& o)
             o.force = true;
         else if (a == "--pictures-sheet")
             o.picturesSheet = value();
-        else if (a == "--known-likeness")
+        else if (a == "--only") {
+            std::stringstream names(value());
+            for (std::string name; std::getline(names, name, ',');)
+                if (!name.empty())
+                    o.only.push_back(name);
+        } else if (a == "--known-likeness")
             o.known = value();
         else if (a == "--self-test")
             o.selfTest = true;
@@ -106,7 +112,8 @@ bool parseArgs(int argc, char** argv, Options& o)
         return true;
     if (!o.selfTest && (o.manifest.empty() || o.out.empty())) {
         std::fprintf(stderr, "usage: assetgen --manifest FILE --content DIR --out DIR [--jobs N] "
-                             "[--contact-sheet FILE] [--pictures-sheet FILE] [--known-likeness FILE] [--force] | "
+                             "[--contact-sheet FILE] [--pictures-sheet FILE] [--known-likeness FILE] [--force] "
+                             "[--only NAME,NAME...] | "
                              "--self-test [--out DIR] | --mix-report --out DIR [--manifest FILE] | "
                              "--spectrogram AUDIO PNG [--title TEXT] [--score NAME]\n");
         return false;
@@ -487,6 +494,15 @@ int main(int argc, char** argv)
     for (auto& t : tasks)
         if (opt.force || !(stamp.contains(t.path) && stamp[t.path] == t.key && fs::exists(out / t.path)))
             todo.push_back(&t);
+    // A preview for whoever is drawing one picture or sound: those files only, into a tree of their own (the
+    // stamp and the checks belong to a whole tree, so they are left alone).
+    if (!opt.only.empty()) {
+        todo.clear();
+        for (auto& t : tasks)
+            if (std::any_of(opt.only.begin(), opt.only.end(),
+                            [&](const std::string& name) { return t.path.find(name) != std::string::npos; }))
+                todo.push_back(&t);
+    }
 
     registerShellPainters();
     registerScenePainters();
@@ -585,6 +601,14 @@ int main(int argc, char** argv)
     work();
     for (auto& w : workers)
         w.join();
+
+    if (!opt.only.empty()) {
+        std::printf("assetgen: previewed %zu files, %d failed\n", todo.size(), failures.load());
+        closeFonts();
+        TTF_Quit();
+        IMG_Quit();
+        return failures > 0 ? 1 : 0;
+    }
 
     // The stamp and the expanded manifest. A file the last run made that is no longer wanted (a name the
     // content dropped, an @2x file an artist's 1x override now stands for) is removed, so nothing stale stays.

@@ -302,29 +302,43 @@ void reflexModel(Canvas& c, uint32_t seed)
     c.line(gx - 20, gy - 10, gx - 20, gy + 50, 0.7f, wire);
     c.line(gx + 20, gy - 10, gx + 20, gy + 50, 0.7f, wire);
     c.ring(gx, gy - 14, 6, 1, mark); // the trigger itself
-    // Two hands as meshes: a palm outline, finger bones with knuckle nodes, cross-links between them.
+    // Two hands as meshes, cupped round the grip: an outline, two inner contours, and the model's cross-section
+    // rings across the palm and fingers; a node at every knuckle.
     auto hand = [&](float cx, float cy, float side) {
-        std::vector<std::pair<float, float>> tips;
-        for (int f = 0; f < 4; ++f) {
-            float bx = cx + side * (f * 9.f - 14), by = cy - 16;
-            float px = bx, py = by;
-            for (int k = 1; k <= 3; ++k) {
-                float nx = bx + side * k * 3.f, ny = by - k * (9 - f * 0.8f) + (f == 0 && side > 0 ? k * 6.f : 0);
-                c.line(px, py, nx, ny, 0.7f, wire);
-                c.circle(nx, ny, 1.2f, wire);
-                px = nx, py = ny;
+        HandPose pose{cx, cy, 0.64f, 0.38f, 0.25f};
+        auto local = [&](float x, float y) { // mirrored for the right hand: its thumb inwards too
+            return std::pair{side > 0 ? x : 2 * cx - x, y};
+        };
+        auto sdf = [&](float x, float y) {
+            auto [lx, ly] = local(x, y);
+            return sdHand(lx, ly, pose);
+        };
+        Box box = handBounds(pose);
+        if (side < 0)
+            box = {2 * cx - box.x1, box.y0, 2 * cx - box.x0, box.y1};
+        c.shape([&](float x, float y) { return sdf(x, y); }, box, solid(withAlpha(wire, 0.06f)));
+        c.shape([&](float x, float y) { return std::fabs(sdf(x, y)) - 0.45f; }, box, solid(wire));
+        for (float inset : {3.f, 6.f})
+            c.shape([&](float x, float y) { return std::fabs(sdf(x, y) + inset) - 0.3f; }, box,
+                    solid(withAlpha(wire, 0.35f)));
+        float ca = std::cos(-pose.angle), sa = std::sin(-pose.angle);
+        c.shape(
+            [&](float x, float y) {
+                auto [lx, ly] = local(x, y);
+                float along = ((lx - cx) * sa + (ly - cy) * ca) / pose.s; // the hand's own up-down
+                float ring = std::fabs(along - 9 * std::round(along / 9)) * pose.s - 0.3f;
+                return std::max(sdf(x, y), ring);
+            },
+            box, solid(withAlpha(wire, 0.45f)));
+        const float fx[] = {-27, -9, 9, 27};
+        for (float f : fx) // knuckles, in the hand's frame, turned back to the screen
+            for (float ky : {-30.f, -58.f}) {
+                float x = cx + side * (f * ca + ky * sa) * pose.s, y = cy + (-f * sa + ky * ca) * pose.s;
+                c.circle(x, y, 1.3f, wire);
             }
-            tips.push_back({px, py});
-            c.line(bx, by, cx, cy + 18, 0.5f, withAlpha(wire, 0.5f));
-        }
-        for (size_t i = 0; i + 1 < tips.size(); ++i)
-            c.line(tips[i].first, tips[i].second, tips[i + 1].first, tips[i + 1].second, 0.4f, withAlpha(wire, 0.4f));
-        c.line(cx - side * 20, cy, cx - side * 34, cy - 18, 0.8f, wire); // the thumb
-        c.circle(cx - side * 34, cy - 18, 1.2f, wire);
-        c.ellipse(cx, cy + 4, 24, 16, withAlpha(wire, 0.06f));
     };
-    hand(gx - 48, gy + 4, 1);
-    hand(gx + 48, gy + 4, -1);
+    hand(gx - 54, gy + 12, 1);
+    hand(gx + 54, gy + 12, -1);
     // The timing graph: eye open/closed over time, a blink just before every shot.
     float top = h * 0.74f, base = h * 0.9f;
     c.line(10, base, w - 10, base, 0.6f, withAlpha(wire, 0.4f));
@@ -534,6 +548,117 @@ void countMessage(Canvas& c, uint32_t)
     bloom(c, 0.7f, 5, 0.4f);
 }
 
+// The Throat as EIN first shows it: a vast violet-blue wormhole ringed by glowing gas, another sky glinting in
+// its mouth, and beside it, marked in a bracket, the tiny Vantorel.
+void throatMap(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.6f, cy = h * 0.46f;
+    c.fill(solid(hex(0x030410)));
+    stars(c, seed, 1.2f, 0.7f);
+    nebula(c, seed + 1, hex(0x1a1040), hex(0x04081a), 140, 0.5f, 0);
+    // The gas ring: noise swept round the mouth in a slow spiral, violet outside to hot blue-white at the lip.
+    float R = h * 0.42f, tilt = 0.42f;
+    c.each([&](float x, float y, Color u) {
+        float dx = (x - cx) / R, dy = (y - cy) / (R * tilt);
+        float r = std::hypot(dx, dy);
+        if (r > 1.6f || r < 0.2f)
+            return u;
+        float a = std::atan2(dy, dx);
+        float swirl = fbm(std::cos(a - r * 3.2f) * 2 + 4, std::sin(a - r * 3.2f) * 2 + 4 + r * 1.5f, seed + 5, 5);
+        float band = std::exp(-std::pow((r - 0.9f) / 0.32f, 2)) * (0.45f + 0.9f * swirl);
+        Color gas = ramp({{0, hex(0x2a1060)}, {0.4f, hex(0x7a3ad8)}, {0.7f, hex(0x5a9aff)}, {1, hex(0xe8f0ff)}},
+                         std::clamp(band, 0.f, 1.f));
+        float k = std::clamp(band, 0.f, 1.f);
+        return Color{std::min(1.f, u.r + gas.r * k), std::min(1.f, u.g + gas.g * k), std::min(1.f, u.b + gas.b * k), 1};
+    });
+    // The mouth: dark, and through it a warmer, stranger sky, bent towards the rim.
+    float mr = R * 0.5f;
+    c.ellipse(cx, cy, mr, mr * tilt * 1.25f, radial(cx, cy, mr, hex(0x140a20), hex(0x05030a)));
+    Rng rng(seed);
+    for (int i = 0; i < 50; ++i) {
+        float a = rng.range(0, kTau), d = std::sqrt(rng.uniform()) * 0.9f;
+        float x = cx + std::cos(a) * d * mr, y = cy + std::sin(a) * d * mr * tilt * 1.25f;
+        c.line(x, y, x - std::sin(a) * 2.5f * d, y + std::cos(a) * 1.2f * d, 0.8f, hex(0xffd8a8)); // stretched
+    }
+    c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, mr, mr * tilt * 1.25f)) - 1.5f; },
+            {cx - mr - 4, cy - mr, cx + mr + 4, cy + mr}, solid(withAlpha(hex(0xdfe8ff), 0.8f)));
+    // The ring's near side passes in front of the mouth: a thin bright arc across its lower half.
+    c.shape([&](float x,
+                float y) { return std::fabs(sdEllipse(x, y, cx, cy + R * 0.05f, R * 0.78f, R * tilt * 0.55f)) - 2; },
+            {cx - R, cy, cx + R, cy + R},
+            [&](float x, float) { return withAlpha(hex(0xbfd8ff), 0.55f * (1 - std::fabs(x - cx) / (R * 0.8f))); });
+    // The Vantorel, tiny, lower left, in a navigation bracket.
+    float vx = w * 0.16f, vy = h * 0.76f;
+    c.polygon({vx - 6, vy + 1, vx - 2, vy - 2, vx + 5, vy - 1.5f, vx + 7, vy + 0.5f, vx + 3, vy + 2.5f, vx - 4, vy + 3},
+              hex(0xcfd6e0));
+    c.glow(vx - 6, vy + 1, 6, hex(0xff9a3c), 0.8f);
+    Color nav = hex(0x5fd4ff);
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            c.line(vx + sx * 14, vy + sy * 10, vx + sx * 8, vy + sy * 10, 1, nav);
+            c.line(vx + sx * 14, vy + sy * 10, vx + sx * 14, vy + sy * 5, 1, nav);
+        }
+    c.text("VANTOREL", kFontPixel, 14, vx + 18, vy + 6, nav);
+    c.line(vx + 14, vy - 10, cx - R * 0.9f, cy + R * 0.2f, 0.5f, withAlpha(nav, 0.3f));
+    bloom(c, 0.55f, 14, 0.7f);
+    vignette(c, 0.4f);
+}
+
+// The sensors' first plot: the Vantorel's orbit, dotted by the years, spiralling slowly into the Throat; a red
+// arc where the tide stops letting go. Drawn on a tilted plane, so the spiral reads as a fall.
+void throatTide(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.62f, cy = h * 0.5f, tilt = 0.5f;
+    c.fill(linear(0, 0, hex(0x041018), 0, h, hex(0x020a10)));
+    Color plot = hex(0x5fd4ff), warn = hex(0xff4a3a);
+    // The tide's contours, crowding towards the Throat.
+    for (int i = 1; i <= 9; ++i) {
+        float r = 14 * std::pow(1.32f, static_cast<float>(i));
+        c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, r, r * tilt)) - 0.4f; }, {0, 0, w, h},
+                solid(withAlpha(plot, 0.1f + 0.025f * (9 - i))));
+    }
+    // The Throat: a violet knot at the middle of the plot.
+    c.glow(cx, cy, 60, hex(0x8a5aff), 0.7f);
+    c.ellipse(cx, cy, 12, 12 * tilt, hex(0x140828));
+    c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, 12, 12 * tilt)) - 1; }, {0, 0, w, h},
+            solid(hex(0xd8b8ff)));
+    c.text("THROAT", kFontPixel, 14, cx + 16, cy - 2, hex(0xd8b8ff));
+    // The red arc: past it, nothing climbs back out.
+    float lr = 62;
+    c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, lr, lr * tilt)) - 1.6f; }, {0, 0, w, h},
+            [&](float x, float y) {
+                float a = std::atan2((y - cy) / tilt, x - cx);
+                return withAlpha(warn, (a < -0.3f || a > 2.6f) ? 0.95f : 0.25f);
+            });
+    c.text("TIDE LIMIT", kFontPixel, 14, cx - lr - 4, cy - lr * tilt - 16, warn, 0.5f);
+    // The orbit: a dot a year, spiralling in, each turn tighter; the ship at the newest dot.
+    float px = 0, py = 0;
+    for (int k = 0; k <= 62; ++k) {
+        float t = k / 62.f, a = -1.58f + t * 11, r = 175 - t * 80;
+        px = cx + std::cos(a) * r;
+        py = cy + std::sin(a) * r * tilt;
+        c.circle(px, py, 0.8f + t * 1.2f, withAlpha(plot, 0.3f + 0.6f * t));
+    }
+    // Where it goes next, if nobody moves: dashed, into the middle.
+    float qx = px, qy = py;
+    for (int k = 1; k <= 30; ++k) {
+        float t = k / 30.f, a = -1.58f + 11 + t * 5, r = 95 * (1 - t) + 12 * t;
+        float nx = cx + std::cos(a) * r, ny = cy + std::sin(a) * r * tilt;
+        if (k % 2)
+            c.line(qx, qy, nx, ny, 1, withAlpha(warn, 0.7f));
+        qx = nx;
+        qy = ny;
+    }
+    c.circle(px, py, 4, hex(0xffe060));
+    c.ring(px, py, 9, 1, hex(0xffe060));
+    c.glow(px, py, 20, hex(0xffe060), 0.6f);
+    c.text("VANTOREL", kFontPixel, 14, px, py + 12, hex(0xffe060), 0.5f);
+    c.text("TACTICAL  -  TIDE PLOT", kFontPixel, 14, 10, 6, withAlpha(plot, 0.8f));
+    (void)seed;
+    bloom(c, 0.6f, 8, 0.5f);
+    vignette(c, 0.35f);
+}
+
 } // namespace
 
 void addChartPictures(std::map<std::string, StoryPainter>& table)
@@ -551,6 +676,8 @@ void addChartPictures(std::map<std::string, StoryPainter>& table)
         {"decoderBench", decoderBench},
         {"beatWave", beatWave},
         {"countMessage", countMessage},
+        {"throatMap", throatMap},
+        {"throatTide", throatTide},
     });
 }
 

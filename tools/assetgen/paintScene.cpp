@@ -794,15 +794,6 @@ void picture(Canvas& c, const ImageJob& job)
             inner.line(iw / 2, ih / 2, iw / 2 + std::cos(a) * r, ih / 2 + std::sin(a) * r, 4, hex(0xffe08a));
         }
         inner.circle(iw / 2, ih / 2, 40, hex(0xfff6d0));
-    } else if (n == "apex") {
-        inner.fill(solid(hex(0x12031a)));
-        for (float y = 0; y < ih; y += 6)
-            inner.rect(Rng(seed + static_cast<uint64_t>(y)).range(-20, 20), y, iw + 40, 3,
-                       withAlpha(crewColor("anti"), 0.15f));
-        inner.circle(iw / 2, ih * 0.42f, 44, hex(0x2a0a30));
-        inner.roundRect(iw / 2 - 70, ih * 0.62f, 140, 80, 30, hex(0x2a0a30));
-        inner.rect(iw / 2 - 32, ih * 0.38f, 64, 10, crewColor("anti"));
-        inner.text("APEX", kFontVegur, 34, iw / 2, ih * 0.05f, crewColor("anti"), 0.5f);
     } else if (n == "artifact" || has({"key", "artifact", "relic"})) {
         inner.fill(linear(0, 0, hex(0x1a1404), 0, ih, hex(0x080600)));
         inner.glow(iw / 2, ih / 2, 120, hex(0xffd870), 0.7f);

@@ -493,6 +493,68 @@ void illiCamera(Canvas& c, uint32_t seed)
     vignette(c, 0.6f);
 }
 
+// Wosabarika after the Hand: seen from low orbit, the ocean gone dull as slate, the reef's lights out, and
+// across the sea floor five enormous parallel gouges like fingermarks, running away to a thin storm on the
+// horizon. Flat grey light; nothing glows.
+void wosabarikaRuined(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    float horizon = h * 0.2f;
+    // The sky: a thin pale band of air over the curve, space above it.
+    c.fill(linear(0, 0, hex(0x0a0c10), 0, horizon, hex(0x5a6068)));
+    stars(c, seed, 0.4f, 0.3f, horizon * 0.6f);
+    auto curve = [&](float x) { return horizon + std::pow((x - w * 0.5f) / w, 2) * 40; };
+    // The sea: slate grey, mottled, darker near the viewer (looking straight down) than at the horizon.
+    c.shape([&](float x, float y) { return curve(x) - y; }, {0, 0, w, h},
+            [&](float x, float y) {
+                float t = std::clamp((y - horizon) / (h - horizon), 0.f, 1.f);
+                float m = fbm(x / (30 + 60 * (1 - t)), y / (10 + 40 * t), seed + 2, 4);
+                return ramp({{0, hex(0x3a4046)}, {0.5f, hex(0x5a6066)}, {1, hex(0x7a8084)}}, 0.6f * (1 - t) + 0.5f * m);
+            });
+    // The thin storm far off: a grey-white line of cloud along the horizon.
+    mappedNoise(c, seed + 4, 12, {{0.45f, rgb(0.8f, 0.82f, 0.85f, 0)}, {0.7f, rgb(0.85f, 0.87f, 0.9f, 0.8f)}}, 0.9f,
+                [&](float x, float y) { return 1 - std::fabs(y - curve(x) - 6) / 6; });
+    // Five gouges dragged across the sea floor side by side, curving a little together the way fingers do,
+    // each ending in a rounded tip short of the horizon; a dark trench with a pale torn lip on each side.
+    float vx = w * 0.58f;
+    for (int f = 0; f < 5; ++f) {
+        float nearX = w * (-0.04f + f * 0.24f), nearW = 30 - std::fabs(f - 2.f) * 3;
+        float reach = 0.8f - std::fabs(f - 1.6f) * 0.06f; // the middle fingers reach furthest
+        auto at = [&](float t) {                          // t 0 at the bottom edge, 1 at the horizon
+            float k = 1 - std::pow(1 - t, 1.8f);
+            float x = nearX + (vx + (f - 2) * 26 - nearX) * k + std::sin(t * 3.1f) * 18;
+            return std::pair{x, h + (curve(x) - h) * k};
+        };
+        const int steps = 70;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int i = 0; i < steps; ++i) {
+                float t0 = reach * i / steps, t1 = reach * (i + 1) / steps;
+                auto [x0, y0] = at(t0);
+                auto [x1, y1] = at(t1);
+                float wd = nearW * std::pow(1 - t0, 1.6f) * std::min(1.f, (reach - t0) * 14 + 0.35f);
+                if (pass == 0) // the torn lips, thrown up either side
+                    c.line(x0, y0, x1, y1, wd * 1.35f, hex(0x9a9ea2));
+                else if (pass == 1)
+                    c.line(x0, y0, x1, y1, wd, hex(0x202226));
+                else // the floor of the trench, a little lighter down its middle
+                    c.line(x0 + wd * 0.1f, y0, x1 + wd * 0.1f, y1, wd * 0.3f, hex(0x34373c));
+            }
+        auto [tx, ty] = at(reach);
+        c.circle(tx, ty, nearW * std::pow(1 - reach, 1.6f) * 0.6f, hex(0x202226));
+    }
+    // Dead reef heads along the trenches' edges: grey knots where the lights were.
+    Rng rng(seed);
+    for (int i = 0; i < 60; ++i) {
+        float t = rng.uniform(), y = h + (curve(vx) - h) * t * t, x = rng.range(0, w);
+        c.circle(x, y, (1 - t) * 3 + 0.5f, hex(0x4a4c50));
+    }
+    c.each([&](float, float, Color u) { // flat, drained light over everything
+        float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
+        return Color{mix(u, rgb(l, l, l), 0.5f).r, mix(u, rgb(l, l, l), 0.5f).g, mix(u, rgb(l, l, l), 0.5f).b, u.a};
+    });
+    vignette(c, 0.3f);
+}
+
 void mahobi2(Canvas& c, uint32_t seed)
 {
     float w = c.width(), h = c.height();
@@ -516,38 +578,115 @@ void mahobi2(Canvas& c, uint32_t seed)
     vignette(c, 0.4f);
 }
 
+// Mahobi's letters after the Hand: the same coral light, broken; half the polyps dark and grey, the letters
+// slipping in bands as if the signal tears, and one last row along their feet still faintly gold.
+void mahobiRuined(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x101416), 0, h, hex(0x050606)));
+    coral(c, seed, h + 10, h * 0.35f, 0, w, {{0.3f, rgb(0.2f, 0.2f, 0.2f, 0)}, {0.6f, rgb(0.3f, 0.3f, 0.3f, 0.7f)}}, 1);
+    Canvas letters(w, h, c.scale());
+    float top = h * 0.24f;
+    letters.text("MAHOBI", kFontVegur, 70, w / 2, top, rgb(1, 1, 1), 0.5f);
+    auto [ink0, ink1] = Canvas::textInkRows("MAHOBI", kFontVegur, 70);
+    float feet = top + ink1 - 7; // the last row of polyps along the letters' feet
+    Rng rng(seed);
+    for (int i = 0; i < 12000; ++i) {
+        float x = rng.range(0, w), y = rng.range(0, h);
+        float slip = std::sin(std::floor(y / 9) * 12.9f + seed) > 0.7f ? 7.f : 0; // torn bands, shifted
+        Color under = letters.at(static_cast<int>((x - slip) * c.scale()), static_cast<int>(y * c.scale()));
+        if (under.a < 0.5f)
+            continue;
+        if (y > feet && rng.chance(0.8f)) { // still alive: faint gold
+            c.circle(x, y, rng.range(0.7f, 1.3f), hex(0xe8c060));
+            c.glow(x, y, 4, hex(0xffc860), 0.1f);
+        } else if (rng.chance(0.35f)) { // a few still flicker, dim
+            c.circle(x, y, rng.range(0.6f, 1.2f), withAlpha(hex(0x6affe0), rng.range(0.15f, 0.4f)));
+        } else {
+            c.circle(x, y, rng.range(0.7f, 1.4f), hex(0x3a3c3e));
+        }
+    }
+    (void)ink0;
+    bloom(c, 0.6f, 10, 0.5f);
+    vignette(c, 0.45f);
+}
+
+// The golden Key speaking: its bow close up and filling the screen, the gold rippling in rings from the middle
+// where the voice comes from, light thrown off the ripples' crests.
+void artifact(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.5f;
+    c.fill(radial(cx, cy, w * 0.7f, hex(0x2a1a04), hex(0x060300)));
+    // The bow: a thick ring of gold with a heart of light, the shaft running away below.
+    float R = h * 0.4f, r = h * 0.19f;
+    c.rect(cx - 16, cy + R - 10, 32, h, linear(cx - 16, 0, hex(0x8a6010), cx + 16, 0, hex(0x4a3008)));
+    c.shape([&](float x, float y) { return std::max(sdCircle(x, y, cx, cy, R), -sdCircle(x, y, cx, cy, r)); },
+            {cx - R, cy - R, cx + R, cy + R},
+            [&](float x, float y) {
+                float d = std::hypot(x - cx, y - cy);
+                float ripple = 0.5f + 0.5f * std::sin(d * 0.55f - fbm(x / 30, y / 30, seed, 3) * 3);
+                float light = std::clamp(0.5f - ((x - cx) + (y - cy)) / (2.5f * R), 0.f, 1.f);
+                return ramp({{0, hex(0x6a4208)}, {0.45f, hex(0xc89020)}, {0.75f, hex(0xffd860)}, {1, hex(0xfff4c0)}},
+                            0.55f * light + 0.45f * ripple);
+            });
+    // The heart: the light the voice comes out of, rings spreading from it over the gold.
+    c.circle(cx, cy, r, radial(cx, cy, r, hex(0xfff8e0), hex(0xffc040)));
+    for (int i = 1; i <= 6; ++i)
+        c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, r + i * 11.f)) - 0.9f; },
+                {cx - R - 10, cy - R - 10, cx + R + 10, cy + R + 10},
+                solid(withAlpha(hex(0xfff4c8), 0.45f - i * 0.06f)));
+    rimLight(
+        c, [&](float x, float y) { return sdCircle(x, y, cx, cy, R); },
+        {cx - R - 4, cy - R - 4, cx + R + 4, cy + R + 4}, -2.3f, 2.5f, hex(0xfffbe8), 0.9f);
+    Rng rng(seed);
+    for (int i = 0; i < 14; ++i) { // light thrown off
+        float a = rng.range(0, kTau), l = rng.range(R * 1.1f, R * 1.8f);
+        lightStroke(
+            c, {cx + std::cos(a) * R * 1.02f, cy + std::sin(a) * R * 1.02f, cx + std::cos(a) * l, cy + std::sin(a) * l},
+            0.6f, hex(0xffd870), 0.35f);
+    }
+    c.glow(cx, cy, R * 1.6f, hex(0xffc860), 0.35f);
+    bloom(c, 0.7f, 14, 0.7f);
+    vignette(c, 0.4f);
+}
+
+// The explosion the big screen cuts to: a fireball of mapped noise, white at the heart, a shock ring and
+// debris flung out of it.
+void explosion(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.52f;
+    c.fill(solid(hex(0x080302)));
+    stars(c, seed, 0.5f, 0.4f);
+    c.each([&](float x, float y, Color u) {
+        float d = std::hypot((x - cx) / 1.2f, y - cy) / (h * 0.46f);
+        float n = fbm(x / 26, y / 26, seed + 3, 5);
+        float heat = std::clamp(1.25f - d * 1.3f + (n - 0.5f) * 0.9f, 0.f, 1.f);
+        if (heat <= 0)
+            return u;
+        Color fire = ramp({{0, hex(0x2a0800)},
+                           {0.3f, hex(0xa82a08)},
+                           {0.55f, hex(0xff7a20)},
+                           {0.8f, hex(0xffd070)},
+                           {1, hex(0xfffbe8)}},
+                          heat);
+        float a = std::clamp(heat * 3, 0.f, 1.f);
+        return Color{u.r + (fire.r - u.r) * a, u.g + (fire.g - u.g) * a, u.b + (fire.b - u.b) * a, 1};
+    });
+    c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, h * 0.62f, h * 0.5f)) - 1.5f; },
+            {0, 0, w, h}, solid(withAlpha(hex(0xffe0b0), 0.45f))); // the shock ring
+    Rng rng(seed);
+    for (int i = 0; i < 26; ++i) {
+        float a = rng.range(0, kTau), r0 = h * rng.range(0.3f, 0.45f), r1 = r0 + rng.range(20, 70);
+        lightStroke(c, {cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r1, cy + std::sin(a) * r1},
+                    rng.range(0.6f, 1.4f), hex(0xffb050), 0.6f);
+        c.circle(cx + std::cos(a) * r1, cy + std::sin(a) * r1, rng.range(1, 2.2f), hex(0x1a0c06));
+    }
+    bloom(c, 0.85f, 14, 0.4f);
+    vignette(c, 0.35f);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The Hand: a moon-sized machine shaped like an open hand (season 2's finale and season 3's dive).
-
-struct HandPose
-{
-    float cx, cy, s, angle; // palm centre, size (1: a palm about 80 units wide), turn (0: fingers up)
-    float curl = 0;         // 0 open, 1 fingers folded over the palm
-};
-
-float sdHand(float x, float y, const HandPose& p)
-{
-    float dx = x - p.cx, dy = y - p.cy;
-    float ca = std::cos(-p.angle), sa = std::sin(-p.angle);
-    float lx = (dx * ca - dy * sa) / p.s, ly = (dx * sa + dy * ca) / p.s;
-    float d = sdBox(lx, ly, 0, 0, 38, 34, 14);
-    const float fx[] = {-27, -9, 9, 27}, len[] = {56, 66, 62, 48};
-    for (int i = 0; i < 4; ++i) {
-        float kx = fx[i], ky = -30 - len[i] * 0.5f;
-        d = std::min(d, sdSegment(lx, ly, fx[i], -30, kx, ky) - 8);
-        float bend = p.curl * 2.4f, tl = len[i] * 0.5f;
-        d = std::min(d, sdSegment(lx, ly, kx, ky, kx + std::sin(bend) * tl * 0.1f, ky - std::cos(bend) * tl) - 7.5f);
-    }
-    d = std::min(d, sdSegment(lx, ly, 34, 12, 62 - p.curl * 30, -26 + p.curl * 20) - 9);
-    d = std::min(d, sdBox(lx, ly, 0, 48, 24, 18, 8)); // the wrist
-    return d * p.s;
-}
-
-Box handBounds(const HandPose& p)
-{
-    float r = 130 * p.s;
-    return {p.cx - r, p.cy - r, p.cx + r, p.cy + r};
-}
 
 // Ridges like old bone across the machine: noise through a grey ramp, inside the hand only.
 void handSkin(Canvas& c, const HandPose& p, uint32_t seed, const std::vector<Stop>& stops)
@@ -1289,21 +1428,56 @@ void handMemo(Canvas& c, uint32_t seed)
 void handShadow(Canvas& c, uint32_t seed)
 {
     float w = c.width(), h = c.height();
-    c.fill(linear(0, 0, hex(0x02040c), 0, h, hex(0x060a18)));
-    stars(c, seed, 1.2f, 0.7f);
-    // A vast dark hand against the stars, fingers lifting a small glowing core out of a broken ship.
-    HandPose hand{w * 0.42f, h * 0.2f, 1.6f, 3.14159f, 0.35f};
-    c.shape([&](float x, float y) { return sdHand(x, y, hand); }, {0, 0, w, h}, solid(hex(0x05070c)));
-    rimLight(
-        c, [&](float x, float y) { return sdHand(x, y, hand); }, {0, 0, w, h}, 1.2f, 1.6f, hex(0x6a9aff), 0.7f);
-    float sx = w * 0.52f, sy = h * 0.86f; // the broken ship below
-    c.polygon({sx - 90, sy, sx - 40, sy - 18, sx - 6, sy - 12, sx - 12, sy + 10, sx - 80, sy + 14}, hex(0x2a3040));
-    c.polygon({sx + 10, sy - 10, sx + 70, sy - 14, sx + 96, sy + 2, sx + 60, sy + 16, sx + 16, sy + 12}, hex(0x2a3040));
-    float kx = w * 0.46f, ky = h * 0.64f; // the core, the one bright thing
-    c.glow(kx, ky, 50, hex(0x7ad8ff), 0.9f);
-    c.circle(kx, ky, 7, hex(0xdff4ff));
+    // A wreck's memory, replayed: a vast dark hand reaching down across the stars, five jointed fingers each
+    // longer than a starship, lifting a small glowing core out of a broken ship. Cold blue light from below.
+    c.fill(linear(0, 0, hex(0x020410), 0, h, hex(0x08142a)));
+    nebula(c, seed + 4, hex(0x1a3060), hex(0x060a18), 120, 0.7f, 0); // a pale haze the hand stands out against
+    stars(c, seed, 1.3f, 0.75f);
+    HandPose hand{w * 0.5f, h * 0.08f, 1.55f, 3.14159f - 0.18f, 0.3f};
+    handSkin(c, hand, seed, {{0.15f, hex(0x05070e)}, {0.55f, hex(0x141a28)}, {0.95f, hex(0x2a3448)}});
+    Sdf sdf = [&](float x, float y) { return sdHand(x, y, hand); };
+    // The joints: a faint seam across every finger at each knuckle, lit on its lower lip.
+    Box all{0, 0, w, h};
+    float ca = std::cos(-hand.angle), sa = std::sin(-hand.angle);
+    for (float ring : {-44.f, -66.f}) { // in the hand's own units along the fingers, past the palm
+        c.shape(
+            [&](float x, float y) {
+                float dx = x - hand.cx, dy = y - hand.cy;
+                float ly = (dx * sa + dy * ca) / hand.s;
+                return std::max(sdf(x, y), std::fabs(ly - ring) * hand.s - 0.7f);
+            },
+            all, solid(withAlpha(hex(0x6a9ad8), 0.55f)));
+    }
+    rimLight(c, sdf, all, 1.4f, 2.2f, hex(0x7ab0ff), 0.85f); // the cold light from below
+    // The broken ship: two halves drifting apart, its spine snapped, a few plates tumbling between.
+    float sx = w * 0.5f, sy = h * 0.88f;
+    std::vector<float> left = {sx - 130, sy + 4, sx - 80, sy - 16, sx - 18,  sy - 12,
+                               sx - 26,  sy + 4, sx - 10, sy + 14, sx - 110, sy + 18};
+    std::vector<float> right = {sx + 16, sy - 8,  sx + 80, sy - 14, sx + 128, sy + 2,
+                                sx + 90, sy + 20, sx + 22, sy + 16, sx + 30,  sy + 4};
+    for (const auto* part : {&left, &right}) {
+        c.polygon(*part, linear(0, sy - 16, hex(0x3a4458), 0, sy + 20, hex(0x141a24)));
+        rimLight(
+            c, [&](float x, float y) { return sdPolygon(x, y, *part); }, {sx - 140, sy - 30, sx + 140, sy + 30}, -1.2f,
+            1.2f, hex(0xa8c8ff), 0.5f);
+    }
+    Rng rng(seed);
+    for (int i = 0; i < 8; ++i) {
+        float x = sx + rng.range(-20, 20), y = sy + rng.range(-30, 6), r = rng.range(1.5f, 4);
+        c.rect(x - r, y - r * 0.5f, 2 * r, r, hex(0x2a3444));
+    }
+    // The core, pinched between two fingertips above the gap: the one warm-white thing in a cold picture.
+    float kx = w * 0.5f, ky = h * 0.63f;
+    c.glow(kx, ky, 90, hex(0x5ab8ff), 0.55f);
+    c.glow(kx, ky, 24, hex(0xdff4ff), 0.9f);
+    c.circle(kx, ky, 5, hex(0xffffff));
+    lightStroke(c, {kx, ky + 6, sx - 4, sy - 6}, 0.6f, hex(0x5ab8ff), 0.4f); // the last thread to its socket
+    // The replay's own marks: scan lines, a timestamp in the corner.
+    for (float y = 0; y < h; y += 3)
+        c.rect(0, y, w, 1, rgb(0, 0, 0, 0.18f));
+    c.text("MEMORY  -31:07:44", kFontPixel, 14, 10, 6, withAlpha(hex(0x9fc8ff), 0.8f));
     bloom(c, 0.6f, 12, 0.7f);
-    vignette(c, 0.4f);
+    vignette(c, 0.45f);
 }
 
 void handWrist(Canvas& c, uint32_t seed)
@@ -1489,9 +1663,59 @@ void graveyardField(Canvas& c, uint32_t seed)
 {
     wreckField(c, seed, false);
 }
+// The Graveyard waking: the whole dead field seen wide at its dusk (a dim red star going down behind it), and
+// across it the wrecks' running lights switching on one after another in long lines, like a town's streets
+// at nightfall. The lines run in from the dark; where each has got to, the newest light flares.
 void graveyardLights(Canvas& c, uint32_t seed)
 {
-    wreckField(c, seed, true);
+    float w = c.width(), h = c.height(), horizon = h * 0.34f;
+    c.fill([&](float, float y) {
+        return ramp({{0, hex(0x05060e)},
+                     {0.22f, hex(0x1a1430)},
+                     {0.34f, hex(0x5a2a30)},
+                     {0.4f, hex(0x1a1420)},
+                     {1, hex(0x06060a)}},
+                    y / h);
+    });
+    stars(c, seed, 0.9f, 0.5f, horizon * 0.8f);
+    c.glow(w * 0.7f, horizon + 4, 120, hex(0xff6a3a), 0.35f); // the star behind the field
+    c.circle(w * 0.7f, horizon + 4, 10, hex(0xffa070));
+    Rng rng(seed);
+    Color fog = hex(0x3a2430);
+    // The field: rows of dead hulks from the horizon to the viewer, each row larger and darker.
+    for (int row = 10; row >= 0; --row) {
+        float t = row / 10.f, y = horizon + (h - horizon) * std::pow(1 - t, 1.6f) * 0.95f + 4,
+              s = 0.2f + (1 - t) * 1.1f;
+        for (float x = rng.range(-30, 0); x < w + 30; x += (38 + rng.range(0, 30)) * s)
+            smallShip(c, x, y + rng.range(-6, 6) * s, s * 1.3f, mix(hex(0x1a161e), fog, t * 0.8f), hex(0x000000));
+    }
+    // The lines of lights: each a street across the field in perspective, lit from its far end up to its front.
+    struct Street
+    {
+        float x0, y0, x1, y1, lit; // far end, near end, and how far along the lights have come
+    };
+    const Street streets[] = {{w * 0.05f, horizon + 6, w * 0.55f, h * 1.02f, 0.92f},
+                              {w * 0.3f, horizon + 5, w * 1.05f, h * 0.86f, 0.7f},
+                              {w * 0.6f, horizon + 5, w * 0.02f, h * 0.78f, 0.55f},
+                              {w * 0.95f, horizon + 6, w * 0.62f, h * 1.05f, 0.35f},
+                              {w * 0.15f, horizon + 3, w * 0.9f, horizon + 30, 0.8f}};
+    for (const auto& st : streets)
+        for (int i = 0; i <= 46; ++i) {
+            float u = i / 46.f;
+            float k = u * u; // the lights spread out as they come closer
+            float x = st.x0 + (st.x1 - st.x0) * k, y = st.y0 + (st.y1 - st.y0) * k;
+            float size = 0.5f + 2.2f * k;
+            if (u > st.lit) { // not yet on: a dark lamp on a dark hull
+                c.circle(x, y, size * 0.7f, hex(0x2a2024));
+                continue;
+            }
+            bool front = st.lit - u < 1.f / 46;
+            Color col = front ? hex(0xfff4d8) : (i % 5 == 0 ? hex(0xff7a4a) : hex(0xffc860));
+            c.circle(x, y, size * (front ? 1.6f : 1), col);
+            c.glow(x, y, size * (front ? 10 : 6), col, front ? 0.9f : 0.55f);
+        }
+    bloom(c, 0.55f, 12, 0.8f);
+    vignette(c, 0.45f);
 }
 
 void scrapMoon(Canvas& c, uint32_t seed)
@@ -1616,6 +1840,10 @@ const std::map<std::string, StoryPainter>& storyPictures()
             {"reefCradle", reefCradle},
             {"illiCamera", illiCamera},
             {"mahobi2", mahobi2},
+            {"wosabarikaRuined", wosabarikaRuined},
+            {"mahobiRuined", mahobiRuined},
+            {"artifact", artifact},
+            {"explosion", explosion},
             {"handMoon", handMoon},
             {"handDive", handDive},
             {"handTurn", handTurn},
@@ -1656,6 +1884,8 @@ const std::map<std::string, StoryPainter>& storyPictures()
         addThingPictures(t);
         addWreckPictures(t);
         addChartPictures(t);
+        addSwarmPictures(t);
+        addBroadcastPictures(t);
         return t;
     }();
     return table;

@@ -709,11 +709,134 @@ void pinhole(Canvas& c, uint32_t seed)
     bloom(c, 0.6f, 10, 0.6f);
 }
 
+// The old Commander's mug where he left it on the engine console: chipped white enamel, his joke printed on
+// it, and round it a ring of thirty-one years of dust nobody dared to wipe. One warm lamp; the room behind
+// out of focus.
+void veyMug(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x1a1812), 0, h, hex(0x0a0906)));
+    Rng rng(seed);
+    // The engine room behind, out of focus: soft discs of its amber and cyan lamps.
+    for (int i = 0; i < 22; ++i) {
+        float x = rng.range(0, w), y = rng.range(0, h * 0.5f), r = rng.range(6, 18);
+        Color col = rng.chance(0.7f) ? hex(0xffb347) : hex(0x5fd4ff);
+        c.circle(x, y, r, withAlpha(col, rng.range(0.06f, 0.16f)));
+    }
+    // The console top, seen low and close, going back into the dark.
+    float top = h * 0.56f;
+    c.polygon({0, top, w, top - 10, w, h, 0, h}, linear(0, top, hex(0x3a3a36), 0, h, hex(0x1a1a18)));
+    for (int i = 0; i < 5; ++i) // switches along its back edge
+        c.roundRect(w * 0.06f + i * 22.f, top - 2 - i * 0.4f, 12, 6, 2, i == 3 ? hex(0xc84a2a) : hex(0x5a5a54));
+    // The dust: grey fur over the console, thinning into the clean ring the mug stands in.
+    float mx = w * 0.54f, my = h * 0.8f;
+    mappedNoise(c, seed + 3, 7,
+                {{0.35f, rgb(0.6f, 0.58f, 0.52f, 0)},
+                 {0.7f, rgb(0.62f, 0.6f, 0.55f, 0.35f)},
+                 {1, rgb(0.7f, 0.68f, 0.62f, 0.5f)}},
+                0.8f, [&](float x, float y) {
+                    if (y < top - (x / w) * 10)
+                        return 0.f;
+                    float ring = std::hypot((x - mx) / 74, (y - my) / 20);
+                    return std::clamp((ring - 1) * 3, 0.f, 1.f);
+                });
+    // The mug: a cylinder of white enamel, its dark rim, the handle, two chips showing black iron.
+    float mw = 54, mtop = h * 0.38f, mh = my - mtop;
+    c.ellipse(mx, my + 2, mw + 8, 10, rgb(0, 0, 0, 0.45f)); // its shadow
+    c.shape(
+        [&](float x, float y) { return std::fabs(sdEllipse(x, y, mx + mw + 6, (mtop + my) / 2, 20, 26)) - 5; },
+        {mx + mw - 4, mtop, mx + mw + 34, my},
+        [&](float x, float) { return mix(hex(0xd8d6ce), hex(0x5a5850), std::clamp((x - mx - mw) / 26, 0.f, 1.f)); });
+    auto enamel = [&](float x, float) {
+        float k = (x - (mx - mw)) / (2 * mw);
+        return ramp({{0, hex(0x8a8880)}, {0.3f, hex(0xf4f2ea)}, {0.45f, hex(0xffffff)}, {1, hex(0x6a6860)}}, k);
+    };
+    c.ellipse(mx, my, mw, 10, enamel);
+    c.rect(mx - mw, mtop, 2 * mw, mh, enamel);
+    c.ellipse(mx, mtop, mw, 11, hex(0x2a4a8a));                // the blue rim
+    c.ellipse(mx, mtop + 1, mw - 4, 8, hex(0x140e08));         // cold coffee, long dried
+    c.ellipse(mx - mw * 0.55f, mtop + 6, 6, 4, hex(0x1a1a1a)); // chips: one on the rim, one low down
+    c.ellipse(mx + mw * 0.4f, my - 14, 5, 3.5f, hex(0x1a1a1a));
+    // His joke, printed on the side, a little worn.
+    fitText(c, "WORLD'S OKAYEST", kFontVegur, 11, mx, mtop + mh * 0.34f, 2 * mw - 18, hex(0x2a3a6a));
+    fitText(c, "COMMANDER", kFontVegur, 15, mx, mtop + mh * 0.34f + 13, 2 * mw - 18, hex(0x2a3a6a));
+    // The one lamp, from above left, warm.
+    c.glow(mx - 30, mtop - 40, 160, hex(0xffd8a0), 0.22f);
+    rimLight(
+        c, [&](float x, float y) { return sdBox(x, y, mx, (mtop + my) / 2, mw, mh / 2); },
+        {mx - mw - 4, mtop - 4, mx + mw + 4, my + 4}, 3.6f, 1.5f, hex(0xffe8c0), 0.7f);
+    vignette(c, 0.55f);
+}
+
+// ROSIE's dream of a workshop: spotless, every tool hung on its painted outline, a polished bench with nothing
+// on it to mend, bright even pink-white light without a shadow anywhere; and at the edge, in the steel of a
+// spanner, a green grinning face that is not hers.
+void dreamWorkshop(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0xf6e4ea)));
+    // The pegboard: even rows of holes.
+    for (float y = 10; y < h * 0.7f; y += 12)
+        for (float x = 8; x < w; x += 12)
+            c.circle(x, y, 1.1f, hex(0xe0c8d0));
+    Color outline = hex(0xd87a9a), steel = hex(0xb8b4bc);
+    auto hung = [&](float x, float y, float len, float head, int kind) {
+        // the painted outline, a little larger than the tool, then the tool on it
+        for (int pass = 0; pass < 2; ++pass) {
+            float g = pass == 0 ? 2.5f : 0;
+            Color col = pass == 0 ? outline : (kind == 1 ? hex(0xd85a5a) : steel);
+            if (kind == 0) { // spanner
+                c.line(x, y, x, y + len, 6 + 2 * g, col);
+                c.circle(x, y, head + g, col);
+                c.circle(x, y + len, head * 0.8f + g, col);
+            } else if (kind == 1) { // hammer
+                c.line(x, y, x, y + len, 5 + 2 * g, pass == 0 ? outline : hex(0xc89a6a));
+                c.roundRect(x - head - g, y - 6 - g, 2 * (head + g), 12 + 2 * g, 2, pass == 0 ? outline : steel);
+            } else { // screwdriver
+                c.roundRect(x - 5 - g, y - g, 10 + 2 * g, len * 0.45f + 2 * g, 4, col);
+                c.line(x, y + len * 0.45f, x, y + len, 2.5f + 2 * g, pass == 0 ? outline : steel);
+            }
+        }
+        if (kind == 0) {
+            c.circle(x, y, head * 0.5f, hex(0xf6e4ea));
+            c.circle(x, y + len, head * 0.4f, hex(0xf6e4ea));
+        }
+    };
+    Rng rng(seed);
+    int kinds[] = {0, 2, 1, 0, 2, 2, 0, 1, 0, 2, 0, 2};
+    for (int i = 0; i < 12; ++i) {
+        float x = 24 + i * 29.f, size = 0.8f + 0.4f * ((i * 7) % 5) / 4.f;
+        hung(x, 26 + (i % 3) * 6.f, 60 * size, 8 * size, kinds[i]);
+    }
+    for (int i = 0; i < 9; ++i) // a lower row of smaller ones, every one on its outline too
+        hung(40 + i * 36.f, h * 0.47f, 34, 6, kinds[(i + 5) % 12]);
+    // The bench: polished, pale, empty, a long soft reflection of the wall in it.
+    float by = h * 0.72f;
+    c.rect(0, by, w, h - by, linear(0, by, hex(0xfaf2f4), 0, h, hex(0xe8d0d8)));
+    c.rect(0, by, w, 3, hex(0xffffff));
+    c.rect(0, by + 3, w, 14, withAlpha(hex(0xd8b8c4), 0.4f));
+    // The spanner at the edge, close to the viewer, and in its polished jaw the face.
+    float sx = w * 0.9f, sy = h * 0.86f;
+    c.line(sx - 60, sy + 30, sx, sy - 20, 16, hex(0xc8c6ce));
+    c.circle(sx + 4, sy - 24, 22, linear(sx - 18, 0, hex(0x9a96a0), sx + 26, 0, hex(0xf4f2f8)));
+    c.circle(sx + 10, sy - 34, 9, hex(0xfaf2f4));
+    float fx = sx - 4, fy = sy - 18;
+    c.ellipse(fx, fy, 9, 7, withAlpha(hex(0x3aa83a), 0.85f));
+    c.circle(fx - 3.5f, fy - 2, 1.4f, hex(0x0a2a0a));
+    c.circle(fx + 3.5f, fy - 2, 1.4f, hex(0x0a2a0a));
+    c.shape([&](float x, float y) { return std::max(sdCircle(x, y, fx, fy + 0.5f, 5), fy + 1 - y); },
+            {fx - 6, fy, fx + 6, fy + 6}, solid(hex(0xe8ffe0)));
+    c.glow(fx, fy, 16, hex(0x5aff5a), 0.35f);
+    (void)rng;
+}
+
 } // namespace
 
 void addThingPictures(std::map<std::string, StoryPainter>& table)
 {
     table.insert({
+        {"veyMug", veyMug},
+        {"dreamWorkshop", dreamWorkshop},
         {"coreChip", coreChip},
         {"haulerChip", haulerChip},
         {"dreamLetters", dreamLetters},

@@ -491,17 +491,112 @@ void goldRooms(Canvas& c, uint32_t seed)
     // Exactly one chair, at the far end.
     c.rect(vx - 4, vy + 2, 8, 12, hex(0x7a2a18));
     c.rect(vx - 4, vy - 6, 8, 9, hex(0x8a3420));
-    // The chandeliers, warm and bright.
+    // Two rows of chandeliers down the hall, either side of the table, spaced as equal steps going away look:
+    // wide apart and large near the viewer, close and small towards the chair.
     Rng rng(seed);
-    for (int i = 0; i < 4; ++i) {
-        float t = 0.15f + i * 0.24f, x = vx, y = 18 * (1 - t) + (vy - 36) * t; // along the ceiling, near to far
-        float s = 1 - t * 0.8f;
-        c.glow(x, y + 8 * s, 40 * s, hex(0xffd890), 0.55f);
-        for (int k = -3; k <= 3; ++k)
-            c.circle(x + k * 7 * s, y + 8 * s + std::abs(k) * -1.5f * s, 1.6f * s, hex(0xfff4d0));
-    }
+    for (float depth : {1.4f, 3.f, 6.5f})
+        for (float side : {-1.f, 1.f}) {
+            float k = 1 / depth, x = vx + side * w * 0.34f * k, y = (vy - 30) * (1 - k) + 22 * k; // under the ceiling
+            float s = 1.5f * k + 0.12f;
+            c.line(x, y - 60 * s, x, y, std::max(0.5f, 1.5f * s), hex(0x6a4a18)); // the chain
+            c.glow(x, y + 10 * s, 70 * s, hex(0xffd890), 0.5f);
+            for (int tier = 0; tier < 2; ++tier) {
+                float ty = y + tier * 12 * s, span = (tier ? 18 : 30) * s;
+                for (int arm = -3; arm <= 3; ++arm) {
+                    float ax = x + arm * span / 3, ay = ty + std::abs(arm) * -2.f * s;
+                    c.line(x, ty + 6 * s, ax, ay + 3 * s, std::max(0.4f, 1.2f * s), hex(0xc89a3a));
+                    c.rect(ax - 0.8f * s, ay - 4 * s, 1.6f * s, 4 * s, hex(0xfff4e0)); // a candle
+                    c.circle(ax, ay - 5 * s, 1.4f * s, hex(0xfff4d0));
+                    c.glow(ax, ay - 5 * s, 8 * s, hex(0xffd890), 0.6f);
+                    if (arm % 2 == 0) // crystal drops
+                        c.circle(ax, ay + 6 * s, 1.1f * s, withAlpha(hex(0xfff8e8), 0.8f));
+                }
+            }
+            c.circle(x, y + 24 * s, 3 * s, hex(0xd8b040));
+        }
     bloom(c, 0.8f, 10, 0.5f);
     vignette(c, 0.45f);
+}
+
+// The hull camera, magnified: four small fast ships closing on the flying shop with their boarding hooks out;
+// in the nearest canopy, four grinning copies of the crew, sickly green and lit from below.
+void antiCrew(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x04080a), 0, h, hex(0x080c10)));
+    stars(c, seed, 0.8f, 0.5f);
+    // Our own hull along the bottom edge, out of focus, where the camera sits.
+    c.polygon({0, h * 0.86f, w * 0.45f, h * 0.9f, w * 0.7f, h, 0, h}, hex(0x2a3038));
+    c.rect(0, h * 0.86f, w * 0.45f, 2, hex(0x4a525c));
+    // The three far raiders, small, each with a hook line trailing towards us.
+    Rng rng(seed);
+    auto raider = [&](float x, float y, float s, float fog) {
+        std::vector<float> hull = {x - 40 * s, y,         x - 10 * s, y - 12 * s, x + 34 * s, y - 6 * s,
+                                   x + 44 * s, y + 4 * s, x + 10 * s, y + 12 * s, x - 30 * s, y + 8 * s};
+        c.polygon(hull, mix(hex(0x3a3a2a), hex(0x0a0e12), fog));
+        c.glow(x + 44 * s, y, 18 * s, hex(0x9aff5a), 0.8f * (1 - fog * 0.5f)); // drive, the same green
+        c.line(x - 36 * s, y + 4 * s, x - 60 * s, y + 22 * s, 1.2f * s, mix(hex(0x8a8a7a), hex(0x0a0e12), fog));
+        c.polygon({x - 60 * s, y + 22 * s, x - 68 * s, y + 18 * s, x - 64 * s, y + 30 * s},
+                  mix(hex(0xa8a898), hex(0x0a0e12), fog));
+    };
+    raider(w * 0.2f, h * 0.2f, 0.45f, 0.5f);
+    raider(w * 0.42f, h * 0.12f, 0.35f, 0.6f);
+    raider(w * 0.12f, h * 0.46f, 0.55f, 0.4f);
+    // The nearest: big, canopy forward, four faces in it.
+    float nx = w * 0.62f, ny = h * 0.5f, s = 2.4f;
+    std::vector<float> hull = {nx - 60 * s, ny + 6 * s, nx - 24 * s, ny - 16 * s, nx + 40 * s, ny - 12 * s,
+                               nx + 62 * s, ny + 2 * s, nx + 30 * s, ny + 18 * s, nx - 44 * s, ny + 16 * s};
+    c.polygon(hull, linear(0, ny - 16 * s, hex(0x4a4a38), 0, ny + 18 * s, hex(0x1a1a14)));
+    for (int i = 0; i < 5; ++i) // hazard teeth painted along the prow
+        c.polygon({nx - 56 * s + i * 9 * s, ny + 8 * s, nx - 50 * s + i * 9 * s, ny + 8 * s, nx - 53 * s + i * 9 * s,
+                   ny + 13 * s},
+                  hex(0xd8c83a));
+    // The hooks out, forward, towards the camera.
+    for (float hy : {-10.f, 12.f}) {
+        c.line(nx - 50 * s, ny + hy * s, nx - 90 * s, ny + hy * 1.6f * s, 2.5f, hex(0x8a8a7a));
+        c.polygon({nx - 90 * s, ny + hy * 1.6f * s - 8, nx - 104 * s, ny + hy * 1.6f * s, nx - 90 * s,
+                   ny + hy * 1.6f * s + 8, nx - 96 * s, ny + hy * 1.6f * s},
+                  hex(0xb8b8a8));
+    }
+    // The canopy, and in it the four copies, lit from below in green.
+    float kx = nx - 4 * s, ky = ny - 14 * s, kw = 34 * s, kh = 12 * s;
+    Sdf canopy = [&](float x, float y) {
+        return std::max(sdEllipse(x, y, kx, ky + kh * 0.5f, kw, kh * 1.5f), y - (ky + kh));
+    };
+    Box kb{kx - kw - 2, ky - kh * 1.2f, kx + kw + 2, ky + kh + 2};
+    c.shape(canopy, kb, solid(hex(0x061408)));
+    Canvas faces(w, h, c.scale());
+    const char* crew[] = {"ein", "rosie", "sarge", "lacie"};
+    for (int i = 0; i < 4; ++i)
+        portraitInto(faces, crew[i], "2", kx - kw * 0.86f + i * kw * 0.44f, ky - kh * 0.7f, kw * 0.42f);
+    faces.each([&](float x, float y, Color u) {
+        if (canopy(x, y) > 0 || u.a <= 0)
+            return Color{0, 0, 0, 0};
+        float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
+        float up = std::clamp((y - (ky - kh)) / (2 * kh), 0.f, 1.f); // brighter towards the light below
+        return Color{l * 0.35f * (0.4f + up), l * (0.5f + 0.7f * up), l * 0.25f * (0.4f + up), u.a};
+    });
+    c.draw(faces, 0, 0);
+    c.glow(kx, ky + kh, kw, hex(0x7aff4a), 0.4f);
+    c.shape([&](float x, float y) { return std::fabs(canopy(x, y)) - 0.8f; }, kb,
+            solid(withAlpha(hex(0xc8ffb8), 0.6f)));
+    rimLight(
+        c, [&](float x, float y) { return sdPolygon(x, y, hull); },
+        {nx - 62 * s, ny - 20 * s, nx + 64 * s, ny + 20 * s}, -1.9f, 1.6f, hex(0xd8e0c8), 0.6f);
+    // The camera's own marks: corner brackets, magnification, the lock box on the canopy.
+    Color hud = hex(0xdfffe0);
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            float x = w / 2 + sx * (w / 2 - 12), y = h / 2 + sy * (h / 2 - 12);
+            c.line(x, y, x - sx * 18, y, 1.2f, hud);
+            c.line(x, y, x, y - sy * 18, 1.2f, hud);
+        }
+    c.text("HULL CAM 2   MAG x8", kFontPixel, 14, 20, 14, hud);
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, kx, ky, kw + 10, kh + 12)) - 0.6f; },
+            {kx - kw - 14, ky - kh - 16, kx + kw + 14, ky + kh + 16}, solid(withAlpha(hex(0xff5a4a), 0.9f)));
+    (void)rng;
+    bloom(c, 0.6f, 10, 0.5f);
+    vignette(c, 0.4f);
 }
 
 } // namespace
@@ -509,6 +604,7 @@ void goldRooms(Canvas& c, uint32_t seed)
 void addWreckPictures(std::map<std::string, StoryPainter>& table)
 {
     table.insert({
+        {"antiCrew", antiCrew},
         {"hospitalShip", hospitalShip},
         {"sparrowWreck", sparrowWreck},
         {"haulerWreck", haulerWreck},

@@ -61,6 +61,10 @@ void addThingPictures(std::map<std::string, StoryPainter>& table);
 void addWreckPictures(std::map<std::string, StoryPainter>& table);
 // The maps the plot turns on.
 void addChartPictures(std::map<std::string, StoryPainter>& table);
+// The Visitor, the micrometeors and the nano swarm aboard.
+void addSwarmPictures(std::map<std::string, StoryPainter>& table);
+// What the television puts on the big screen: the ident, Yooski's show, the adverts, APEX's card.
+void addBroadcastPictures(std::map<std::string, StoryPainter>& table);
 
 // Composes a contact sheet of a sample of the generated art from a resource tree into one PNG.
 bool contactSheet(const std::string& resources, const std::string& file);

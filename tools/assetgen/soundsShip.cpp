@@ -1,6 +1,7 @@
 // The ship's own sounds: its hum, its engine, the fuel intake, a knock on the hull, a cough of the old
 // drive, and the Visitor's hum that comes through the hull in s1e2; and a few sounds the later seasons name
-// that no keyword guess fits (the drill count under a jingle, the long-range ping). Loops are rendered over two periods
+// that no keyword guess fits (the drill count under a jingle, the long-range ping, the swarm's chorus, the bin and
+// the drawer going over, the pup's chirp). Loops are rendered over two periods
 // of strictly periodic parts (whole cycles, repeated noise) and the second period kept, so every filter has settled and
 // the loop point is seamless.
 
@@ -386,14 +387,332 @@ Audio longRange(uint64_t)
     return a;
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// Sounds the scenes name for one moment each: the swarm's chorus, the bin and the drawer going over, the pup's
+// chirp, and the rest a writer described that no keyword fits.
+
+// A small metal thing landing: a cluster of high inharmonic modes, bright and short.
+void clink(Audio& a, float start, float hz, float amp, float decay)
+{
+    for (float ratio : {1.f, 2.76f, 5.4f})
+        mode(a, start, hz * ratio, amp / ratio, decay / std::sqrt(ratio));
+}
+
+// The nano swarm aboard: thousands of tiny voices humming one soft bright chord, heard through a bulkhead;
+// the chord's voices swell and fade on their own slow cycles, and small tinkling clicks come and go.
+Audio swarmHum(uint64_t seed)
+{
+    const float period = 12;
+    Audio a = silence(period * 2);
+    Rng rng(seed);
+    struct Voice
+    {
+        float hz, depth, rate, phase, vibrato; // vibrato: whole cycles a period, a little over 5 a second
+    };
+    std::vector<Voice> voices;
+    const float chord[] = {440, 554.37f, 659.26f, 880, 1108.7f};
+    for (int v = 0; v < 40; ++v) {
+        float hz = chord[v % 5] * (1 + rng.range(-0.006f, 0.006f));
+        hz = std::round(hz * period) / period; // whole cycles in a period, so the loop closes
+        voices.push_back({hz, rng.range(0.3f, 0.9f), static_cast<float>(rng.integer(1, 3)), rng.range(0, 2 * kPi),
+                          static_cast<float>(rng.integer(56, 70))});
+    }
+    const size_t frames = static_cast<size_t>(period * kRate);
+    std::vector<float> breath = loopNoise(frames, seed + 1);
+    Svf aah, ooh;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate, p = at(t, period);
+        float v = 0;
+        for (const auto& voice : voices) {
+            float swell = 1 - voice.depth * (0.5f + 0.5f * std::sin(2 * kPi * voice.rate * p / period + voice.phase));
+            float wobble = 0.0025f * voice.hz / (voice.vibrato / period) *
+                           std::sin(2 * kPi * voice.vibrato * p / period + voice.phase);
+            float ph = 2 * kPi * voice.hz * p + voice.phase + wobble;
+            v += swell * (std::sin(ph) + 0.3f * std::sin(2 * ph) + 0.1f * std::sin(3 * ph));
+        }
+        // the breath of so many singers: noise through an 'ah' and an 'oo'
+        float b = breath[i % frames];
+        v = v / 40 + (aah.bandOut(b, 900, 4) + ooh.bandOut(b, 350, 4)) * 0.05f;
+        a.samples[i] = v;
+    }
+    lowpass(a, 1400); // the wall between
+    // The clicks: the same ones in both periods, so the kept period loops.
+    std::vector<std::pair<float, float>> ticks;
+    for (int k = 0; k < 70; ++k)
+        ticks.push_back({rng.range(0, period - 0.2f), rng.range(2800, 6200)});
+    for (int rep = 0; rep < 2; ++rep)
+        for (auto [when, hz] : ticks)
+            mode(a, rep * period + when, hz, 0.02f, 0.012f);
+    return secondPeriod(a);
+}
+
+// A big metal bin toppling: a scrape as it tips, the clang as it lands, two smaller bounces as it rolls on
+// its rim, and the coins it held spilling and rolling, one spinning down to rest.
+Audio binCrash(uint64_t seed)
+{
+    Audio a = silence(2.8f);
+    Rng rng(seed);
+    burst(a, 0, 0.22f, 0.25f, 0.12f, seed, 1800); // the tip: foot scraping the floor
+    auto clang = [&](float when, float amp) {
+        for (auto [hz, decay] : {std::pair{176.f, 0.5f}, {419, 0.4f}, {702, 0.33f}, {1051, 0.25f}, {1634, 0.18f}})
+            mode(a, when, hz * rng.range(0.98f, 1.02f), amp / std::sqrt(hz / 176), decay);
+        mode(a, when, 70, amp * 0.8f, 0.08f); // the floor's thud
+        burst(a, when, 0.05f, amp * 0.7f, 0.015f, seed + static_cast<uint64_t>(when * 1000));
+    };
+    clang(0.22f, 0.7f);
+    clang(0.52f, 0.35f);
+    clang(0.71f, 0.18f);
+    for (float t = 0.8f, step = 0.11f; t < 1.6f; t += step, step *= 0.9f) // the rim rattling as it settles
+        clang(t, 0.05f * (1.6f - t));
+    for (int k = 0; k < 26; ++k) // coins landing
+        clink(a, rng.range(0.25f, 1.4f), rng.range(2600, 4200), rng.range(0.04f, 0.1f), 0.05f);
+    for (float t = 1.2f, gap = 0.09f; gap > 0.012f && t < 2.6f; t += gap, gap *= 0.88f) // one coin spinning down
+        clink(a, t, 3300 + (0.09f - gap) * 6000, 0.05f, 0.02f);
+    return a;
+}
+
+// A drawer of cutlery crashing open: the runners' rattle, the drawer hitting its stop, then forks and spoons
+// spilling over the lip and ringing on a metal floor, thick at first, then the last few.
+Audio cutleryDrawer(uint64_t seed)
+{
+    Audio a = silence(2.4f);
+    Rng rng(seed);
+    for (float t = 0; t < 0.22f; t += rng.range(0.012f, 0.025f)) // the runners, faster as it flies out
+        clink(a, t, rng.range(1800, 2600), 0.06f, 0.02f);
+    burst(a, 0, 0.24f, 0.12f, 0.2f, seed, 2500);
+    mode(a, 0.24f, 130, 0.6f, 0.07f); // the stop
+    mode(a, 0.24f, 310, 0.3f, 0.05f);
+    for (int k = 0; k < 70; ++k) {
+        float t = 0.26f + 1.6f * std::pow(rng.uniform(), 1.8f);
+        clink(a, t, rng.range(2200, 5200), rng.range(0.04f, 0.1f), rng.range(0.03f, 0.08f));
+        if (rng.chance(0.25f)) // landing on the deck: its plate rings a little under the cutlery
+            for (float hz : {520.f, 870.f})
+                mode(a, t, hz * rng.range(0.97f, 1.03f), 0.04f, 0.12f);
+    }
+    return a;
+}
+
+// A void-whale pup's chirp: a small bright rising 'mip', a breath, and a second one higher, asking.
+Audio pupChirp(uint64_t)
+{
+    Audio a = silence(0.7f);
+    auto mip = [&](float start, float from, float to, float dur, float amp) {
+        size_t s0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);
+        float phase = 0;
+        for (size_t i = 0; i < n && s0 + i < a.frames(); ++i) {
+            float x = static_cast<float>(i) / n;
+            float hz = from * std::pow(to / from, x * x * (3 - 2 * x)) * (1 + 0.02f * std::sin(2 * kPi * 30 * x * dur));
+            phase += hz / kRate;
+            float env = std::sin(kPi * std::min(1.f, x * 1.4f)) * (x < 0.05f ? x / 0.05f : 1);
+            float v = std::sin(2 * kPi * phase) + 0.35f * std::sin(4 * kPi * phase) + 0.12f * std::sin(6 * kPi * phase);
+            a.samples[s0 + i] += amp * env * v;
+        }
+    };
+    mip(0.02f, 620, 1500, 0.13f, 0.6f);
+    mip(0.26f, 760, 2100, 0.16f, 0.55f);
+    echo(a, 0.09f, 0.25f, 0.4f); // the hold's hollow, once
+    return a;
+}
+
+// A tall stack of wrapped snacks toppling: the packets' crinkle as the stack leans, soft papery thumps as it
+// hits, and packets skidding and crackling away.
+Audio snackClatter(uint64_t seed)
+{
+    Audio a = silence(2.2f);
+    Rng rng(seed);
+    auto crinkle = [&](float start, float dur, float amp) {
+        for (float t = start; t < start + dur; t += rng.range(0.004f, 0.02f))
+            mode(a, t, rng.range(3000, 8000), amp * rng.range(0.3f, 1), 0.003f);
+    };
+    crinkle(0, 0.4f, 0.08f);
+    for (int k = 0; k < 9; ++k) {
+        float t = 0.4f + k * rng.range(0.05f, 0.12f);
+        mode(a, t, rng.range(140, 220), 0.35f, 0.04f); // a box landing
+        burst(a, t, 0.06f, 0.2f, 0.02f, seed + k, 3000);
+        crinkle(t, 0.15f, 0.06f);
+    }
+    crinkle(1.1f, 0.9f, 0.04f);
+    return a;
+}
+
+// A cheerful metallic crunch, like a fork bitten in half: two grinding bites, the snap, a tinkle of pieces.
+Audio forkCrunch(uint64_t seed)
+{
+    Audio a = silence(1.f);
+    Rng rng(seed);
+    for (float bite : {0.f, 0.22f}) {
+        for (float t = bite; t < bite + 0.1f; t += rng.range(0.003f, 0.008f))
+            clink(a, t, rng.range(1500, 3800), 0.05f, 0.01f);
+        burst(a, bite, 0.12f, 0.35f, 0.05f, seed + static_cast<uint64_t>(bite * 100), 2500);
+    }
+    clink(a, 0.34f, 2900, 0.4f, 0.09f); // the snap
+    for (int k = 0; k < 5; ++k)
+        clink(a, 0.45f + k * rng.range(0.04f, 0.09f), rng.range(3500, 5200), 0.08f, 0.05f);
+    return a;
+}
+
+// A very deep rumble from under the sea floor: a swell of sub-bass noise, cracking once in the middle.
+Audio deepRumble(uint64_t seed)
+{
+    Audio a = silence(4.5f);
+    Rng rng(seed);
+    float y1 = 0, y2 = 0;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        y1 += 0.004f * ((rng.uniform() * 2 - 1) - y1);
+        y2 += 0.004f * (y1 - y2);
+        float env = std::sin(kPi * std::min(1.f, t / 4.5f)) * (0.8f + 0.2f * std::sin(2 * kPi * 0.7f * t));
+        a.samples[i] = y2 * 40 * env + 0.2f * env * std::sin(2 * kPi * 31 * t);
+    }
+    burst(a, 2.1f, 0.4f, 0.25f, 0.15f, seed + 1, 220); // the crack
+    return a;
+}
+
+// A ship's sliding door: a soft hiss of the seal letting go, the motor's short whirr, a muffled stop.
+Audio doorSlide(uint64_t seed)
+{
+    Audio a = silence(0.9f);
+    Rng rng(seed);
+    Svf hiss;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float env = std::min(1.f, t / 0.03f) * std::exp(-t / 0.25f);
+        float whirr = t < 0.55f ? std::sin(2 * kPi * (110 + 90 * t) * t) * 0.15f * std::sin(kPi * t / 0.55f) : 0;
+        a.samples[i] = hiss.bandOut(rng.uniform() * 2 - 1, 4200, 1.2f) * env * 0.5f + whirr;
+    }
+    mode(a, 0.56f, 95, 0.35f, 0.05f);
+    mode(a, 0.56f, 240, 0.12f, 0.04f);
+    return a;
+}
+
+// A dead ship's black box waking: faint electrical crackle, then a tired hum rising and wavering, not quite
+// reaching its note.
+Audio memoryWake(uint64_t seed)
+{
+    Audio a = silence(3.2f);
+    Rng rng(seed);
+    for (int k = 0; k < 40; ++k)
+        burst(a, 0.1f + 2.8f * std::pow(rng.uniform(), 1.5f), 0.01f, rng.range(0.05f, 0.2f), 0.002f, seed + k, 5000);
+    float phase = 0;
+    Svf body;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float rise = std::min(1.f, std::max(0.f, (t - 0.5f) / 2.2f));
+        float hz = 55 + 80 * rise * rise + 3 * std::sin(2 * kPi * 0.8f * t);
+        phase += hz / kRate;
+        float saw = 2 * (phase - std::floor(phase)) - 1;
+        a.samples[i] += body(saw, 300 + 900 * rise, 1.5f) * 0.4f * rise * (t > 3 ? (3.2f - t) / 0.2f : 1);
+    }
+    return a;
+}
+
+// The Sparrow's beacon: a lonely clean beep every four seconds, thin and far, with soft static between.
+Audio sparrowBeacon(uint64_t seed)
+{
+    const float period = 8;
+    const size_t frames = static_cast<size_t>(period * kRate);
+    Audio a = silence(period * 2);
+    std::vector<float> hiss = loopNoise(frames, seed);
+    Svf band;
+    for (size_t i = 0; i < a.frames(); ++i) {
+        float t = static_cast<float>(i) / kRate, p = at(t, 4);
+        float beep = p < 0.22f
+                         ? std::sin(2 * kPi * 1568 * p) * std::min(1.f, p / 0.01f) * std::min(1.f, (0.22f - p) / 0.03f)
+                         : 0;
+        float staticBed = band.bandOut(hiss[i % frames], 1900, 0.8f);
+        a.samples[i] = beep * 0.5f + staticBed * 0.12f;
+    }
+    echo(a, 0.3f, 0.3f, 0.5f); // far away: it comes back once off something
+    return secondPeriod(a);
+}
+
+// Something small skittering through a metal duct: quick claw taps in bursts, the duct ringing hollow with
+// each, and at the end one small hollow clonk.
+Audio ventScuttle(uint64_t seed)
+{
+    Audio a = silence(1.8f);
+    Rng rng(seed);
+    float t = 0.02f;
+    for (int run = 0; run < 3; ++run) {
+        for (int k = 0; k < 9; ++k, t += rng.range(0.025f, 0.05f)) {
+            mode(a, t, rng.range(2000, 3200), 0.12f, 0.006f);
+            mode(a, t, 430, 0.06f, 0.05f); // the duct's hollow
+            mode(a, t, 960, 0.03f, 0.04f);
+        }
+        t += rng.range(0.1f, 0.2f);
+    }
+    mode(a, t + 0.05f, 260, 0.5f, 0.12f);
+    mode(a, t + 0.05f, 610, 0.25f, 0.09f);
+    return a;
+}
+
+// Void-whales singing far off: vast slow groans under high calls that sweep up and fall, the whole song
+// wide with the distance.
+Audio whaleSong(uint64_t seed)
+{
+    const float period = 20;
+    Audio a = silence(period * 2);
+    Rng rng(seed);
+    struct Call
+    {
+        float start, dur, from, peak, to;
+        bool groan;
+    };
+    std::vector<Call> calls = {{0.5f, 5, 48, 62, 40, true},
+                               {4, 2.5f, 420, 1150, 600, false},
+                               {8.5f, 6, 55, 70, 44, true},
+                               {11, 3, 520, 1300, 480, false},
+                               {15.5f, 1.8f, 700, 980, 820, false}};
+    for (int rep = 0; rep < 2; ++rep)
+        for (const auto& c : calls) {
+            size_t s0 = static_cast<size_t>((rep * period + c.start) * kRate), n = static_cast<size_t>(c.dur * kRate);
+            float phase = 0;
+            Svf mouth;
+            for (size_t i = 0; i < n && s0 + i < a.frames(); ++i) {
+                float x = static_cast<float>(i) / n;
+                float hz = x < 0.5f ? c.from + (c.peak - c.from) * std::sin(kPi * x)
+                                    : c.to + (c.peak - c.to) * std::sin(kPi * x);
+                hz *= 1 + 0.01f * std::sin(2 * kPi * 5 * x * c.dur);
+                phase += hz / kRate;
+                float env = std::pow(std::sin(kPi * x), 1.5f);
+                float v = c.groan ? mouth(2 * (phase - std::floor(phase)) - 1, 180 + 140 * std::sin(kPi * x), 3) * 0.8f
+                                  : std::sin(2 * kPi * phase) * 0.3f;
+                a.samples[s0 + i] += v * env;
+            }
+        }
+    for (float d : {0.37f, 0.61f, 0.89f}) // the distance: the song coming back off nothing in particular
+        echo(a, d, 0.45f, 0.5f);
+    lowpass(a, 2500);
+    (void)rng;
+    return secondPeriod(a);
+}
+
 } // namespace
 
 const std::map<std::string, std::function<Audio(uint64_t)>>& shipRecipes()
 {
     static const std::map<std::string, std::function<Audio(uint64_t)>> table = {
-        {"shipHum", shipHum},       {"visitorHum", visitorHum},   {"engineHum", engineHum},
-        {"fuelIntake", fuelIntake}, {"engineCough", engineCough}, {"knock", hullKnock},
-        {"fourBeat", fourBeat},     {"fiveBeat", fiveBeat},       {"longRange", longRange},
+        {"shipHum", shipHum},
+        {"visitorHum", visitorHum},
+        {"engineHum", engineHum},
+        {"fuelIntake", fuelIntake},
+        {"engineCough", engineCough},
+        {"knock", hullKnock},
+        {"fourBeat", fourBeat},
+        {"fiveBeat", fiveBeat},
+        {"longRange", longRange},
+        {"swarmHum", swarmHum},
+        {"crash", binCrash},
+        {"cutlery", cutleryDrawer},
+        {"chirp", pupChirp},
+        {"clatter", snackClatter},
+        {"crunch", forkCrunch},
+        {"deepRumble", deepRumble},
+        {"doorSlide", doorSlide},
+        {"memoryWake", memoryWake},
+        {"sparrowBeacon", sparrowBeacon},
+        {"ventScuttle", ventScuttle},
+        {"whaleSong", whaleSong},
     };
     return table;
 }

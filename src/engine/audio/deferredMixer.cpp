@@ -22,14 +22,20 @@ class DeferredMixer final : public Mixer
     {
         std::promise<MixerMaker> promise;
         m_opened = promise.get_future();
-        m_thread = std::thread(
-            [open = std::move(open), promise = std::move(promise)]() mutable { promise.set_value(open()); });
+        m_thread = std::thread([open = std::move(open), promise = std::move(promise)]() mutable {
+            DeviceOpened opened = open();
+            promise.set_value(std::move(opened.make));
+            if (opened.afterwards)
+                opened.afterwards();
+        });
         m_volumes.fill(1);
     }
     ~DeferredMixer() override
     {
         // The device, if it opened, is closed by the mixer made for it.
         ready(true);
+        if (m_thread.joinable())
+            m_thread.join();
         m_inner.reset();
     }
 
@@ -96,9 +102,8 @@ class DeferredMixer final : public Mixer
             return nullptr;
         if (!wait && m_opened.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return nullptr;
-        MixerMaker make = m_opened.get();
-        m_thread.join();
-        m_inner = make(); // on this (the main) thread: the mixer's set-up and its line
+        MixerMaker make = m_opened.get(); // the thread may still be tidying up: it is joined at the end
+        m_inner = make();                 // on this (the main) thread: the mixer's set-up and its line
         for (int channel = 1; channel <= kChannelCount; ++channel)
             if (const float v = m_volumes[static_cast<std::size_t>(channel - 1)]; v != 1)
                 m_inner->setVolume(channel, v);

@@ -128,8 +128,20 @@ std::shared_ptr<Mixer> makeSdlMixer(const FrameClock& clock, Log& log);
 
 /// Makes the mixer for an opened (or failed) device; runs on the main thread.
 using MixerMaker = std::function<std::shared_ptr<Mixer>()>;
+/// What opening a device hands back: the mixer to make, and what the opening thread does once that is
+/// handed over (shutting down an audio system whose device did not open, which can take SDL a tenth of a
+/// second while its device watcher sleeps), so the main thread never waits for it.
+struct DeviceOpened
+{
+    DeviceOpened(MixerMaker make, std::function<void()> afterwards = {})
+        : make(std::move(make)), afterwards(std::move(afterwards))
+    {
+    }
+    MixerMaker make;
+    std::function<void()> afterwards;
+};
 /// Opens a device; runs on a thread of its own and touches nothing but the device.
-using DeviceOpener = std::function<MixerMaker()>;
+using DeviceOpener = std::function<DeviceOpened()>;
 /// A mixer whose device `open` opens on a thread. Until it is open, what needs no device answers at once
 /// (nothing plays, nothing is cached; volumes are kept and handed on); the first load or play waits
 /// for the device, so no sound asked for is lost. Every call stays on the main thread.

@@ -134,36 +134,38 @@ std::shared_ptr<Mixer> makeSdlMixer(const FrameClock& clock, Log& log)
     Log* logRef = &log;
     // On the opening thread: SDL's audio and the device only; the line waits for the main thread.
     return makeDeferredMixer(
-        [clockRef, logRef]() -> MixerMaker {
+        [clockRef, logRef]() -> DeviceOpened {
             // SDL keeps its error text in storage of its own per thread and frees it only on threads it
-            // made: this one hands it back once the answer is built.
-            struct ThreadStorage
-            {
-                ~ThreadStorage() { SDL_TLSCleanup(); }
-            } storage;
-            const auto silent = [clockRef, logRef](std::string line) -> MixerMaker {
-                return [clockRef, logRef, line] {
-                    logRef->error(line);
-                    return makeSilentMixer(*clockRef, *logRef);
-                };
+            // made: this one hands it back when it is done.
+            const auto silent = [clockRef, logRef](std::string line, bool started) -> DeviceOpened {
+                return {[clockRef, logRef, line] {
+                            logRef->error(line);
+                            return makeSilentMixer(*clockRef, *logRef);
+                        },
+                        [started] {
+                            // Shutting SDL's audio down waits for its device watcher's next wake-up.
+                            if (started) {
+                                Mix_Quit();
+                                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                            }
+                            SDL_TLSCleanup();
+                        }};
             };
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-                return silent(std::string("SOUND: No audio (") + SDL_GetError() + "); the game runs silent");
+                return silent(std::string("SOUND: No audio (") + SDL_GetError() + "); the game runs silent", false);
             Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-                std::string line = std::string("SOUND: Could not open the audio device (") + Mix_GetError() +
-                                   "); the game runs silent";
-                Mix_Quit();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-                return silent(std::move(line));
-            }
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+                return silent(std::string("SOUND: Could not open the audio device (") + Mix_GetError() +
+                                  "); the game runs silent",
+                              true);
             int frequency = 44100;
             Uint16 format = MIX_DEFAULT_FORMAT;
             int channels = 2;
             Mix_QuerySpec(&frequency, &format, &channels);
-            return [logRef, frequency, format, channels] {
-                return std::make_shared<SdlMixer>(*logRef, frequency, format, channels);
-            };
+            return {[logRef, frequency, format, channels] {
+                        return std::make_shared<SdlMixer>(*logRef, frequency, format, channels);
+                    },
+                    [] { SDL_TLSCleanup(); }};
         },
         log);
 }

@@ -238,12 +238,35 @@ std::string displayableText(std::string_view text)
     return out;
 }
 
+std::string notificationBody(std::string_view text)
+{
+    const std::string shown = displayableText(text);
+    std::string out;
+    out.reserve(shown.size());
+    for (const char c : shown) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 int showDesktopNotification(const std::string& hexText, const std::filesystem::path& documents, Command launcher)
 {
     const auto decoded = hexDecode(hexText);
     if (!decoded)
         return 2;
-    const std::string text = displayableText(*decoded);
+    const std::string text = notificationBody(*decoded);
     Command notify{"notify-send", "--app-name=Vantorel", "--icon=vantorel", "--hint=string:desktop-entry:vantorel"};
     Command asking = notify;
     asking.insert(asking.end(), {"--action=default=Play", "--wait", "--", "Vantorel", text});

@@ -76,6 +76,9 @@ std::optional<std::string> hexDecode(std::string_view hex);
 /// A notification text fit to show: control characters become spaces, malformed UTF-8 its replacement
 /// character, and it is cut to 300 bytes on a character boundary.
 std::string displayableText(std::string_view text);
+/// The body notify-send hands the notification server, which reads it as markup: the displayable text with
+/// `&`, `<` and `>` written as entities, so "Fuel < 10% & falling" shows as written and "<b>" is no tag.
+std::string notificationBody(std::string_view text);
 
 /// The notifier the timer runs (`vantorel --desktop-notification HEX ...`): shows the text through
 /// notify-send with a "Play" action and, when the player clicks it, starts the game unless it already

@@ -33,7 +33,7 @@ class DesktopNotifier final : public Notifier
         std::string icon = "--icon=vantorel";
         std::string title = "Vantorel";
         std::string separator = "--";
-        std::string body = displayableText(n.alert);
+        std::string body = notificationBody(n.alert);
         std::string program = "notify-send";
         char* argv[] = {program.data(), app.data(), icon.data(), separator.data(), title.data(), body.data(), nullptr};
         pid_t pid = 0;
