@@ -10,6 +10,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/speech.hpp"
 #include "engine/platform/utf8.hpp"
+#include "story/commands/presentation.hpp"
 #include "story/font.hpp"
 #include "story/markup.hpp"
 #include "story/story.hpp"
@@ -140,6 +141,7 @@ void TextObject::say(std::string_view scriptLine)
     m_game.engine.speech().speak(*raw_text); // the shown words only: the commands are taken out above
     m_pen.emplace(definition, s);
     m_position = 1;
+    prefetchNextLine();
 
     // The speaker label up to the first colon appears in one go, without blips or delays.
     const int count = static_cast<int>(m_chars.size());
@@ -161,6 +163,17 @@ void TextObject::say(std::string_view scriptLine)
     } else {
         doCommands();
     }
+}
+
+void TextObject::prefetchNextLine()
+{
+    // The next line's pictures are decoded while this one types, so showing them does not stall a frame.
+    if (textOnly || line < 0 || static_cast<std::size_t>(line) >= script.size())
+        return;
+    for (const std::string& path :
+         picturesShownBy(storyModule(m_game).characters, script[static_cast<std::size_t>(line)]))
+        if (m_game.engine.files().resourceExists(path))
+            m_game.engine.display().prefetch(path);
 }
 
 void TextObject::clear()

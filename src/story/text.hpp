@@ -123,6 +123,7 @@ class TextObject : public engine::Group
     void carryOver();
     void blip(const std::string& character);
     void placeGlyph(int position);
+    void prefetchNextLine();
     std::shared_ptr<TextObject> self();
 
     core::Game& m_game;

@@ -363,3 +363,98 @@ TEST(Render, aFrameRedrawnInPartsEqualsTheFrameDrawnWhole)
     // A frame after a whole one with no change draws nothing.
     EXPECT_FALSE(d.render());
 }
+
+namespace {
+
+const auto kRamp = [](int x, int y) {
+    return 0xff000000u | Uint32((x * 3) & 255) << 16 | Uint32((y * 7) & 255) << 8 | Uint32((x + y) & 255);
+};
+
+} // namespace
+
+TEST(Render, aPictureLoadedBeforeItIsDrawnIsDecodedAheadAndShowsTheSame)
+{
+    HeadlessEngine h(1280, 720); // @2x pictures show at 0.9375 of their pixels
+    Display& d = h.display();
+    h.writeImage("images/ramp@2x.png", 320, 160, kRamp);
+    {
+        // A file whose header is whole and whose pixels are not.
+        h.writeImage("images/broken@2x.png", 64, 64, kRamp);
+        const auto file = h.dir.path / "resources" / "images" / "broken@2x.png";
+        std::filesystem::resize_file(file, 40);
+    }
+    auto ramp = d.newImage(d.stage(), "images/ramp.png");
+    ramp->width = 160 / 0.9375f; // drawn pixel for pixel
+    ramp->height = 80 / 0.9375f;
+    ramp->x = 300;
+    ramp->y = 200;
+    ramp->isVisible = false;
+    auto broken = d.newImage(d.stage(), "images/broken.png");
+    broken->isVisible = false;
+    auto gone = d.newImage(d.stage(), "images/ramp.png"); // the same texture, asked for twice
+    gone->removeSelf();
+    h.grab(); // nothing drawn: both are handed to the decoder after the frame
+    d.decoder().waitUntilIdle();
+    EXPECT_EQ(d.decoder().heldBytes(), 4ll * 320 * 160);  // the broken file holds nothing
+    EXPECT_EQ(ramp->texture()->bytes(), 4ll * 320 * 160); // the waiting pixels count in the cache's budget
+
+    ramp->isVisible = true;
+    broken->isVisible = true;
+    h.grab();
+    EXPECT_EQ(d.decoder().heldBytes(), 0);
+    const auto p = d.metrics().contentToPixels().apply(engine::Point{ramp->x, ramp->y});
+    const int x0 = static_cast<int>(std::lround(p.x)) - 160, y0 = static_cast<int>(std::lround(p.y)) - 80;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{10, 10}, std::pair{200, 33}, std::pair{319, 159}})
+        EXPECT_EQ(h.pixel(x0 + x, y0 + y), kRamp(x, y) & 0xffffffu) << x << "," << y;
+    int decodeErrors = 0;
+    for (const auto& line : h.lines)
+        decodeErrors += line.starts_with("ENGINE: Could not decode the image") ? 1 : 0;
+    EXPECT_EQ(decodeErrors, 1);
+    EXPECT_FALSE(broken->texture()->isValid());
+
+    // Pictures drawn in the frame that loaded them are decoded there and never queued.
+    auto shown = d.newImage(d.stage(), "images/ramp.png");
+    h.writeImage("images/other@2x.png", 32, 32, kRamp);
+    auto other = d.newImage(d.stage(), "images/other.png");
+    h.grab();
+    d.decoder().waitUntilIdle();
+    EXPECT_EQ(d.decoder().heldBytes(), 0);
+    EXPECT_FALSE(other->texture()->awaitsDecoding());
+}
+
+TEST(Render, theDecoderKeepsWithinItsBudgetAndWhatItHasNotBegunIsDecodedWhereAsked)
+{
+    HeadlessEngine h;
+    h.writeImage("images/a.png", 100, 50, kRamp);
+    h.writeImage("images/b.png", 80, 40, kRamp);
+    const std::string dir = (h.dir.path / "resources" / "images").string();
+    const long long a = 4ll * 100 * 50, b = 4ll * 80 * 40;
+    Decoder decoder(a + b - 1); // room for one at a time
+    auto jobA = decoder.request(dir + "/a.png", a);
+    auto jobB = decoder.request(dir + "/b.png", b);
+    auto missing = decoder.request(dir + "/none.png", 1000);
+    decoder.waitUntilIdle();
+    EXPECT_EQ(decoder.heldBytes(), a); // b waits for room
+    EXPECT_EQ(jobB->heldBytes(), 0);
+
+    const SurfacePtr pixelsA = jobA->take();
+    ASSERT_TRUE(pixelsA);
+    EXPECT_EQ(pixelsA->w, 100);
+    EXPECT_EQ(pixelsA->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(static_cast<const Uint32*>(pixelsA->pixels)[3], kRamp(3, 0));
+    EXPECT_FALSE(jobA->take()); // once only
+    decoder.waitUntilIdle();    // now b is decoded, and the missing file fails
+    EXPECT_EQ(decoder.heldBytes(), b);
+    EXPECT_FALSE(missing->take());
+    jobB.reset(); // dropped with its pixels
+    EXPECT_EQ(decoder.heldBytes(), 0);
+
+    // Asked for while the budget is full, a picture is decoded by whoever needs it.
+    auto big = decoder.request(dir + "/a.png", a);
+    auto queued = decoder.request(dir + "/b.png", b);
+    decoder.waitUntilIdle();
+    const SurfacePtr here = queued->take();
+    ASSERT_TRUE(here);
+    EXPECT_EQ(here->w, 80);
+    EXPECT_EQ(decoder.heldBytes(), a);
+}

@@ -68,6 +68,26 @@ TEST_F(PresentationTest, aTagWithAVariantShowsThatPortraitWithTheOffsetsOfItsLet
     EXPECT_DOUBLE_EQ(screen->text->fillColor.g, 1);
 }
 
+TEST_F(PresentationTest, theNextLinesPortraitAndPictureAreDecodedWhileALineTypes)
+{
+    auto& display = engine().display();
+    screen->text->loadScript(
+        std::vector<std::string>{"The first line.", "{ein 2}EIN: Two.[picture san]", "[portrait nosuch]Three."});
+    screen->text->advance(true);
+    display.render(); // the frame does not draw them: they go to the decoder
+    display.decoder().waitUntilIdle();
+    EXPECT_EQ(display.decoder().heldBytes(), 2 * 4 * 4 * 4);
+    advance(5000);
+    screen->text->advance(true);
+    advance(5000); // typed out, the picture shown at its end
+    ASSERT_TRUE(screen->portrait && screen->picture);
+    EXPECT_EQ(screen->portrait->texture()->path(), (resources() / "images/portraits/ein2.png").string());
+    display.render();
+    EXPECT_EQ(display.decoder().heldBytes(), 0); // drawn from what was decoded ahead
+    for (const auto& line : he.lines)
+        EXPECT_EQ(line.find("ENGINE"), std::string::npos) << line; // the missing portrait is not looked for
+}
+
 TEST_F(PresentationTest, picturesStayForSpeakersWithoutOneAndDelaysResetToTheBase)
 {
     run("holoSan");

@@ -170,6 +170,32 @@ TEST(SoundCommandTest, argumentsOfTheSoundCommand)
     }
 }
 
+TEST(PicturesShownByTest, portraitsAndPicturesOfALineAndItsSpeakerTags)
+{
+    story::CharacterTable characters;
+    characters["ein"] = story::CharacterRow{.portrait = "ein"};
+    characters["holo"] = story::CharacterRow{.picture = "holoRoom"};
+    characters["radio"] = story::CharacterRow{.voice = "radio"};
+    struct Row
+    {
+        const char* line;
+        std::vector<std::string> paths;
+    };
+    const Row rows[] = {
+        {"Plain words.", {}},
+        {"{ein 2}EIN: Ready.", {"images/portraits/ein2.png"}},
+        {"{ein}EIN: Ready.", {"images/portraits/ein.png"}},
+        {"{holo}{radio}Static.", {"images/pictures/holoRoom.png"}},
+        {"[portrait lacie5]Hi.[picture map, sound beep1]", {"images/portraits/lacie5.png", "images/pictures/map.png"}},
+        {"{picture off}{portrait}Gone.", {}},
+        {"{unknown 3}{wait 500}", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(story::picturesShownBy(characters, row.line), row.paths);
+    }
+}
+
 TEST(BackdropTest, tableAndSpeeds)
 {
     const auto* desert = story::backdrop("desert");

@@ -332,6 +332,94 @@ void apex(Canvas& c, uint32_t seed)
     bloom(c, 0.6f, 8, 0.7f);
 }
 
+// A voice coming in over the radio: a dish on the ship's spine catching the signal, its rings spreading from the
+// far corner, and the console's card over it.
+void transmission(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x06183a), w, h, hex(0x020814)));
+    stars(c, seed, 0.6f, 0.5f);
+    Color sig = hex(0x5fd4ff);
+    // The signal's rings, from the upper right where it comes from, brighter towards the dish.
+    float sx = w * 1.05f, sy = -h * 0.1f;
+    for (int i = 0; i < 9; ++i) {
+        float r = 60 + i * 34.f;
+        c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, sx, sy, r)) - 1.2f; }, {0, 0, w, h},
+                solid(withAlpha(sig, 0.15f + 0.06f * i)));
+    }
+    // The dish, in silhouette on the hull, its feed lit where the signal lands.
+    float dx = w * 0.26f, dy = h * 0.68f;
+    c.polygon({0, h * 0.86f, w * 0.6f, h * 0.9f, w * 0.7f, h, 0, h}, hex(0x0a1220));
+    c.line(dx, dy + 10, dx - 6, h * 0.88f, 5, hex(0x1a2434));
+    c.shape(
+        [&](float x, float y) {
+            float u = (x - dx) * 0.8f + (y - dy) * 0.6f, v = -(x - dx) * 0.6f + (y - dy) * 0.8f; // turned up-right
+            return std::max(sdEllipse(u, v, 0, 0, 14, 46), -u - 2);
+        },
+        {dx - 50, dy - 50, dx + 50, dy + 50}, linear(dx - 30, 0, hex(0x3a4a60), dx + 30, 0, hex(0x141c2a)));
+    c.line(dx, dy, dx + 30, dy - 22, 2, hex(0x3a4a60));
+    c.glow(dx + 30, dy - 22, 30, sig, 0.9f);
+    c.circle(dx + 30, dy - 22, 3, hex(0xdff6ff));
+    // The card: what the console says about it.
+    c.roundRect(w * 0.44f, h * 0.58f, w * 0.5f, 54, 6, withAlpha(hex(0x02060e), 0.8f));
+    c.text("INCOMING TRANSMISSION", kFontPixel, 14, w * 0.69f, h * 0.58f + 8, sig, 0.5f);
+    for (int i = 0; i < 8; ++i) { // signal strength
+        float bh = 4 + i * 2.5f;
+        c.rect(w * 0.5f + i * 12.f, h * 0.58f + 46 - bh, 8, bh, i < 6 ? sig : withAlpha(sig, 0.25f));
+    }
+    bloom(c, 0.6f, 10, 0.6f);
+    vignette(c, 0.35f);
+}
+
+// The Terra Nova Directorate as its message comes in: a faded old recording of a row of grey officials at a
+// long desk under the Directorate's seal, the one in the middle speaking.
+void directors(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x9a9c9a), 0, h, hex(0x6a6c6a)));
+    // The seal on the wall behind them.
+    float ex = w * 0.5f, ey = h * 0.2f;
+    c.circle(ex, ey, 26, hex(0x5a5e60));
+    c.ring(ex, ey, 22, 2, hex(0xc8ccce));
+    c.polygon({ex, ey - 14, ex + 12, ey + 8, ex - 12, ey + 8}, hex(0xc8ccce));
+    c.text("TERRA NOVA DIRECTORATE", kFontPixel, 14, ex, ey + 30, hex(0x3a3c3e), 0.5f);
+    // The officials: seven grey suits behind the desk, all alike, faces pale and unreadable at this quality.
+    Rng rng(seed);
+    float deskY = h * 0.66f;
+    for (int i = 0; i < 7; ++i) {
+        float x = w * (0.1f + i * 0.133f), middle = i == 3 ? 1.f : 0.f;
+        float r = 15 + middle * 3, y = deskY - 40 - middle * 8 + rng.range(-2, 2);
+        c.roundRect(x - r * 1.9f, y + r * 0.75f, r * 3.8f, deskY - y, r * 1.2f, hex(0x2a2e32));
+        c.polygon({x - 4, y + r * 0.8f, x + 4, y + r * 0.8f, x, y + r * 2}, hex(0xb8bcbe)); // the shirt
+        c.ellipse(x, y, r * 0.8f, r, hex(0xa8a49e));
+        c.shape(
+            [&](float px, float py) {
+                return std::max(sdEllipse(px, py, x, y - r * 0.1f, r * 0.86f, r * 1.05f), py - (y - r * 0.45f));
+            },
+            {x - r, y - r * 1.3f, x + r, y}, solid(hex(0x3a3a3a))); // hair, all cut the same
+        if (middle > 0) {                                           // the speaker, leaning to his microphone
+            c.line(x + 10, deskY, x + 6, y + r * 1.6f, 1.5f, hex(0x1a1a1a));
+            c.circle(x + 6, y + r * 1.6f, 3, hex(0x1a1a1a));
+        }
+    }
+    c.rect(0, deskY, w, h - deskY, linear(0, deskY, hex(0x4a3e34), 0, h, hex(0x2a2420))); // the desk's front
+    c.rect(0, deskY, w, 3, hex(0x6a5e54));
+    for (int i = 0; i < 7; ++i) // name plates
+        c.rect(w * (0.1f + i * 0.133f) - 12, deskY + 8, 24, 6, hex(0x8a8478));
+    // Old tape: washed out, a tracking band rolling through, noise, the date burned in.
+    c.each([&](float x, float y, Color u) {
+        float l = 0.3f * u.r + 0.59f * u.g + 0.11f * u.b;
+        float n = (fbm(x * 0.9f, y * 3, seed + 9, 2) - 0.5f) * 0.12f;
+        float band = std::exp(-std::pow((y - h * 0.78f) / 5, 2)) * 0.25f;
+        Color g = rgb(l * 0.95f + n + band + 0.05f, l * 0.93f + n + band + 0.04f, l * 0.88f + n + band, u.a);
+        return Color{std::clamp(g.r, 0.f, 1.f), std::clamp(g.g, 0.f, 1.f), std::clamp(g.b, 0.f, 1.f), u.a};
+    });
+    for (int i = 0; i < 14; ++i) // the band's torn streaks
+        c.rect(rng.range(0, w), h * 0.78f + rng.range(-3, 3), rng.range(10, 60), 1, rgb(1, 1, 1, 0.35f));
+    c.text("PLAYBACK  TN ARCHIVE", kFontPixel, 14, w - 12, h - 22, rgb(1, 1, 1, 0.7f), 1);
+    vignette(c, 0.5f);
+}
+
 } // namespace
 
 void addBroadcastPictures(std::map<std::string, StoryPainter>& table)
@@ -342,6 +430,8 @@ void addBroadcastPictures(std::map<std::string, StoryPainter>& table)
         {"yooskiStudio", yooskiStudio},
         {"museumAd", museumAd},
         {"apex", apex},
+        {"transmission", transmission},
+        {"directors", directors},
     });
 }
 

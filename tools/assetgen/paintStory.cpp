@@ -578,6 +578,113 @@ void mahobi2(Canvas& c, uint32_t seed)
     vignette(c, 0.4f);
 }
 
+// Mahobi's letters after the Hand: the same coral light, broken; half the polyps dark and grey, the letters
+// slipping in bands as if the signal tears, and one last row along their feet still faintly gold.
+void mahobiRuined(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x101416), 0, h, hex(0x050606)));
+    coral(c, seed, h + 10, h * 0.35f, 0, w, {{0.3f, rgb(0.2f, 0.2f, 0.2f, 0)}, {0.6f, rgb(0.3f, 0.3f, 0.3f, 0.7f)}}, 1);
+    Canvas letters(w, h, c.scale());
+    float top = h * 0.24f;
+    letters.text("MAHOBI", kFontVegur, 70, w / 2, top, rgb(1, 1, 1), 0.5f);
+    auto [ink0, ink1] = Canvas::textInkRows("MAHOBI", kFontVegur, 70);
+    float feet = top + ink1 - 7; // the last row of polyps along the letters' feet
+    Rng rng(seed);
+    for (int i = 0; i < 12000; ++i) {
+        float x = rng.range(0, w), y = rng.range(0, h);
+        float slip = std::sin(std::floor(y / 9) * 12.9f + seed) > 0.7f ? 7.f : 0; // torn bands, shifted
+        Color under = letters.at(static_cast<int>((x - slip) * c.scale()), static_cast<int>(y * c.scale()));
+        if (under.a < 0.5f)
+            continue;
+        if (y > feet && rng.chance(0.8f)) { // still alive: faint gold
+            c.circle(x, y, rng.range(0.7f, 1.3f), hex(0xe8c060));
+            c.glow(x, y, 4, hex(0xffc860), 0.1f);
+        } else if (rng.chance(0.35f)) { // a few still flicker, dim
+            c.circle(x, y, rng.range(0.6f, 1.2f), withAlpha(hex(0x6affe0), rng.range(0.15f, 0.4f)));
+        } else {
+            c.circle(x, y, rng.range(0.7f, 1.4f), hex(0x3a3c3e));
+        }
+    }
+    (void)ink0;
+    bloom(c, 0.6f, 10, 0.5f);
+    vignette(c, 0.45f);
+}
+
+// The golden Key speaking: its bow close up and filling the screen, the gold rippling in rings from the middle
+// where the voice comes from, light thrown off the ripples' crests.
+void artifact(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.5f;
+    c.fill(radial(cx, cy, w * 0.7f, hex(0x2a1a04), hex(0x060300)));
+    // The bow: a thick ring of gold with a heart of light, the shaft running away below.
+    float R = h * 0.4f, r = h * 0.19f;
+    c.rect(cx - 16, cy + R - 10, 32, h, linear(cx - 16, 0, hex(0x8a6010), cx + 16, 0, hex(0x4a3008)));
+    c.shape([&](float x, float y) { return std::max(sdCircle(x, y, cx, cy, R), -sdCircle(x, y, cx, cy, r)); },
+            {cx - R, cy - R, cx + R, cy + R},
+            [&](float x, float y) {
+                float d = std::hypot(x - cx, y - cy);
+                float ripple = 0.5f + 0.5f * std::sin(d * 0.55f - fbm(x / 30, y / 30, seed, 3) * 3);
+                float light = std::clamp(0.5f - ((x - cx) + (y - cy)) / (2.5f * R), 0.f, 1.f);
+                return ramp({{0, hex(0x6a4208)}, {0.45f, hex(0xc89020)}, {0.75f, hex(0xffd860)}, {1, hex(0xfff4c0)}},
+                            0.55f * light + 0.45f * ripple);
+            });
+    // The heart: the light the voice comes out of, rings spreading from it over the gold.
+    c.circle(cx, cy, r, radial(cx, cy, r, hex(0xfff8e0), hex(0xffc040)));
+    for (int i = 1; i <= 6; ++i)
+        c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, r + i * 11.f)) - 0.9f; },
+                {cx - R - 10, cy - R - 10, cx + R + 10, cy + R + 10},
+                solid(withAlpha(hex(0xfff4c8), 0.45f - i * 0.06f)));
+    rimLight(
+        c, [&](float x, float y) { return sdCircle(x, y, cx, cy, R); },
+        {cx - R - 4, cy - R - 4, cx + R + 4, cy + R + 4}, -2.3f, 2.5f, hex(0xfffbe8), 0.9f);
+    Rng rng(seed);
+    for (int i = 0; i < 14; ++i) { // light thrown off
+        float a = rng.range(0, kTau), l = rng.range(R * 1.1f, R * 1.8f);
+        lightStroke(
+            c, {cx + std::cos(a) * R * 1.02f, cy + std::sin(a) * R * 1.02f, cx + std::cos(a) * l, cy + std::sin(a) * l},
+            0.6f, hex(0xffd870), 0.35f);
+    }
+    c.glow(cx, cy, R * 1.6f, hex(0xffc860), 0.35f);
+    bloom(c, 0.7f, 14, 0.7f);
+    vignette(c, 0.4f);
+}
+
+// The explosion the big screen cuts to: a fireball of mapped noise, white at the heart, a shock ring and
+// debris flung out of it.
+void explosion(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 0.52f;
+    c.fill(solid(hex(0x080302)));
+    stars(c, seed, 0.5f, 0.4f);
+    c.each([&](float x, float y, Color u) {
+        float d = std::hypot((x - cx) / 1.2f, y - cy) / (h * 0.46f);
+        float n = fbm(x / 26, y / 26, seed + 3, 5);
+        float heat = std::clamp(1.25f - d * 1.3f + (n - 0.5f) * 0.9f, 0.f, 1.f);
+        if (heat <= 0)
+            return u;
+        Color fire = ramp({{0, hex(0x2a0800)},
+                           {0.3f, hex(0xa82a08)},
+                           {0.55f, hex(0xff7a20)},
+                           {0.8f, hex(0xffd070)},
+                           {1, hex(0xfffbe8)}},
+                          heat);
+        float a = std::clamp(heat * 3, 0.f, 1.f);
+        return Color{u.r + (fire.r - u.r) * a, u.g + (fire.g - u.g) * a, u.b + (fire.b - u.b) * a, 1};
+    });
+    c.shape([&](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, h * 0.62f, h * 0.5f)) - 1.5f; },
+            {0, 0, w, h}, solid(withAlpha(hex(0xffe0b0), 0.45f))); // the shock ring
+    Rng rng(seed);
+    for (int i = 0; i < 26; ++i) {
+        float a = rng.range(0, kTau), r0 = h * rng.range(0.3f, 0.45f), r1 = r0 + rng.range(20, 70);
+        lightStroke(c, {cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r1, cy + std::sin(a) * r1},
+                    rng.range(0.6f, 1.4f), hex(0xffb050), 0.6f);
+        c.circle(cx + std::cos(a) * r1, cy + std::sin(a) * r1, rng.range(1, 2.2f), hex(0x1a0c06));
+    }
+    bloom(c, 0.85f, 14, 0.4f);
+    vignette(c, 0.35f);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The Hand: a moon-sized machine shaped like an open hand (season 2's finale and season 3's dive).
 
@@ -1734,6 +1841,9 @@ const std::map<std::string, StoryPainter>& storyPictures()
             {"illiCamera", illiCamera},
             {"mahobi2", mahobi2},
             {"wosabarikaRuined", wosabarikaRuined},
+            {"mahobiRuined", mahobiRuined},
+            {"artifact", artifact},
+            {"explosion", explosion},
             {"handMoon", handMoon},
             {"handDive", handDive},
             {"handTurn", handTurn},

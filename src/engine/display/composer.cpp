@@ -56,55 +56,38 @@ void Composer::reset()
     m_whole = true;
 }
 
+bool Composer::isGone(const SDL_Texture* texture) const
+{
+    return texture && !m_gone.empty() && std::binary_search(m_gone.begin(), m_gone.end(), texture);
+}
+
 void Composer::findDirty(const std::vector<DrawOp>& ops, RendererLife* life)
 {
     m_dirty.clear();
-    std::vector<const SDL_Texture*> gone;
+    m_raw.clear();
+    m_gone.clear();
     if (life) {
-        gone = life->destroyed;
-        std::sort(gone.begin(), gone.end());
+        m_gone = life->destroyed;
+        std::sort(m_gone.begin(), m_gone.end());
     }
-    auto isGone = [&](const SDL_Texture* t) { return t && std::binary_search(gone.begin(), gone.end(), t); };
     // A texture destroyed since the last frame may have left its address to a new one: calls that name
     // such an address are never taken for unchanged.
-    std::unordered_map<std::size_t, std::vector<std::size_t>> byHash;
-    byHash.reserve(m_previous.size());
-    for (std::size_t i = 0; i < m_previous.size(); ++i)
-        if (!isGone(m_previous[i].texture))
-            byHash[m_previous[i].hash()].push_back(i);
-    std::vector<char> matched(m_previous.size(), 0);
-    std::vector<SDL_Rect> raw;
-    std::size_t next = 0; // the earliest previous call the next match may be without a change of order
-    for (const DrawOp& op : ops) {
-        std::size_t found = m_previous.size();
-        if (!isGone(op.texture)) {
-            if (const auto it = byHash.find(op.hash()); it != byHash.end()) {
-                for (std::size_t i : it->second) {
-                    if (!matched[i] && m_previous[i].sameAs(op)) {
-                        found = i;
-                        if (i >= next)
-                            break; // prefer a match in order
-                    }
-                }
-            }
-        }
-        if (found == m_previous.size()) {
-            raw.push_back(op.bounds);
-            continue;
-        }
-        matched[found] = 1;
-        if (found >= next) {
-            next = found + 1;
-        } else {
-            // Drawn in another order than before: what it covers may now show another call on top.
-            raw.push_back(op.bounds);
-        }
-    }
-    for (std::size_t i = 0; i < m_previous.size(); ++i)
-        if (!matched[i])
-            raw.push_back(m_previous[i].bounds);
+    auto same = [&](const DrawOp& now, const DrawOp& before) {
+        return now.key == before.key && !isGone(now.texture) && now.sameAs(before);
+    };
+    // Most frames draw the same calls in the same order with a few changed in between: the runs that
+    // match at both ends are unchanged and need no search.
+    const std::size_t count = ops.size(), before = m_previous.size();
+    std::size_t head = 0;
+    while (head < count && head < before && same(ops[head], m_previous[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < count - head && tail < before - head && same(ops[count - 1 - tail], m_previous[before - 1 - tail]))
+        ++tail;
+    if (head + tail < count || head + tail < before)
+        matchMiddle(ops, head, count - tail, head, before - tail);
     const SDL_Rect screen{0, 0, m_width, m_height};
-    for (SDL_Rect r : raw)
+    for (SDL_Rect r : m_raw)
         if (SDL_IntersectRect(&r, &screen, &r))
             m_dirty.push_back(r);
     merge(m_dirty);
@@ -121,7 +104,48 @@ void Composer::findDirty(const std::vector<DrawOp>& ops, RendererLife* life)
         m_dirty.assign(1, screen);
 }
 
-bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp> ops, int width, int height,
+void Composer::matchMiddle(const std::vector<DrawOp>& ops, std::size_t from, std::size_t to, std::size_t prevFrom,
+                           std::size_t prevTo)
+{
+    std::unordered_map<std::size_t, std::vector<std::size_t>> byKey;
+    byKey.reserve(prevTo - prevFrom);
+    for (std::size_t i = prevFrom; i < prevTo; ++i)
+        if (!isGone(m_previous[i].texture))
+            byKey[m_previous[i].key].push_back(i);
+    m_matched.assign(m_previous.size(), 0);
+    std::size_t next = prevFrom; // the earliest previous call the next match may be without a change of order
+    for (std::size_t k = from; k < to; ++k) {
+        const DrawOp& op = ops[k];
+        std::size_t found = prevTo;
+        if (!isGone(op.texture)) {
+            if (const auto it = byKey.find(op.key); it != byKey.end()) {
+                for (std::size_t i : it->second) {
+                    if (!m_matched[i] && m_previous[i].sameAs(op)) {
+                        found = i;
+                        if (i >= next)
+                            break; // prefer a match in order
+                    }
+                }
+            }
+        }
+        if (found == prevTo) {
+            m_raw.push_back(op.bounds);
+            continue;
+        }
+        m_matched[found] = 1;
+        if (found >= next) {
+            next = found + 1;
+        } else {
+            // Drawn in another order than before: what it covers may now show another call on top.
+            m_raw.push_back(op.bounds);
+        }
+    }
+    for (std::size_t i = prevFrom; i < prevTo; ++i)
+        if (!m_matched[i])
+            m_raw.push_back(m_previous[i].bounds);
+}
+
+bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp>& ops, int width, int height,
                        Uint32 format)
 {
     if (!renderer || width <= 0 || height <= 0)
@@ -144,7 +168,8 @@ bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<D
         life->destroyed.clear();
         life->overflowed = false;
     }
-    m_previous = std::move(ops);
+    // The last frame's calls go back to the caller to be cleared (their textures may go only now).
+    m_previous.swap(ops);
     if (m_dirty.empty())
         return false;
     m_whole = false;

@@ -15,8 +15,9 @@ class Composer
 {
   public:
     /// Composes the recorded frame into the kept texture and, when anything changed, copies that to the
-    /// renderer's output. False when nothing changed (the output was left alone).
-    bool compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp> ops, int width, int height,
+    /// renderer's output. False when nothing changed (the output was left alone). The frame's calls are
+    /// kept; `ops` is handed back empty, with its room, for recording the next frame.
+    bool compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp>& ops, int width, int height,
                  Uint32 format);
     /// The next frame is composed whole (the output was lost, or the window was exposed).
     void invalidate() { m_whole = true; }
@@ -31,6 +32,10 @@ class Composer
 
   private:
     void findDirty(const std::vector<DrawOp>& ops, RendererLife* life);
+    /// Matches ops[from, to) with m_previous[prevFrom, prevTo) wherever they were, noting what changed.
+    void matchMiddle(const std::vector<DrawOp>& ops, std::size_t from, std::size_t to, std::size_t prevFrom,
+                     std::size_t prevTo);
+    bool isGone(const SDL_Texture* texture) const;
 
     TexturePtr m_frame;
     int m_width = 0;
@@ -39,6 +44,10 @@ class Composer
     bool m_whole = true;
     std::vector<DrawOp> m_previous;
     std::vector<SDL_Rect> m_dirty;
+    // Kept from frame to frame for their room.
+    std::vector<const SDL_Texture*> m_gone;
+    std::vector<SDL_Rect> m_raw;
+    std::vector<char> m_matched;
 };
 
 } // namespace engine

@@ -71,7 +71,8 @@ SurfacePtr loadPixels(const std::filesystem::path& file)
 Display::Display(Video& video, Log& log, std::filesystem::path resourceDir)
     : m_video(video), m_log(log), m_resourceDir(std::move(resourceDir)),
       m_fonts(std::make_shared<Fonts>(log, m_resourceDir)), m_root(std::make_shared<Group>()),
-      m_stage(std::make_shared<Group>()), m_overlay(std::make_shared<Group>())
+      m_stage(std::make_shared<Group>()), m_overlay(std::make_shared<Group>()),
+      m_decoder(std::make_unique<Decoder>(kDecodeAheadBudget))
 {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     m_stage->name = "stage";
@@ -83,6 +84,7 @@ Display::Display(Video& video, Log& log, std::filesystem::path resourceDir)
 
 Display::~Display()
 {
+    m_decoder.reset(); // before IMG_Quit: its thread may be reading a file
     // Children may live on in the game's hands; they just stop being drawn.
     m_root->removeAll();
     m_stage->removeAll();
@@ -205,6 +207,7 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
     const auto key = std::make_tuple(path, m_sampling, m_metrics.imageDensity());
     if (const auto it = m_textures.find(key); it != m_textures.end()) {
         it->second->lastLoaded = ++m_loads;
+        noteUndecoded(it->second);
         return it->second;
     }
     float density = 1;
@@ -217,6 +220,7 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
                                             density, m_sampling, m_log);
         texture->lastLoaded = ++m_loads;
         m_textures[key] = texture;
+        noteUndecoded(texture);
         return texture;
     }
     SurfacePtr pixels = file.empty() ? nullptr : loadPixels(file);
@@ -230,6 +234,30 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
     texture->lastLoaded = ++m_loads;
     m_textures[key] = texture;
     return texture;
+}
+
+void Display::noteUndecoded(const std::shared_ptr<Texture>& texture)
+{
+    if (!texture->awaitsDecoding())
+        return;
+    // Without frames (a headless run that does not draw) nothing is decoded ahead: the list stays short.
+    constexpr std::size_t kMostNoted = 256;
+    if (m_undecoded.size() >= kMostNoted)
+        std::erase_if(m_undecoded, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
+    if (m_undecoded.size() >= kMostNoted)
+        m_undecoded.erase(m_undecoded.begin(), m_undecoded.begin() + kMostNoted / 2);
+    m_undecoded.push_back(texture);
+}
+
+void Display::decodeAhead()
+{
+    for (const auto& weak : m_undecoded) {
+        const auto texture = weak.lock();
+        if (texture && texture->awaitsDecoding())
+            texture->decodeAhead(
+                m_decoder->request(texture->path(), 4ll * texture->pixelWidth() * texture->pixelHeight()));
+    }
+    m_undecoded.clear();
 }
 
 std::size_t Display::releaseUnusedTextures()
@@ -281,17 +309,18 @@ bool Display::render()
     if (!renderer)
         return false;
     SDL_SetRenderTarget(renderer, nullptr);
-    std::vector<DrawOp> ops;
-    ops.reserve(m_lastOps + 16);
     {
         RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
-                              m_metrics.scale, m_now, ops);
+                              m_metrics.scale, m_now, m_ops);
         context.setWholeMasks(m_wholeMasks);
         m_root->render(context, m_metrics.contentToPixels(), 1);
     }
-    m_lastOps = ops.size();
-    return m_composer.compose(renderer, m_video.life(), std::move(ops), m_video.pixelWidth(), m_video.pixelHeight(),
-                              m_video.outputFormat());
+    const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, m_video.pixelWidth(), m_video.pixelHeight(),
+                                          m_video.outputFormat());
+    m_ops.clear(); // the frame before's calls, and the textures only they held
+    if (!m_undecoded.empty())
+        decodeAhead();
+    return drawn;
 }
 
 std::shared_ptr<Image> Display::captureBounds(Group& parent, const Bounds& bounds)

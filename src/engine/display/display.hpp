@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/composer.hpp"
+#include "engine/display/decoder.hpp"
 #include "engine/display/edges.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
@@ -86,7 +87,14 @@ class Display
 
     Fonts& fonts() { return *m_fonts; }
     /// A texture from the cache or the resource directory (never null; invalid when unreadable).
+    /// One not drawn in the frame after it was loaded is decoded ahead on the decoder's thread.
     std::shared_ptr<Texture> loadTexture(const std::string& path);
+    /// Loads a picture about to be shown (the next line's portrait) so that it is decoded ahead and the
+    /// frame that shows it does not wait on the file. Costs nothing while no frames are drawn.
+    void prefetch(const std::string& path) { loadTexture(path); }
+    /// Decoded pixels waiting for their first draw stay within this many bytes.
+    static constexpr long long kDecodeAheadBudget = 16ll << 20;
+    Decoder& decoder() { return *m_decoder; }
     /// Drops cached textures that nothing else uses, the least recently used first, until those left
     /// unused fit in the budget for pictures kept for later screens; returns how many went.
     std::size_t releaseUnusedTextures();
@@ -117,6 +125,9 @@ class Display
   private:
     std::filesystem::path resolve(const std::string& path, float& density) const;
     std::size_t releaseUnused(std::size_t most);
+    void noteUndecoded(const std::shared_ptr<Texture>& texture);
+    /// Hands the pictures loaded since the last frame and not drawn in it to the decoder.
+    void decodeAhead();
     void renderScene(SDL_Renderer* renderer, const Affine& contentToPixels, int width, int height);
 
     Video& m_video;
@@ -134,8 +145,11 @@ class Display
     Composer m_composer;
     long long m_unusedBudget = kDefaultUnusedBudget;
     std::uint64_t m_loads = 0;
-    std::size_t m_lastOps = 0;
     bool m_wholeMasks = false;
+    std::vector<DrawOp> m_ops; ///< the frame being recorded; kept for its room
+    std::unique_ptr<Decoder> m_decoder;
+    /// Pictures loaded since the last frame, not decoded yet: those the frame did not draw go to m_decoder.
+    std::vector<std::weak_ptr<Texture>> m_undecoded;
 };
 
 } // namespace engine

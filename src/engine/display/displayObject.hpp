@@ -141,6 +141,8 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     virtual Bounds localBounds() const { return Bounds::empty(); }
     /// Advances sprite animations by ms of frame time; groups pass it on. Engine use.
     virtual void advanceAnimations(Millis ms) { (void)ms; }
+    /// Whether advanceAnimations may do anything (a playing sprite, a group).
+    virtual bool isAnimated() const { return false; }
     /// True for groups and containers.
     virtual bool isGroup() const { return false; }
 

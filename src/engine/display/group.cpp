@@ -83,9 +83,12 @@ Bounds Group::localBounds() const
 
 void Group::advanceAnimations(Millis ms)
 {
-    // A sprite's listener may change the tree; walk a copy.
-    const auto children = m_children;
-    for (const auto& c : children)
+    // A sprite's listener may change the tree; walk a copy of the children that animate at all.
+    std::vector<std::shared_ptr<DisplayObject>> animated;
+    for (const auto& c : m_children)
+        if (c->isAnimated())
+            animated.push_back(c);
+    for (const auto& c : animated)
         c->advanceAnimations(ms);
 }
 

@@ -126,6 +126,7 @@ class Sprite : public Image
     std::function<void(const SpriteEvent&)> onEvent;
 
     void advanceAnimations(Millis ms) override;
+    bool isAnimated() const override { return m_playing; }
 
   protected:
     void sourceRect(float& u0, float& v0, float& u1, float& v1) const override;

@@ -150,6 +150,7 @@ void RenderContext::emit(DrawOp&& op)
     if (!SDL_IntersectRect(&op.bounds, &op.clip, &op.bounds))
         return;
     if (m_record) {
+        op.key = op.hash();
         m_record->push_back(std::move(op));
         return;
     }

@@ -30,6 +30,8 @@ struct DrawOp
     std::vector<int> indices{};
     /// Keeps the texture alive until the frame is drawn (a mask's layer, a copy a cache let go meanwhile).
     std::shared_ptr<SDL_Texture> owned{};
+    /// hash() as it was when the op was recorded (recorded ops are not changed afterwards).
+    std::size_t key = 0;
 
     bool sameAs(const DrawOp& other) const;
     std::size_t hash() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/decoder.hpp"
 #include "engine/log.hpp"
 
 namespace engine {
@@ -227,13 +228,18 @@ Texture::Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife,
 
 Texture::~Texture() = default;
 
+SurfacePtr Texture::decode()
+{
+    if (auto job = std::move(m_job))
+        return job->take();
+    return Decoder::decodeFile(m_path);
+}
+
 SDL_Surface* Texture::pixels()
 {
     if (m_pixels || m_path.empty())
         return m_pixels.get();
-    SurfacePtr loaded{IMG_Load(m_path.c_str())};
-    if (loaded)
-        m_pixels.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    m_pixels = decode();
     return m_pixels.get();
 }
 
@@ -245,10 +251,7 @@ std::shared_ptr<SDL_Texture> Texture::original()
     SurfacePtr loaded;
     SDL_Surface* source = m_pixels.get();
     if (!source) {
-        if (SurfacePtr raw{IMG_Load(m_path.c_str())})
-            loaded.reset(raw->format->format == SDL_PIXELFORMAT_ARGB8888
-                             ? raw.release()
-                             : SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        loaded = decode();
         source = loaded.get();
     }
     if (source && (source->w != m_pixelWidth || source->h != m_pixelHeight))
@@ -467,7 +470,7 @@ long long Texture::bytes() const
         pixels += static_cast<long long>(m_pixels->w) * m_pixels->h;
     for (const auto& f : m_filtered)
         pixels += f.texture ? static_cast<long long>(m_pixelWidth) * m_pixelHeight : 0;
-    return 4 * pixels;
+    return 4 * pixels + (m_job ? m_job->heldBytes() : 0);
 }
 
 void Texture::dropScaledCopies()

@@ -18,6 +18,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class DecodeJob;
 class Log;
 
 /// How a texture is sampled when drawn larger or smaller than its pixels.
@@ -138,8 +139,15 @@ class Texture
     /// Drops the scaled copies (the window changed size: the old sizes are not drawn again); the full-size
     /// picture comes back from the file at the next draw if it had gone.
     void dropScaledCopies();
+    /// True for a picture from a file that has not been decoded yet and is not being decoded ahead.
+    bool awaitsDecoding() const { return m_fromFile && !m_texture && !m_failed && !m_pixels && !m_job && !m_dropped; }
+    /// The file's pixels are being decoded ahead (see Decoder); the first draw takes them.
+    void decodeAhead(std::shared_ptr<DecodeJob> job) { m_job = std::move(job); }
 
   private:
+    /// The file's pixels in ARGB8888: those decoded ahead, else read now. Null when unreadable.
+    SurfacePtr decode();
+
     struct FilteredCopy
     {
         FilterKind kind;
@@ -150,6 +158,7 @@ class Texture
     SDL_Renderer* m_renderer = nullptr;     ///< used only while m_rendererLife lives
     std::shared_ptr<SDL_Texture> m_texture; ///< the full-size picture; may go and come back when m_fromFile
     SurfacePtr m_pixels;
+    std::shared_ptr<DecodeJob> m_job;   ///< the first decoding, done ahead; taken by the first draw
     std::list<FilteredCopy> m_filtered; ///< most recently used first
     struct ScaledKey
     {

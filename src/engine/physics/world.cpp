@@ -554,8 +554,10 @@ void World::step(Millis ms)
     core.accumulated += ms;
     int steps = 0;
     core.pullAttached();
+    const bool empty = core.world.GetBodyCount() == 0; // nothing moves or touches: the step is skipped
     while (core.accumulated + 1e-6 >= kStepMillis && steps < kMaxStepsPerFrame) {
-        core.world.Step(kStepSeconds, 8, 3);
+        if (!empty)
+            core.world.Step(kStepSeconds, 8, 3);
         core.accumulated -= kStepMillis;
         ++steps;
     }

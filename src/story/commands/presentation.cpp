@@ -16,6 +16,7 @@
 #include "engine/platform/files.hpp"
 #include "engine/platform/platform.hpp"
 #include "story/commands/commandList.hpp"
+#include "story/markup.hpp"
 #include "story/story.hpp"
 #include "story/storyScreen.hpp"
 #include "story/text.hpp"
@@ -120,6 +121,32 @@ SoundRequest soundRequest(std::string_view argument)
     else if (argument.find("reset") != std::string_view::npos)
         request.kind = Kind::reset;
     return request;
+}
+
+std::vector<std::string> picturesShownBy(const CharacterTable& characters, std::string_view scriptLine)
+{
+    std::vector<std::string> paths;
+    auto portrait = [&](const std::string& name) { paths.push_back("images/portraits/" + name + ".png"); };
+    auto picture = [&](const std::string& name) {
+        if (name != "off")
+            paths.push_back("images/pictures/" + name + ".png");
+    };
+    for (const auto& [position, group] : parseMarkup(scriptLine).commands) {
+        for (const Command& command : splitCommands(group)) {
+            const std::string argument = command.argument.value_or("");
+            if (const auto row = characters.find(command.name); row != characters.end()) {
+                if (row->second.picture)
+                    picture(*row->second.picture);
+                if (row->second.portrait)
+                    portrait(*row->second.portrait + argument);
+            } else if (command.name == "portrait" && !argument.empty()) {
+                portrait(argument);
+            } else if (command.name == "picture" && !argument.empty()) {
+                picture(argument);
+            }
+        }
+    }
+    return paths;
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "story/characters.hpp"
 
 namespace story {
 
@@ -51,5 +54,9 @@ struct SoundRequest
     double ms = 8000; // of a fade
 };
 SoundRequest soundRequest(std::string_view argument);
+
+// The pictures a script line's commands show: `portrait` and `picture` files and those of its speaker
+// tags, as resource paths, in the order they come. Pure; whether the files exist is not looked at.
+std::vector<std::string> picturesShownBy(const CharacterTable& characters, std::string_view scriptLine);
 
 } // namespace story

@@ -1,0 +1,153 @@
+#include "engine/display/decoder.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+namespace engine {
+
+DecodeJob::DecodeJob(std::shared_ptr<DecoderState> state, std::string path, long long bytes)
+    : m_state(std::move(state)), m_path(std::move(path)), m_bytes(bytes)
+{
+}
+
+DecodeJob::~DecodeJob()
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_stage == Stage::done) {
+        m_state->held -= m_bytes;
+        m_state->idle = false;
+        m_state->wake.notify_all();
+    }
+}
+
+SurfacePtr DecodeJob::take()
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->wake.wait(lock, [&] { return m_stage != Stage::decoding; });
+    const Stage was = m_stage;
+    m_stage = Stage::taken;
+    if (was == Stage::done) {
+        m_state->held -= m_bytes;
+        m_state->idle = false;
+        SurfacePtr pixels = std::move(m_pixels);
+        lock.unlock();
+        m_state->wake.notify_all();
+        return pixels;
+    }
+    lock.unlock();
+    return was == Stage::queued ? Decoder::decodeFile(m_path) : nullptr;
+}
+
+long long DecodeJob::heldBytes() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_stage == Stage::done ? m_bytes : 0;
+}
+
+Decoder::Decoder(long long budgetBytes) : m_state(std::make_shared<DecoderState>())
+{
+    m_state->budget = budgetBytes;
+}
+
+Decoder::~Decoder()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+    }
+    m_state->wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::shared_ptr<DecodeJob> Decoder::request(const std::string& path, long long bytes)
+{
+    auto job = std::make_shared<DecodeJob>(m_state, path, bytes);
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->queue.push_back(job);
+        m_state->idle = false;
+    }
+    m_state->wake.notify_all();
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    return job;
+}
+
+void Decoder::waitUntilIdle()
+{
+    std::unique_lock lock(m_state->mutex);
+    if (!m_thread.joinable())
+        return;
+    m_state->wake.wait(lock, [&] { return m_state->idle || m_state->stopping; });
+}
+
+long long Decoder::heldBytes() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->held;
+}
+
+SurfacePtr Decoder::decodeFile(const std::string& path)
+{
+    SurfacePtr raw{IMG_Load(path.c_str())};
+    if (!raw || raw->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return raw;
+    return SurfacePtr{SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+}
+
+void Decoder::run()
+{
+    // SDL keeps its error text in storage of its own per thread and frees it only on threads it made:
+    // this one hands it back when it ends.
+    struct ThreadStorage
+    {
+        ~ThreadStorage() { SDL_TLSCleanup(); }
+    } storage;
+    DecoderState& state = *m_state;
+    for (;;) {
+        std::shared_ptr<DecodeJob> job;
+        // Jobs looked at under the lock are let go after it: the last hold on one ends it, which locks.
+        std::vector<std::shared_ptr<DecodeJob>> passed;
+        {
+            std::unique_lock lock(state.mutex);
+            for (;;) {
+                if (state.stopping)
+                    return;
+                while (!state.queue.empty()) {
+                    auto next = state.queue.front().lock();
+                    if (next && next->m_stage == DecodeJob::Stage::queued && state.held > 0 &&
+                        state.held + next->m_bytes > state.budget)
+                        break; // over budget: wait until pixels are taken
+                    state.queue.pop_front();
+                    if (next && next->m_stage == DecodeJob::Stage::queued) {
+                        next->m_stage = DecodeJob::Stage::decoding;
+                        job = std::move(next);
+                        break;
+                    }
+                    passed.push_back(std::move(next));
+                }
+                if (job)
+                    break;
+                state.idle = true;
+                state.wake.notify_all();
+                state.wake.wait(lock);
+            }
+        }
+        passed.clear();
+        SurfacePtr pixels = decodeFile(job->m_path);
+        {
+            std::lock_guard lock(state.mutex);
+            if (!pixels)
+                job->m_bytes = 0; // a file that fails holds nothing
+            job->m_pixels = std::move(pixels);
+            job->m_stage = DecodeJob::Stage::done;
+            state.held += job->m_bytes;
+        }
+        state.wake.notify_all();
+    }
+}
+
+} // namespace engine
