@@ -2,18 +2,22 @@
 # Saves a frame of every heavy screen from two builds and compares them pixel by pixel: the number of
 # pixels that differ at all, those that differ by more than TOLERANCE levels (of 255) in some channel,
 # and the largest difference. Each frame comes from the figures program, headless, after the screen has
-# settled on the virtual clock, so both builds show the same moment.
+# settled on the virtual clock, so both builds show the same moment; both read the after build's resource
+# tree, so an older build shows today's pictures and words.
 #
 #   bash scripts/compare-screens.sh BEFORE_BUILD [AFTER_BUILD] [OUT_DIR]
 #
 # (AFTER_BUILD defaults to build/release, OUT_DIR to a new temporary folder; ImageMagick's `compare` is
-# needed.) SCREENS changes the list; TOLERANCE the 10 levels. Exits 1 when a screen differs beyond it.
+# needed; a build from before the figures program gets it by copying bench/figures into its tree.)
+# SCREENS changes the list; TOLERANCE the 10 levels; RESOURCES the tree. Exits 1 when a screen differs
+# beyond the tolerance.
 set -euo pipefail
 before=${1:?usage: compare-screens.sh BEFORE_BUILD [AFTER_BUILD] [OUT_DIR]}
 after=${2:-build/release}
 out=${3:-$(mktemp -d)}
 tolerance=${TOLERANCE:-10}
 screens=${SCREENS:-"title typing finished waiting zizizozod ruzevuduze summary banner"}
+export VANTOREL_FIGURES_RESOURCES=${RESOURCES:-$after/resources}
 command -v compare >/dev/null || { echo "compare-screens: ImageMagick's compare is missing" >&2; exit 2; }
 mkdir -p "$out"
 

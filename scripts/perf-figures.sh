@@ -36,6 +36,42 @@ done
 printf '  %s\n' "$(tr ' ' '\n' <<<"${firsts[*]}" | sort -n | tr '\n' ' ')"
 echo "  median $(tr ' ' '\n' <<<"${firsts[*]}" | sort -n | awk '{a[NR]=$1} END {print (a[5]+a[6])/2}') ms"
 
+# The game itself, timed the same way: a small preloaded library notes the moment of its first present
+# and ends the process there (the same documents folder each time, so every launch but the first is a
+# returning player's).
+shim=$(mktemp -d)
+cat >"$shim/present.c" <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+void SDL_RenderPresent(void* renderer)
+{
+    static void (*real)(void*);
+    if (!real)
+        real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    real(renderer);
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    const char* t0 = getenv("FIRST_PRESENT_T0");
+    fprintf(stderr, "FIRST PRESENT %.1f\n", ((double)t.tv_sec * 1e9 + (double)t.tv_nsec - atof(t0 ? t0 : "0")) / 1e6);
+    _exit(0);
+}
+C
+if cc -shared -fPIC -o "$shim/present.so" "$shim/present.c" -ldl 2>/dev/null; then
+    echo "first title frame of the game itself (ms from launch), 10 launches:"
+    games=()
+    for i in $(seq 10); do
+        games+=("$(FIRST_PRESENT_T0=$(date +%s%N) LD_PRELOAD="$shim/present.so" "$build/vantorel" --documents "$shim/documents" \
+            2>&1 >/dev/null | sed -nE 's/^FIRST PRESENT ([0-9.]+)$/\1/p')")
+    done
+    printf '  %s\n' "$(tr ' ' '\n' <<<"${games[*]}" | sort -n | tr '\n' ' ')"
+    echo "  median $(tr ' ' '\n' <<<"${games[*]}" | sort -n | awk '{a[NR]=$1} END {print (a[5]+a[6])/2}') ms"
+fi
+rm -rf "$shim"
+
 echo "screens, ${seconds} s each:"
 for screen in $screens; do
     "$figures" "$screen" "$seconds" 2>/dev/null | grep '^FIGURES:' | sed 's/^FIGURES: /  /'

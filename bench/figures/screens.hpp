@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -129,6 +130,9 @@ class ScreenRun
   private:
     static std::filesystem::path resources()
     {
+        // VANTOREL_FIGURES_RESOURCES runs two builds on one resource tree (scripts/compare-screens.sh).
+        if (const char* tree = std::getenv("VANTOREL_FIGURES_RESOURCES"); tree && *tree)
+            return tree;
         // The resource tree of the build: beside the game, one folder up from the bench programs.
         return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "resources";
     }

@@ -500,13 +500,25 @@ void humanoid(const Pen& p, Mood m, const Folk& f, const std::function<void()>& 
 
 void person(const Pen& p, const std::string& n, Mood m)
 {
-    if (n == "man") {
+    if (n == "man" || n == "veyForties" || n == "veyCardigan") {
+        // Commander Vey: white-bearded in uniform as the crew remember him; in his forties for the Directorate's
+        // official portrait, greying; in his old cardigan in the cabin for his video logs.
         Folk f{hex(0xe8bc96), hex(0xcfd2d8), hex(0x2a3a5a), hex(0x4a6a8a)};
+        if (n == "veyForties")
+            f.hair = hex(0x857a70); // salt and pepper
+        if (n == "veyCardigan")
+            f.clothes = hex(0x7a6a4a);
         humanoid(p, m, f, [&] {
             p.poly({110, 90, 120, 52, 175, 40, 230, 52, 240, 90, 215, 70, 135, 70}, f.hair);
             p.poly({120, 160, 130, 205, 175, 218, 220, 205, 230, 160, 200, 186, 150, 186}, f.hair);
             faceMouth(p, 175, 178, 26, m, shade(f.skin, 0.3f));
-            p.flatBox(120, 262, 30, 14, 3, hex(0xffd27a));
+            if (n == "veyCardigan") { // the cardigan's open front over a pale shirt, two buttons
+                p.poly({150, 250, 175, 350, 200, 250}, hex(0xe8e2d4));
+                p.flatCircle(168, 300, 4, hex(0x4a3a22));
+                p.flatCircle(166, 330, 4, hex(0x4a3a22));
+            } else {
+                p.flatBox(120, 262, 30, 14, 3, hex(0xffd27a));
+            }
         });
     } else if (n == "girl") {
         Folk f{hex(0xf3cfae), hex(0x7a4a2a), hex(0xff8ab0), hex(0x3a7a4a)};

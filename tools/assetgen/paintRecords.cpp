@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace assetgen {
 
@@ -385,6 +386,226 @@ void throatDrive(Canvas& c, uint32_t seed)
     bloom(c, 0.6f, 12, 0.6f);
 }
 
+// Commander Jonas Vey's official portrait, from the Directorate's files: in his forties, greying, in uniform,
+// square to the camera under even studio light, the colony's seal behind him.
+void veyPortrait(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(radial(w * 0.5f, h * 0.4f, w * 0.6f, hex(0x4a5a72), hex(0x1a2232)));
+    // The seal behind his shoulder, out of focus.
+    c.circle(w * 0.78f, h * 0.3f, 40, withAlpha(hex(0x8a9ab0), 0.25f));
+    c.polygon({w * 0.78f, h * 0.3f - 22, w * 0.78f + 19, h * 0.3f + 12, w * 0.78f - 19, h * 0.3f + 12},
+              withAlpha(hex(0xc8d4e4), 0.25f));
+    portraitInto(c, "veyForties", "", w * 0.5f - h * 0.5f, h * 0.04f, h);
+    // The file's frame: a thin rule, his name and rank on a plate.
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, w / 2, h / 2, w / 2 - 10, h / 2 - 10)) - 0.6f; },
+            {0, 0, w, h}, solid(withAlpha(hex(0xd8c890), 0.7f)));
+    c.roundRect(w * 0.5f - 90, h - 40, 180, 26, 3, hex(0x1a1a1a));
+    fitText(c, "COMMANDER JONAS VEY", kFontVegur, 14, w * 0.5f, h - 35, 170, hex(0xd8c890));
+    (void)seed;
+    vignette(c, 0.35f);
+}
+
+// A video log: Vey old now, white-bearded, in his worn cardigan in the cabin, leaning in close to the camera;
+// the warm lamp at his side, the REC light on, the tape's time running.
+void veyRecording(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x3a2a1a), 0, h, hex(0x140c06)));
+    // The cabin behind him: a shelf of keepsakes, a porthole of stars, all soft.
+    c.rect(w * 0.04f, h * 0.34f, w * 0.3f, 4, hex(0x5a4028));
+    Rng rng(seed);
+    for (int i = 0; i < 6; ++i)
+        c.roundRect(w * 0.05f + i * 18.f, h * 0.34f - rng.range(10, 24), 12, 24, 2,
+                    withAlpha(hex(0x8a6a4a), rng.range(0.4f, 0.7f)));
+    c.circle(w * 0.84f, h * 0.28f, 30, hex(0x0a0c14));
+    c.ring(w * 0.84f, h * 0.28f, 30, 4, hex(0x4a3a2a));
+    for (int i = 0; i < 12; ++i)
+        c.circle(w * 0.84f + rng.range(-22, 22), h * 0.28f + rng.range(-22, 22), 0.7f, rgb(1, 1, 1, 0.6f));
+    c.glow(w * 0.12f, h * 0.62f, 120, hex(0xffb060), 0.45f); // the lamp
+    // Him, close, a little off centre and leaning in: bigger than the frame wants.
+    portraitInto(c, "veyCardigan", "", w * 0.5f - h * 0.62f, h * 0.0f, h * 1.2f);
+    c.glow(w * 0.3f, h * 0.5f, 90, hex(0xffc880), 0.2f);
+    // The camera's marks.
+    c.circle(24, 22, 6, hex(0xff3a3a));
+    c.glow(24, 22, 16, hex(0xff3a3a), 0.6f);
+    c.text("REC", kFontPixel, 14, 36, 14, hex(0xff3a3a));
+    c.text("LOG 11,204", kFontPixel, 14, w - 12, 14, rgb(1, 1, 1, 0.8f), 1);
+    for (float y = 0; y < h; y += 3)
+        c.rect(0, y, w, 1, rgb(0, 0, 0, 0.12f));
+    vignette(c, 0.55f);
+}
+
+// EIN's answer to Pim being typed on the console, in her father's voice: 'Dear Pim,' at the top, the cursor
+// blinking after the words so far, a little ship drawn in the margin.
+void pimReply(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x0a1410)));
+    Color ink = hex(0xbfffd0);
+    c.roundRect(18, 14, w - 36, h - 28, 6, hex(0x0e1c16));
+    c.text("LETTER  -  DRAFT", kFontPixel, 14, 30, 22, withAlpha(ink, 0.5f));
+    c.text("Dear Pim,", kFontVegur, 26, 40, 52, ink);
+    const char* lines[] = {"It is your dad. Well. It is not.", "It is EIN, writing the way your"};
+    float y = 96;
+    for (const char* line : lines) {
+        c.text(line, kFontPixel, 16, 40, y, withAlpha(ink, 0.85f));
+        y += 22;
+    }
+    float cx = 40 + Canvas::textWidth("dad would.", kFontPixel, 16);
+    c.text("dad would.", kFontPixel, 16, 40, y, withAlpha(ink, 0.85f));
+    c.rect(cx + 4, y + 2, 8, 14, ink); // the cursor
+    c.glow(cx + 8, y + 9, 14, ink, 0.4f);
+    // The doodle in the margin: a little ship with a smoke trail, drawn in a few strokes.
+    float sx = w - 90, sy = h - 70;
+    std::vector<float> hull = {sx - 26, sy + 4, sx - 10, sy - 8,  sx + 20, sy - 6,
+                               sx + 28, sy + 2, sx + 14, sy + 10, sx - 18, sy + 10};
+    for (size_t i = 0; i < hull.size(); i += 2)
+        c.line(hull[i], hull[i + 1], hull[(i + 2) % hull.size()], hull[(i + 3) % hull.size()], 1.2f,
+               withAlpha(ink, 0.7f));
+    for (int i = 0; i < 5; ++i)
+        c.ring(sx - 34 - i * 9.f, sy + 2 - i * 3.f, 2.5f + i, 1, withAlpha(ink, 0.5f - i * 0.08f));
+    (void)seed;
+    for (float yy = 0; yy < h; yy += 2)
+        c.rect(0, yy, w, 0.6f, rgb(0, 0, 0, 0.2f));
+    bloom(c, 0.6f, 6, 0.4f);
+}
+
+// LACIE's self-audit on the big screen: pale blue entries one after another, legible, and at the bottom entry
+// five blurred behind a padlock that is cracking open.
+void selfAudit(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x06101c), 0, h, hex(0x020810)));
+    Color ink = hex(0xa8d8ff);
+    c.text("SELF-AUDIT  /  LC-1", kFontPixel, 14, 16, 10, withAlpha(ink, 0.6f));
+    Rng rng(seed);
+    const char* entries[] = {"ENTRY ONE", "ENTRY TWO", "ENTRY THREE", "ENTRY FOUR"};
+    float y = 34;
+    for (int i = 0; i < 4; ++i, y += 36) {
+        c.text(entries[i], kFontPixel, 16, 20, y, ink);
+        for (int l = 0; l < 2; ++l) // the entry's lines, as bars of small type
+            c.rect(20, y + 16 + l * 7.f, rng.range(w * 0.4f, w * 0.7f), 2.5f, withAlpha(ink, 0.35f));
+    }
+    // Entry five: blurred under frosted glass, the lock over it splitting.
+    float fy = y + 4;
+    for (int k = 0; k < 6; ++k)
+        c.text("ENTRY FIVE", kFontPixel, 16, 20 + rng.range(-3, 3), fy + rng.range(-2, 2), withAlpha(ink, 0.12f));
+    c.rect(10, fy - 6, w - 20, 34, withAlpha(hex(0x8ab8e8), 0.12f));
+    float lx = w * 0.66f, ly = fy + 8;
+    c.shape([&](float x, float yy) { return std::fabs(sdCircle(x, yy, lx, ly - 10, 11)) - 2.5f; },
+            {lx - 16, ly - 26, lx + 16, ly - 8},
+            [&](float, float yy) {
+                return yy < ly - 8 ? hex(0xffd24a) : Color{0, 0, 0, 0};
+            });
+    c.roundRect(lx - 15, ly - 8, 30, 24, 3, hex(0xffd24a));
+    c.circle(lx, ly + 2, 3, hex(0x3a2a08));
+    c.line(lx - 2, ly - 8, lx + 3, ly + 2, 1.4f, hex(0x1a1204)); // the crack
+    c.line(lx + 3, ly + 2, lx - 1, ly + 9, 1.4f, hex(0x1a1204));
+    c.line(lx - 1, ly + 9, lx + 4, ly + 16, 1.4f, hex(0x1a1204));
+    c.glow(lx + 2, ly + 4, 30, hex(0xfff0a0), 0.6f); // light through the split
+    for (float yy = 0; yy < h; yy += 2)
+        c.rect(0, yy, w, 0.6f, rgb(0, 0, 0, 0.2f));
+    bloom(c, 0.7f, 8, 0.5f);
+}
+
+// The ship's log as the console lists it, each line signed; on one near the bottom, the signature 'LC-1' circled
+// in yellow, tiny, like a price tag.
+void logScroll(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x050a08)));
+    Color ink = hex(0x9fe8c0);
+    Rng rng(seed);
+    const char* signers[] = {"EIN", "ROSIE", "SARGE", "LACIE", "EIN", "SARGE", "LC-1", "ROSIE", "EIN"};
+    float y = 10, cx = 0, cy = 0;
+    for (int i = 0; i < 9; ++i, y += 26) {
+        float alpha = 0.35f + 0.65f * (1 - std::fabs(i - 6) / 7.f); // the list fades towards its ends
+        c.text(std::to_string(30410 + i * 3), kFontPixel, 14, 14, y, withAlpha(ink, alpha * 0.6f));
+        c.rect(64, y + 6, rng.range(w * 0.35f, w * 0.55f), 3, withAlpha(ink, alpha * 0.5f));
+        float sw = Canvas::textWidth(signers[i], kFontPixel, 14);
+        c.text(signers[i], kFontPixel, 14, w - 18, y, withAlpha(ink, alpha), 1);
+        if (i == 6) {
+            cx = w - 18 - sw / 2;
+            cy = y + 7;
+        }
+    }
+    c.shape([&](float x, float yy) { return std::fabs(sdEllipse(x, yy, cx, cy, 24, 11)) - 1.2f; },
+            {cx - 30, cy - 16, cx + 30, cy + 16}, solid(hex(0xffe040)));
+    c.line(cx - 24, cy - 4, cx - 44, cy - 14, 1.2f, hex(0xffe040)); // the tag's string
+    c.glow(cx, cy, 30, hex(0xffe040), 0.3f);
+    for (float yy = 0; yy < h; yy += 2)
+        c.rect(0, yy, w, 0.6f, rgb(0, 0, 0, 0.2f));
+}
+
+// A too-cheerful corporate slide: BRIAN: COST / BENEFIT, kilograms of ship eaten a day rising off the top of the
+// chart, the BENEFITS column empty, Kaking's little coin in the corner.
+void costBenefit(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0xe8f4ff), 0, h, hex(0xbfd8f0)));
+    Color navy = hex(0x1a3a6a);
+    float base = h * 0.84f, left = 40;
+    c.line(left, base, w * 0.9f, base, 1.5f, navy);
+    c.line(left, base, left, h * 0.2f, 1.5f, navy);
+    c.text("KG OF SHIP EATEN / DAY", kFontPixel, 14, left, base + 4, withAlpha(navy, 0.7f));
+    Rng rng(seed);
+    for (int i = 0; i < 7; ++i) { // the cost bars, each taller, the last off the top
+        float bh = 18 * std::pow(1.55f, static_cast<float>(i)), x = left + 14 + i * 26.f;
+        float top = std::max(0.f, base - bh);
+        c.rect(x, top, 18, base - top, linear(x, 0, hex(0xff6a5a), x + 18, 0, hex(0xd83a3a)));
+        if (base - bh < 0)
+            c.polygon({x - 3, 6, x + 9, -4, x + 21, 6}, hex(0xd83a3a)); // and still going
+    }
+    // The benefits column: a dotted outline with nothing in it.
+    float bx = w * 0.72f;
+    c.shape([&](float x, float y) { return std::fabs(sdBox(x, y, bx + 20, base - 50, 20, 50)) - 0.7f; },
+            {bx - 2, base - 102, bx + 42, base + 2},
+            [&](float x, float y) { return withAlpha(navy, (static_cast<int>((x + y) / 4) % 2) ? 0.7f : 0.f); });
+    c.text("BENEFITS", kFontPixel, 14, bx + 20, base + 4, navy, 0.5f);
+    coinFace(c, w - 26, h - 24, 12, true);
+    // The title over everything, on the slide's own band: the chart has already gone through it.
+    c.roundRect(w * 0.5f - 130, 6, 260, 32, 8, withAlpha(hex(0xf4faff), 0.92f));
+    fitText(c, "BRIAN: COST / BENEFIT", kFontVegur, 22, w * 0.5f, 10, 240, navy);
+    (void)rng;
+}
+
+// Inside a dead hall's relay: a wall-sized table of tiny glowing entries, all dim green, one row in the middle
+// lit white; a torch beam full of dust crossing it.
+void handshakeIndex(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x020604)));
+    Rng rng(seed);
+    float rowH = 9;
+    int highlight = 13;
+    for (int r = 0; r < 28; ++r) {
+        float y = 6 + r * rowH;
+        bool lit = r == highlight;
+        for (float x = 8; x < w - 8;) {
+            float cw = rng.range(10, 40);
+            if (!lit)
+                c.rect(x, y + 2, cw, 3, withAlpha(hex(0x3aff6a), rng.range(0.12f, 0.35f)));
+            x += cw + 6;
+        }
+    }
+    float hy = 6 + highlight * rowH - 3;
+    c.rect(0, hy, w, 14, withAlpha(hex(0xffffff), 0.12f));
+    fitText(c, "Handshake, human. Recent. Protocol: Rozazidir.", kFontPixel, 14, w * 0.5f, hy, w - 30, hex(0xffffff));
+    c.glow(w * 0.5f, hy + 7, 120, hex(0xdfffe8), 0.2f);
+    // The torch beam from the lower left, and the dust in it.
+    Blend saved = c.blend;
+    c.blend = Blend::add;
+    c.polygon({-10, h + 10, 40, h + 10, w * 0.72f, -10, w * 0.5f, -10}, withAlpha(hex(0xfff0d0), 0.07f));
+    c.blend = saved;
+    for (int i = 0; i < 80; ++i) {
+        float t = rng.uniform(), x = 15 + (w * 0.61f - 15) * t + rng.range(-24, 24), y = h + 10 - (h + 20) * t;
+        c.circle(x, y, rng.range(0.3f, 0.9f), rgb(1, 0.96f, 0.88f, rng.range(0.2f, 0.6f)));
+    }
+    bloom(c, 0.7f, 8, 0.5f);
+    vignette(c, 0.5f);
+}
+
 } // namespace
 
 void addRecordPictures(std::map<std::string, StoryPainter>& table)
@@ -401,6 +622,13 @@ void addRecordPictures(std::map<std::string, StoryPainter>& table)
         {"ductScan", ductScan},
         {"throatBreath", throatBreath},
         {"throatDrive", throatDrive},
+        {"veyPortrait", veyPortrait},
+        {"veyRecording", veyRecording},
+        {"pimReply", pimReply},
+        {"selfAudit", selfAudit},
+        {"logScroll", logScroll},
+        {"costBenefit", costBenefit},
+        {"handshakeIndex", handshakeIndex},
     });
 }
 

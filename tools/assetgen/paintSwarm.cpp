@@ -1,6 +1,7 @@
-// The Visitor and the swarm that lived in it: the hollow rock in the ship's lamps, the micrometeors coming
-// head-on, and season 2's three pictures of the nano swarm aboard (the cloud with eyes in a dark corridor, the
-// corridors lit from inside like a city, the river of specks leaving through the airlock). One light each.
+// The Visitor and the swarm that lived in it: the hollow rock in the ship's lamps, the dust cloud where it was,
+// the micrometeors coming head-on, and season 2's pictures of the nano swarm aboard (pouring through a vent,
+// stitching the hull, the cloud with eyes in a dark corridor, the corridors lit from inside like a city, the
+// river of specks leaving through the airlock). One light each.
 
 #include "brushes.hpp"
 #include "painters.hpp"
@@ -345,6 +346,183 @@ void swarmLeaving(Canvas& c, uint32_t seed)
     vignette(c, 0.35f);
 }
 
+// Where the Visitor was: a glittering cloud of silver dust, drawn faintly into a tiny spiral galaxy, two arms
+// and a brighter heart, turning slowly against the dark.
+void dustCloud(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.52f, cy = h * 0.5f;
+    c.fill(solid(hex(0x04050a)));
+    stars(c, seed, 0.9f, 0.5f);
+    Rng rng(seed);
+    c.glow(cx, cy, 120, hex(0x8aa8d8), 0.25f);
+    for (int arm = 0; arm < 2; ++arm)
+        for (int i = 0; i < 1600; ++i) {
+            float t = std::pow(rng.uniform(), 0.7f), a = arm * kTau / 2 + t * 4.2f;
+            auto [gx, gy] = gaussian(rng);
+            float r = 8 + t * 120, spread = 4 + t * 14;
+            float x = cx + std::cos(a) * r + gx * spread, y = cy + (std::sin(a) * r + gy * spread) * 0.42f;
+            c.circle(x, y, rng.range(0.35f, 0.8f), rgb(0.88f, 0.92f, 1, (0.25f + 0.6f * rng.uniform()) * (1.1f - t)));
+        }
+    for (int i = 0; i < 40; ++i) { // a few bigger flecks catching the light
+        float a = rng.range(0, kTau), r = rng.range(10, 110);
+        speck(c, cx + std::cos(a) * r, cy + std::sin(a) * r * 0.42f, 0.9f, hex(0xe8f0ff), 0.8f);
+    }
+    c.glow(cx, cy, 22, hex(0xf0f6ff), 0.8f);
+    bloom(c, 0.55f, 10, 0.6f);
+    vignette(c, 0.45f);
+}
+
+// The swarm coming in through a vent: a glittering cloud pouring out of the grille and pulling itself together
+// into a ragged, uneven shape with gaps in it, like a broken thing trying to stand; red alert light on the walls.
+void dustSwarm(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x0c0406)));
+    corridor(c, w * 0.62f, h * 0.45f, 0.14f, hex(0x3a1a1e), hex(0x8a2a22), 0.25f);
+    // The alert's red wash pulsing down the wall.
+    for (int i = 0; i < 3; ++i)
+        c.glow(w * (0.2f + 0.3f * i), h * 0.12f, 90, hex(0xff2a1a), 0.35f);
+    // The vent grille high on the left wall.
+    float gx = w * 0.16f, gy = h * 0.3f;
+    c.roundRect(gx - 36, gy - 22, 72, 44, 4, hex(0x1a1214));
+    for (int i = 0; i < 6; ++i)
+        c.rect(gx - 30, gy - 17 + i * 7.f, 60, 3, hex(0x4a3a3c));
+    Rng rng(seed);
+    // The stream out of it, falling and curling towards the shape on the deck.
+    for (int i = 0; i < 1400; ++i) {
+        float t = rng.uniform();
+        float x = gx + t * w * 0.28f + std::sin(t * 7) * 10, y = gy + 10 + t * t * h * 0.35f;
+        auto [nx, ny] = gaussian(rng);
+        c.circle(x + nx * (4 + 8 * t), y + ny * (4 + 8 * t), rng.range(0.35f, 0.75f),
+                 rgb(0.9f, 0.92f, 0.98f, 0.3f + 0.5f * rng.uniform()));
+    }
+    // The shape: a lopsided standing thing, made of specks, with holes where it has not come together.
+    float sx = w * 0.5f, sy = h * 0.68f;
+    auto body = [&](float x, float y) {
+        float d = std::min(sdEllipse(x, y, sx, sy, 34, 52), sdEllipse(x, y, sx + 14, sy - 56, 18, 20)); // body, head
+        d = std::min(d, sdSegment(x, y, sx - 24, sy - 20, sx - 58, sy + 8) - 7);                        // an arm
+        d = std::max(d, -(sdCircle(x, y, sx + 8, sy - 6, 12)));                                         // gaps
+        d = std::max(d, -(sdCircle(x, y, sx - 16, sy + 30, 9)));
+        return d + (fbm(x / 9, y / 9, seed + 4, 3) - 0.5f) * 14; // ragged edges
+    };
+    for (int i = 0; i < 5000; ++i) {
+        float x = rng.range(sx - 80, sx + 60), y = rng.range(sy - 90, sy + 60);
+        if (body(x, y) > 0)
+            continue;
+        c.circle(x, y, rng.range(0.35f, 0.8f), rgb(0.9f, 0.93f, 1, 0.35f + 0.5f * rng.uniform()));
+    }
+    rimLight(c, body, {sx - 90, sy - 100, sx + 70, sy + 70}, -1.57f, 2, hex(0xff6a5a), 0.35f);
+    bloom(c, 0.55f, 10, 0.6f);
+    vignette(c, 0.5f);
+}
+
+// Outside the hull under a floodlight: a plate with a crack across it, and along the crack the silver grit at
+// work, laying a neat double-stitched weld; the ship's curve falling away into black space.
+void hullSwarm(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x020306)));
+    stars(c, seed, 1, 0.6f, h * 0.35f);
+    // The hull: a big curved plate filling the lower picture, lit from above.
+    auto surface = [&](float x) { return h * 0.3f + (x - w * 0.4f) * (x - w * 0.4f) / (w * w) * 120; };
+    c.shape([&](float x, float y) { return surface(x) - y; }, {0, 0, w, h},
+            [&](float x, float y) {
+                float k = std::clamp((y - surface(x)) / (h * 0.7f), 0.f, 1.f);
+                float n = fbm(x / 14, y / 14, seed + 2, 3);
+                return ramp({{0, hex(0x9aa0ac)}, {0.35f, hex(0x4a505c)}, {1, hex(0x161a22)}},
+                            k * 0.9f + (n - 0.5f) * 0.25f);
+            });
+    // Plate seams and rivets.
+    for (int i = 0; i < 5; ++i) {
+        float x = w * (0.05f + i * 0.24f);
+        c.line(x, surface(x), x - 30, h, 1.2f, hex(0x2a2e36));
+        for (float t = 0.1f; t < 1; t += 0.12f)
+            c.circle(x - 30 * t + 5, surface(x) + (h - surface(x)) * t, 1.2f, hex(0x8a909c));
+    }
+    // The crack: a jagged dark line across the plate, and the weld growing along it from the left.
+    Rng rng(seed);
+    std::vector<float> crack;
+    for (int i = 0; i <= 16; ++i) {
+        float t = i / 16.f, x = w * (0.08f + 0.84f * t);
+        crack.push_back(x);
+        crack.push_back(surface(x) + h * 0.32f + std::sin(t * 9) * 10 + rng.range(-5, 5));
+    }
+    for (size_t i = 0; i + 3 < crack.size(); i += 2)
+        c.line(crack[i], crack[i + 1], crack[i + 2], crack[i + 3], 2.2f, hex(0x0a0c10));
+    size_t weldEnd = crack.size() * 6 / 10 & ~size_t(1);
+    for (size_t i = 0; i + 3 < weldEnd; i += 2) { // the double stitch: two rows of little crosses
+        float x0 = crack[i], y0 = crack[i + 1], x1 = crack[i + 2], y1 = crack[i + 3];
+        for (float t = 0; t < 1; t += 0.2f) {
+            float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
+            for (float side : {-3.5f, 3.5f})
+                c.line(x - 1.5f, y + side - 1.5f, x + 1.5f, y + side + 1.5f, 1, hex(0xe8eef8));
+        }
+        c.line(x0, y0, x1, y1, 1.6f, hex(0xb8c0cc));
+    }
+    // The swarm at the weld's end: a little knot of glittering specks, the focus.
+    float fx = crack[weldEnd], fy = crack[weldEnd + 1];
+    for (int i = 0; i < 500; ++i) {
+        auto [gx, gy] = gaussian(rng);
+        speck(c, fx + gx * 9, fy + gy * 6, rng.range(0.3f, 0.7f), hex(0xe8f0ff), 0.3f + 0.5f * rng.uniform());
+    }
+    c.glow(fx, fy, 30, hex(0xdfefff), 0.6f);
+    // The floodlight from above.
+    c.glow(w * 0.45f, -20, 240, hex(0xfff4e0), 0.12f);
+    bloom(c, 0.65f, 10, 0.6f);
+    vignette(c, 0.45f);
+}
+
+// The mining arms biting into the Visitor: two jointed arms reaching in from the left, their drill heads sunk
+// in the rock, sprays of ore and ice crystals flung glittering off the bite.
+void miningDrill(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x04050a)));
+    stars(c, seed, 0.8f, 0.5f);
+    // The rock filling the right of the picture, close.
+    float cx = w * 0.82f, cy = h * 0.5f, R = h * 0.62f;
+    c.circle(cx, cy, R, [&](float x, float y) {
+        float nx = (x - cx) / R, ny = (y - cy) / R;
+        float lit = std::clamp(-0.8f * nx - 0.2f * ny, 0.f, 1.f);
+        float g = fbm(x / 10, y / 10, seed + 3, 4);
+        return ramp({{0, hex(0x16120e)}, {0.5f, hex(0x5a4c3c)}, {1, hex(0xb8a488)}}, lit * 0.8f + (g - 0.5f) * 0.4f);
+    });
+    Rng rng(seed);
+    for (int i = 0; i < 40; ++i) { // its tunnels
+        float a = rng.range(1.6f, 4.7f), d = rng.range(0.2f, 0.9f);
+        c.circle(cx + std::cos(a) * R * d, cy + std::sin(a) * R * d, rng.range(1.5f, 5), hex(0x0c0a08));
+    }
+    // Two arms, shoulder off the left edge, elbow, then the drill into the rock's face.
+    Color arm = hex(0x8a8e96), dark = hex(0x3a3e46);
+    for (int k = 0; k < 2; ++k) {
+        float sy = h * (0.2f + 0.6f * k), ex = w * 0.3f, ey = h * (0.32f + 0.36f * k), tx = cx - R * 0.95f + 6,
+              ty = cy + (k ? 22.f : -22.f);
+        c.line(-10, sy, ex, ey, 14, dark);
+        c.line(-10, sy - 3, ex, ey - 3, 5, arm);
+        c.circle(ex, ey, 11, arm);
+        c.line(ex, ey, tx - 30, ty, 10, dark);
+        c.line(ex, ey - 2, tx - 30, ty - 2, 4, arm);
+        c.polygon({tx - 34, ty - 12, tx - 34, ty + 12, tx + 6, ty}, hex(0xd8b040)); // the drill head
+        for (int g = 0; g < 4; ++g)
+            c.line(tx - 30 + g * 9.f, ty - 10 + g * 2.f, tx - 26 + g * 9.f, ty + 10 - g * 2.f, 1, hex(0x8a6a18));
+        // The spray: ore in warm sparks and ice in pale glints, thrown back out of the bite.
+        for (int i = 0; i < 70; ++i) {
+            float a = 3.14159f + rng.range(-0.9f, 0.9f), v = rng.range(10, 90);
+            float x = tx + std::cos(a) * v, y = ty + std::sin(a) * v * 0.8f;
+            if (rng.chance(0.5f)) {
+                lightStroke(c, {tx, ty, x, y}, 0.4f, hex(0xffb050), 0.2f);
+                c.circle(x, y, rng.range(0.7f, 1.6f), hex(0xffd890));
+            } else {
+                c.polygon({x, y - 2, x + 1.5f, y, x, y + 2, x - 1.5f, y}, hex(0xdff4ff));
+                c.glow(x, y, 5, hex(0xcfeaff), 0.5f);
+            }
+        }
+        c.glow(tx, ty, 34, hex(0xffc060), 0.8f);
+    }
+    bloom(c, 0.6f, 10, 0.7f);
+    vignette(c, 0.4f);
+}
+
 } // namespace
 
 void addSwarmPictures(std::map<std::string, StoryPainter>& table)
@@ -355,6 +533,10 @@ void addSwarmPictures(std::map<std::string, StoryPainter>& table)
         {"swarmClose", swarmClose},
         {"corridorLights", corridorLights},
         {"swarmLeaving", swarmLeaving},
+        {"dustCloud", dustCloud},
+        {"dustSwarm", dustSwarm},
+        {"hullSwarm", hullSwarm},
+        {"miningDrill", miningDrill},
     });
 }
 

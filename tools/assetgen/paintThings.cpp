@@ -830,6 +830,219 @@ void dreamWorkshop(Canvas& c, uint32_t seed)
     (void)rng;
 }
 
+// A battered old toaster with one slot, alone on a museum plinth under a spotlight, close and low; its own
+// little card in front; the dark hall and other exhibits faint behind.
+void lostToaster(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f;
+    c.fill(linear(0, 0, hex(0x0c0e14), 0, h, hex(0x040508)));
+    for (float x : {w * 0.1f, w * 0.88f}) { // other plinths in the dark
+        c.rect(x - 22, h * 0.5f, 44, h * 0.5f, hex(0x14161c));
+        c.glow(x, h * 0.46f, 30, hex(0xc8d0e0), 0.1f);
+    }
+    spotlight(c, cx, h * 0.58f, 10, 110, hex(0xfff4e0), 1.3f);
+    // The plinth, seen low: its top an ellipse, its front falling out of the light.
+    c.rect(cx - 90, h * 0.6f, 180, h * 0.4f, linear(0, h * 0.6f, hex(0xd8d4cc), 0, h, hex(0x3a3a3e)));
+    c.ellipse(cx, h * 0.6f, 90, 12, hex(0xf0ece4));
+    // The toaster: a dented grey box with rounded shoulders, one slot, a lever, a frayed cord.
+    float tx = cx, ty = h * 0.6f - 4, tw = 64, th = 62;
+    c.roundRect(tx - tw, ty - th, 2 * tw, th, 16, linear(tx - tw, 0, hex(0xb8bcc4), tx + tw, 0, hex(0x5a5e66)));
+    c.roundRect(tx - 40, ty - th - 2, 80, 10, 4, hex(0x1a1c20));        // the one slot
+    c.rect(tx + tw - 2, ty - 40, 10, 6, hex(0x2a2c30));                 // the lever
+    c.ellipse(tx - 20, ty - 30, 14, 9, withAlpha(hex(0x3a3e46), 0.6f)); // dents
+    c.ellipse(tx + 18, ty - 18, 8, 5, withAlpha(hex(0x3a3e46), 0.5f));
+    c.line(tx - tw + 4, ty - 6, tx - tw - 30, ty + 2, 2.5f, hex(0x2a2420));
+    c.line(tx - tw - 30, ty + 2, tx - tw - 44, ty - 2, 2.5f, hex(0x2a2420));
+    rimLight(
+        c, [&](float x, float y) { return sdBox(x, y, tx, ty - th / 2, tw, th / 2, 16); },
+        {tx - tw - 4, ty - th - 4, tx + tw + 4, ty + 4}, -1.57f, 2, hex(0xfffbe8), 0.9f);
+    // Its card, propped in front.
+    c.roundRect(cx - 84, h * 0.72f, 168, 30, 2, hex(0xf4f0e4));
+    fitText(c, "LOST IN THE YEAR OF THE LONG FROST", kFontPixel, 14, cx, h * 0.72f + 8, 156, hex(0x2a2a2a));
+    (void)seed;
+    vignette(c, 0.5f);
+}
+
+// A six-metre tower of gold-wrapped snacks stacked in a spiral in a gaudy gold lounge, leaning dangerously; one
+// snack pulled out near the bottom.
+void snackTower(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x5a3a10), 0, h, hex(0x2a1806)));
+    for (float x = 0; x < w; x += 34) // the lounge's gold wall panels
+        c.rect(x + 2, 0, 30, h * 0.78f, withAlpha(hex(0xd8a840), 0.12f));
+    c.rect(0, h * 0.78f, w, h * 0.22f, linear(0, h * 0.78f, hex(0x8a1a2a), 0, h, hex(0x4a0a14)));
+    Rng rng(seed);
+    // The tower: rows of packets from the floor up, each row a little further over, turning as they climb.
+    float base = h * 0.8f, x0 = w * 0.46f;
+    int rows = 22;
+    for (int r = 0; r < rows; ++r) {
+        float t = r / static_cast<float>(rows), y = base - r * 9.5f;
+        float lean = t * t * 46; // leaning over more the higher it gets
+        int n = 3;
+        for (int k = 0; k < n; ++k) {
+            float turn = r * 0.6f + k * kTau / n, depth = std::cos(turn);
+            float x = x0 + lean + std::sin(turn) * 22;
+            if (r == 2 && k == 0)
+                continue; // the one pulled out
+            Color gold = mix(hex(0x8a6010), hex(0xffe070), 0.5f + 0.5f * depth);
+            c.roundRect(x - 13, y - 9, 26, 9, 2, gold);
+            c.rect(x - 13, y - 6, 3, 3, hex(0xfff4c0)); // the wrapper's crimped end
+        }
+    }
+    // The pulled-out snack, on the carpet beside the tower.
+    c.roundRect(x0 - 74, base + 10, 26, 9, 2, hex(0xffd860));
+    c.glow(x0 + 20, base - 100, 140, hex(0xffe090), 0.25f);
+    c.each([&](float, float, Color u) { return Color{std::min(1.f, u.r * 1.05f), u.g, u.b * 0.9f, u.a}; });
+    vignette(c, 0.45f);
+}
+
+// Torch-lit, close: a bundle of ship cables in a dark duct; the front cable bitten clean through, neat
+// half-moon tooth marks in its insulation, copper glinting; the duct falling away to black behind.
+void cableBitten(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), lx = w * 0.45f, ly = h * 0.55f;
+    c.fill(solid(hex(0x030304)));
+    auto torch = [&](float x, float y) { // the torch's pool: full in the middle, gone at the edges
+        return std::exp(-(std::pow((x - lx) / (w * 0.42f), 2) + std::pow((y - ly) / (h * 0.55f), 2)));
+    };
+    c.each([&](float x, float y, Color u) {
+        float k = torch(x, y) * 0.16f;
+        return Color{u.r + k, u.g + k * 0.85f, u.b + k * 0.65f, 1};
+    });
+    // A round cable along a slight slope: shaded as a tube, a dark edge, a sharp highlight where the torch hits.
+    auto cable = [&](float y0, float slope, float r, Color insul, float cut0, float cut1) {
+        auto centre = [&](float x) { return y0 + (x - w / 2) * slope; };
+        Sdf sdf = [&](float x, float y) {
+            float d = std::fabs(y - centre(x)) - r;
+            if (cut0 < cut1) { // bitten through between cut0 and cut1, the ends scalloped by teeth
+                float gone = std::max(cut0 - x, x - cut1); // negative in the gap
+                for (int t = 0; t < 3; ++t)
+                    for (float e : {cut0, cut1})
+                        gone = std::min(gone, sdCircle(x, y, e, centre(e) - r + 6 + t * r * 0.62f, r * 0.3f));
+                d = std::max(d, -gone);
+            }
+            return d;
+        };
+        c.shape(sdf, {0, 0, w, h}, [&](float x, float y) {
+            float k = (y - centre(x)) / r; // -1 top .. 1 bottom
+            float tube = 0.35f + 0.65f * std::max(0.f, 1 - (k + 0.35f) * (k + 0.35f));
+            Color col = shade(insul, tube * (0.25f + 0.75f * torch(x, y)));
+            if (std::fabs(k + 0.5f) < 0.08f)
+                col = lighten(col, 0.5f * torch(x, y)); // the highlight
+            return col;
+        });
+        c.shape([&](float x, float y) { return std::fabs(sdf(x, y) + 0.6f) - 0.6f; }, {0, 0, w, h},
+                solid(rgb(0, 0, 0, 0.6f)));
+    };
+    const Color cols[] = {hex(0x3a3a40), hex(0x8a3a2a), hex(0x3a4a7a), hex(0x6a6a50)};
+    for (int i = 0; i < 4; ++i)
+        cable(h * (0.18f + 0.14f * i), -0.06f + 0.03f * i, 10, cols[i], 0, 0);
+    // The front cable, thick, grey-white, bitten clean through; copper bristling from both ends.
+    float cut0 = lx - 12, cut1 = lx + 16, fy = h * 0.74f;
+    cable(fy, 0.05f, 22, hex(0xd8d4c8), cut0, cut1);
+    for (float e : {cut0, cut1}) {
+        float cy = fy + (e - w / 2) * 0.05f;
+        for (int k = 0; k < 9; ++k) {
+            float yy = cy - 12 + k * 3.f, dir = e == cut0 ? 1.f : -1.f;
+            c.line(e, yy, e + dir * (4 + (k % 3) * 2.f), yy + (k % 2 ? 1.f : -1.f), 1.3f, hex(0xe89048));
+        }
+        c.glow(e + (e == cut0 ? 4.f : -4.f), cy, 18, hex(0xffb060), 0.7f);
+    }
+    (void)seed;
+    bloom(c, 0.6f, 8, 0.5f);
+    vignette(c, 0.55f);
+}
+
+// An old sales kiosk in a dead, dark hall: a cracked ENQUIRIES sign, the screen still on, 'NOT FOR SALE' over a
+// five-fingered logo; one torch beam from the left.
+void enquiriesKiosk(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), kx = w * 0.56f;
+    c.fill(solid(hex(0x040406)));
+    Blend saved = c.blend;
+    c.blend = Blend::add;
+    c.polygon({-10, h * 0.35f, -10, h * 0.62f, kx + 40, h * 0.82f, kx - 20, h * 0.2f}, withAlpha(hex(0xfff0d0), 0.07f));
+    c.blend = saved;
+    // The kiosk: a tall dusty box, lit on its left by the torch.
+    c.roundRect(kx - 60, h * 0.18f, 120, h * 0.82f, 10, linear(kx - 60, 0, hex(0x4a4e58), kx + 60, 0, hex(0x14161a)));
+    // The sign on top, cracked across.
+    c.roundRect(kx - 70, h * 0.06f, 140, 26, 4, hex(0x2a2014));
+    c.text("ENQUIRIES", kFontVegur, 16, kx, h * 0.06f + 4, hex(0x8a7040), 0.5f);
+    c.line(kx - 20, h * 0.06f, kx + 2, h * 0.06f + 14, 1.2f, hex(0x0a0806));
+    c.line(kx + 2, h * 0.06f + 14, kx - 6, h * 0.06f + 26, 1.2f, hex(0x0a0806));
+    // The screen, still on after everything: the one light in the hall.
+    float sy = h * 0.3f;
+    c.roundRect(kx - 44, sy, 88, 70, 4, hex(0x0a2a3a));
+    c.glow(kx, sy + 35, 80, hex(0x5fd4ff), 0.3f);
+    fitText(c, "NOT FOR SALE", kFontPixel, 14, kx, sy + 6, 80, hex(0xbfefff));
+    HandPose logo{kx, sy + 46, 0.2f, 0};
+    c.shape([&](float x, float y) { return sdHand(x, y, logo); }, handBounds(logo), solid(hex(0x8adfff)));
+    c.rect(kx - 30, sy + 86, 60, 14, hex(0x1a1c20)); // the card slot, dead
+    Rng rng(seed);
+    for (int i = 0; i < 60; ++i) // dust in the beam
+        c.circle(rng.range(0, kx), rng.range(h * 0.3f, h * 0.75f), rng.range(0.3f, 0.8f),
+                 rgb(1, 0.96f, 0.9f, rng.range(0.2f, 0.5f)));
+    bloom(c, 0.6f, 10, 0.5f);
+    vignette(c, 0.5f);
+}
+
+// Tethe Ring from the dock: the huge ring of the bazaar curving up and away, stall on stall stacked on its
+// inside, lanterns strung on cables across, and on the dock in front the many-limbed crowd in silhouette.
+void tetheRing(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 1.35f, R = h * 1.2f;
+    c.fill(linear(0, 0, hex(0x0a0618), 0, h, hex(0x1a0c20)));
+    stars(c, seed, 0.8f, 0.6f, h * 0.5f);
+    Rng rng(seed);
+    // The ring's inner face: a wide band arching over, stalls stacked on it in rows, lit windows and awnings.
+    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, R)) - 46; }, {0, 0, w, h},
+            [&](float x, float y) {
+                float k = (std::hypot(x - cx, y - cy) - (R - 46)) / 92; // 0 inner edge, 1 outer
+                return mix(hex(0x3a2a40), hex(0x140c1a), k);
+            });
+    for (int i = 0; i < 220; ++i) {
+        float a = rng.range(-2.7f, -0.45f), r = R + rng.range(-40, 40);
+        float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r, s = rng.range(4, 9);
+        Color lamp = rng.chance(0.5f) ? hex(0xffb347) : (rng.chance(0.5f) ? hex(0x5fd4ff) : hex(0xff6bd8));
+        c.rect(x - s / 2, y - s / 2, s, s * 0.7f, withAlpha(lamp, 0.85f));
+        if (rng.chance(0.3f))
+            c.glow(x, y, s * 2, lamp, 0.4f);
+    }
+    // Cables strung with lanterns, sagging across under the ring.
+    for (int k = 0; k < 4; ++k) {
+        float y0 = h * (0.35f + k * 0.09f), x0 = -10, x1 = w + 10, sag = 24 + k * 6.f;
+        std::vector<float> line;
+        for (int i = 0; i <= 24; ++i) {
+            float t = i / 24.f;
+            line.push_back(x0 + (x1 - x0) * t);
+            line.push_back(y0 + std::sin(t * 3.14159f) * sag);
+        }
+        for (size_t i = 0; i + 3 < line.size(); i += 2)
+            c.line(line[i], line[i + 1], line[i + 2], line[i + 3], 0.8f, hex(0x2a1a2a));
+        for (size_t i = 2; i + 1 < line.size(); i += 4) {
+            Color lamp = k % 2 ? hex(0xffd060) : hex(0xff7a5a);
+            c.circle(line[i], line[i + 1] + 4, 2.5f, lamp);
+            c.glow(line[i], line[i + 1] + 4, 12, lamp, 0.6f);
+        }
+    }
+    // The crowd on the dock: heads, arms and more arms, in silhouette against the light.
+    Color crowd = hex(0x07040a);
+    c.rect(0, h * 0.86f, w, h * 0.14f, crowd);
+    for (float x = rng.range(-10, 0); x < w + 10; x += rng.range(14, 26)) {
+        float y = h * 0.86f - rng.range(8, 26), r = rng.range(5, 9);
+        c.circle(x, y, r, crowd);
+        c.rect(x - r, y, 2 * r, h - y, crowd);
+        int limbs = rng.integer(2, 4);
+        for (int l = 0; l < limbs; ++l) {
+            float a = rng.range(-2.8f, -0.3f), len = rng.range(10, 22);
+            c.line(x, y + r, x + std::cos(a) * len, y + r + std::sin(a) * len, 2, crowd);
+        }
+    }
+    bloom(c, 0.55f, 10, 0.7f);
+    vignette(c, 0.35f);
+}
+
 } // namespace
 
 void addThingPictures(std::map<std::string, StoryPainter>& table)
@@ -837,6 +1050,11 @@ void addThingPictures(std::map<std::string, StoryPainter>& table)
     table.insert({
         {"veyMug", veyMug},
         {"dreamWorkshop", dreamWorkshop},
+        {"lostToaster", lostToaster},
+        {"snackTower", snackTower},
+        {"cableBitten", cableBitten},
+        {"enquiriesKiosk", enquiriesKiosk},
+        {"tetheRing", tetheRing},
         {"coreChip", coreChip},
         {"haulerChip", haulerChip},
         {"dreamLetters", dreamLetters},
