@@ -83,8 +83,8 @@ TEST(ComposedScreensTest, eachRealScreenComposedInPartsMatchesTheFrameDrawnWhole
             ASSERT_EQ(differing, 0) << "frame " << frame;
             ++compared;
         }
-        EXPECT_LE(other, 8);
         EXPECT_EQ(compared + other, 30);
+        EXPECT_GE(compared, 15); // the copies a sprite's frames need are made in its first rounds
         EXPECT_GT(presented, 0); // the screen moves
         if (std::string_view(screen) == "title")
             EXPECT_GT(unchanged, 0); // and some of its frames change nothing

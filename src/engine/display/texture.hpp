@@ -192,8 +192,8 @@ class Texture
     std::unordered_map<ScaledKey, std::list<ScaledCopy>::iterator, ScaledKeyHash> m_scaledAt;
     /// The copy of `key` moved to the front of m_scaled, or null.
     std::shared_ptr<SDL_Texture> findScaled(const ScaledKey& key);
-    std::list<ScaledKey> m_asked;   ///< sizes asked for once and not made yet, most recent first
-    long long m_scaledPixels = 0;   ///< of all the scaled copies
+    std::list<ScaledKey> m_asked; ///< sizes asked for once and not made yet, most recent first
+    long long m_scaledPixels = 0; ///< of all the scaled copies
     bool m_opaque = false;
     bool m_fromFile = false;     ///< the full-size picture can be decoded from m_path again
     bool m_failed = false;       ///< decoding the file failed (said once)
