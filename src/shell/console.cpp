@@ -97,11 +97,10 @@ std::shared_ptr<Console> newConsole(core::Game& game)
     display.stage().insert(console);
 
     auto& files = game.engine.files();
-    auto& mixer = game.engine.audio();
     for (auto [click, name] : {std::pair{&console->clicks.clickOn, "audio/clickOn.mp3"},
                                std::pair{&console->clicks.clickOff, "audio/clickOff.mp3"}})
         if (files.resourceExists(name))
-            *click = mixer.loadSound(files.resourcePath(name).string());
+            click->path = files.resourcePath(name).string();
         else
             game.engine.log().error(std::string("CONSOLE: Could not find ") + name + "; the buttons click silently.");
 
@@ -157,13 +156,20 @@ void Console::collectGarbage()
     m_game.engine.audio().releaseUnused();
 }
 
-void Console::playClick(const engine::audio::SoundPtr& click)
+void Console::playClick(Click& click)
 {
-    if (!click)
+    if (click.path.empty())
         return;
     auto& mixer = m_game.engine.audio();
+    if (!click.sound) {
+        click.sound = mixer.loadSound(click.path);
+        if (!click.sound) {
+            click.path.clear(); // the mixer has said why, once
+            return;
+        }
+    }
     if (int channel = mixer.findFreeChannel(core::kFirstEffectChannel); channel != 0)
-        mixer.play(channel, click);
+        mixer.play(channel, click.sound);
 }
 
 // ---- buttons -------------------------------------------------------------------------------------------

@@ -80,10 +80,16 @@ class Console final : public core::Switcher
 
     std::shared_ptr<engine::Image> console;   ///< "images/Console.png", 700 x 136, top edge at y 250
     std::shared_ptr<StaticOverlay> grpStatic; ///< the static, at the root of the scene
+    /// A button's click: loaded at its first press, so the first frame never waits for the audio device.
+    struct Click
+    {
+        std::string path; ///< empty when the file is missing: the buttons click silently
+        engine::audio::SoundPtr sound;
+    };
     struct Clicks
     {
-        engine::audio::SoundPtr clickOn;
-        engine::audio::SoundPtr clickOff;
+        Click clickOn;
+        Click clickOff;
     } clicks;
     std::shared_ptr<engine::ImageSheet> staticSheet; ///< the static's four frames
     engine::SequenceData staticSequence;             ///< frames 1 to 4 in 100 ms, for ever
@@ -109,8 +115,8 @@ class Console final : public core::Switcher
 
     /// Frees what nothing uses any more: cached textures and sounds (every switch, row and static end).
     void collectGarbage();
-    /// Plays a loaded sound once on the lowest free effect channel.
-    void playClick(const engine::audio::SoundPtr& click);
+    /// Plays a click once on the lowest free effect channel, loading it the first time.
+    void playClick(Click& click);
 
     core::Game& game() const override { return m_game; }
 

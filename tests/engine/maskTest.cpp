@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engineFixture.hpp"
 
@@ -15,10 +17,20 @@ using enginetest::HeadlessEngine;
 namespace {
 
 // 640 x 480: 1.25 pixels a content unit, so edges fall between pixels as they do in the game.
+// With a renderer named, a real window drawn by that renderer.
 struct Twin : HeadlessEngine
 {
-    explicit Twin(bool whole) : HeadlessEngine(640, 480)
+    Twin(bool whole, const std::string& renderer) : HeadlessEngine(640, 480)
     {
+        if (!renderer.empty()) {
+            engine.reset();
+            engine = std::make_unique<Engine>(EngineConfig{.headless = false,
+                                                           .width = 640,
+                                                           .height = 480,
+                                                           .resourceDir = dir.path / "resources",
+                                                           .documentsDir = dir.path / "documents",
+                                                           .renderer = renderer});
+        }
         display().setWholeMasks(whole);
         // Soft top and bottom edges over a fully shown middle, like the summary's window.
         writeImage("images/soft.png", 200, 100, [](int, int y) {
@@ -148,35 +160,51 @@ std::function<void(int)> maskedGroup(Twin& t)
 
 } // namespace
 
-TEST(Mask, theQuickWayDrawsWhatTheWholeLayerDrew)
+namespace {
+
+void compareTheWays(const std::string& renderer)
 {
     const Case cases[] = {{"summary window", summaryWindow},
                           {"bar with a moving mask", bar},
                           {"soft mask moving", movingSoftMask},
                           {"turned and scaled", turnedAndScaled},
                           {"masked group", maskedGroup}};
+    constexpr int kFrames = 9;
+    // Frames 3 and 4 are the same: a masked object that did not change draws from what it kept.
+    auto state = [](int frame) { return frame == 4 ? 3 : frame; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Twin slow(true), quick(false);
-        const auto stepSlow = c.build(slow);
-        const auto stepQuick = c.build(quick);
-        for (int i = 0; i < 9; ++i) {
+        // One engine after the other (two windows' read-backs disturb each other under OpenGL).
+        std::vector<SurfacePtr> slowFrames;
+        {
+            Twin slow(true, renderer);
+            const auto step = c.build(slow);
+            for (int i = 0; i < kFrames; ++i) {
+                step(state(i));
+                slow.grab();
+                slowFrames.push_back(std::move(slow.frame));
+            }
+        }
+        Twin quick(false, renderer);
+        const auto step = c.build(quick);
+        for (int i = 0; i < kFrames; ++i) {
             SCOPED_TRACE("frame " + std::to_string(i));
-            // Frames 3 and 4 are the same: a masked object that did not change draws from what it kept.
-            const int at = i == 4 ? 3 : i;
-            stepSlow(at);
-            stepQuick(at);
-            slow.grab();
+            step(state(i));
             quick.grab();
             // A picture's copy at the size (or turn) it is drawn at is made the second time it is drawn so;
             // until then SDL scales or turns it on the way, and samples differently where it is clipped
             // differently.
             if (i < 2)
                 continue;
+            ASSERT_TRUE(slowFrames[i] && quick.frame);
+            const SDL_Surface& slow = *slowFrames[i];
             int differ = 0, most = 0;
             for (int y = 0; y < 480; ++y)
                 for (int x = 0; x < 640; ++x) {
-                    const Uint32 a = slow.pixel(x, y), b = quick.pixel(x, y);
+                    const Uint32 a =
+                        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(slow.pixels) + y * slow.pitch)[x] &
+                        0xffffff;
+                    const Uint32 b = quick.pixel(x, y);
                     if (a == b)
                         continue;
                     ++differ;
@@ -186,4 +214,25 @@ TEST(Mask, theQuickWayDrawsWhatTheWholeLayerDrew)
             EXPECT_LE(most, 2) << differ << " pixels differ";
         }
     }
+}
+
+} // namespace
+
+TEST(Mask, theQuickWayDrawsWhatTheWholeLayerDrew)
+{
+    compareTheWays({});
+}
+
+// On the GPU the soft bands are multiplied by blending, not read back: run under X (Xvfb and Mesa will do).
+TEST(Mask, theQuickWayDrawsWhatTheWholeLayerDrewInOpenGl)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    setenv("SDL_AUDIODRIVER", "dummy", 1); // nothing to hear, and no device to wait for
+    {
+        Twin probe(false, "opengl");
+        if (probe.engine->video().rendererName() != "opengl")
+            GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    compareTheWays("opengl");
 }
