@@ -1886,6 +1886,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
         addChartPictures(t);
         addSwarmPictures(t);
         addBroadcastPictures(t);
+        addVantorelPictures(t);
         return t;
     }();
     return table;
