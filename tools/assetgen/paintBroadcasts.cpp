@@ -309,7 +309,7 @@ void apex(Canvas& c, uint32_t seed)
     c.text("apex", kFontVegur, 64, tx, ty, hex(0xdfffe0), 0.5f);
     c.glow(tx, ty + 34, 110, neon, 0.3f);
     // The points counter, glowing, every digit a cell.
-    const char* points = "9,999,999";
+    const char* points = "91,000,412";
     c.text(points, kFontPixel, 32, tx, h * 0.55f, neon, 0.5f);
     c.text("PTS", kFontPixel, 14, tx + Canvas::textWidth(points, kFontPixel, 32) / 2 + 8, h * 0.55f + 14, dim);
     c.rect(w * 0.22f, h * 0.7f, w * 0.56f, 6, dim);

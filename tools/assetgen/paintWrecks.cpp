@@ -432,7 +432,7 @@ void hullSweep(Canvas& c, uint32_t seed)
         c.line(x, y, x, y - dy * 8, 1.2f, hex(0xffd84a));
     }
     c.text("SCUFF  NEW", kFontPixel, 9, fx + 32, fy - 24, hex(0xffd84a));
-    c.text("DRONE 2  PLATE 14-C", kFontPixel, 9, 8, 8, hud);
+    c.text("DRONE 2  PLATE 40", kFontPixel, 9, 8, 8, hud);
     c.text("REC", kFontPixel, 9, w - 30, 8, hex(0xff5040));
     c.circle(w - 36, 12, 2.5f, hex(0xff5040));
     vignette(c, 0.5f);
