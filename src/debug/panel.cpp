@@ -31,7 +31,8 @@ constexpr float kLineSize = 32;
 constexpr float kPanelWidth = 700;
 constexpr float kPanelHeight = 500;
 constexpr float kButtonRadius = 24;
-constexpr float kGridGap = 16; // between the widest entries of two neighbouring columns
+constexpr float kGridGap = 16;   // between the widest entries of two neighbouring columns
+constexpr float kEdgeMargin = 6; // between a page and the edges of the visible screen
 constexpr float kDecisionGap = 24;
 constexpr float kCell = shell::kLogCell;
 constexpr float kCellStep = shell::kLogSpacing;
@@ -203,6 +204,15 @@ void Panel::build()
     buildMinigames();
     buildUnlockables();
     buildAchievements();
+    // A page wider than the visible screen (the episode grid on a 4:3 screen) shrinks about its top centre
+    // until it fits, so every number and decision stays on screen and takes its tap.
+    const engine::ScreenEdges edges = display.edges();
+    const float room = edges.right - edges.left - 2 * kEdgeMargin;
+    for (auto& page : m_pages) {
+        const float width = page.group->contentBounds().width();
+        if (width > room)
+            page.group->xScale = page.group->yScale = room / width;
+    }
 
     m_debugButton = display.newCircle(stage, display.screenOriginX() + kButtonRadius,
                                       display.screenOriginY() + kButtonRadius, kButtonRadius);

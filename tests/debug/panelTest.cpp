@@ -21,7 +21,10 @@ using Page = debug::Panel::Page;
 class PanelTest : public scenetest::SceneFixture
 {
   protected:
-    PanelTest() : SceneFixture(false) { game.data.loadContent(); }
+    explicit PanelTest(int width = 1280, int height = 720) : SceneFixture(false, width, height)
+    {
+        game.data.loadContent();
+    }
 
     debug::Panel& panel()
     {
@@ -270,24 +273,51 @@ TEST_F(PanelTest, unlockAllFillsTheAchievementsOfTheLocalServiceAndResetEmptiesT
                              [](const auto& entry) { return entry.second.completed; }));
 }
 
-TEST_F(PanelTest, theEpisodeNumbersStandApartInColumnsThatFitTheScreen)
+// The same panel opened on a 4:3 screen, whose visible area is the 512 units of the content.
+class NarrowPanelTest : public PanelTest
 {
-    openOn("Episodes");
+  protected:
+    NarrowPanelTest() : PanelTest(1024, 768) {}
+};
+
+// Every episode number stands apart from its neighbours in columns the three rows share, and the numbers,
+// the decisions and SKIP SCENE lie on the visible screen.
+void expectEpisodesPageFits(engine::Engine& engine)
+{
     const engine::Bounds visible = engine.display().metrics().visibleBounds();
-    const auto cell = [this](int season, int number) {
-        auto found = roomtest::findVisible(engine.display().stage(), "debug_" + core::makeEpisodeFlag(season, number));
-        EXPECT_TRUE(found) << season << "/" << number;
+    const auto shown = [&engine](const std::string& name) {
+        auto found = roomtest::findVisible(engine.display().stage(), name);
+        EXPECT_TRUE(found) << name;
         return found ? found->contentBounds() : engine::Bounds{};
     };
+    const auto cell = [&](int season, int number) { return shown("debug_" + core::makeEpisodeFlag(season, number)); };
     for (int number = 1; number < 15; ++number) {
         SCOPED_TRACE(number);
         const engine::Bounds left = cell(3, number), right = cell(3, number + 1);
-        EXPECT_GE(right.xMin - left.xMax, 12) << "two-digit numbers need their own room too";
+        EXPECT_GE(right.xMin - left.xMax, 10) << "two-digit numbers need their own room too";
         EXPECT_NEAR(cell(1, std::min(number, 10)).centre().x, cell(3, std::min(number, 10)).centre().x, 0.5f)
             << "the rows share their columns";
     }
-    EXPECT_GE(cell(3, 1).xMin, visible.xMin);
-    EXPECT_LE(cell(3, 15).xMax, visible.xMax);
+    for (const char* name : {"debug_s3e1", "debug_s3e15", "decision1", "decision4", "skipScene"}) {
+        const engine::Bounds box = shown(name);
+        EXPECT_TRUE(box.xMin >= visible.xMin && box.xMax <= visible.xMax && box.yMin >= visible.yMin &&
+                    box.yMax <= visible.yMax)
+            << name << " is not wholly on the screen";
+    }
+}
+
+TEST_F(PanelTest, theEpisodeNumbersStandApartInColumnsThatFitTheScreen)
+{
+    openOn("Episodes");
+    expectEpisodesPageFits(engine);
+}
+
+TEST_F(NarrowPanelTest, onA4by3ScreenTheEpisodesPageShrinksToFitAndItsNumbersStillTakeTheirTaps)
+{
+    openOn("Episodes");
+    expectEpisodesPageFits(engine);
+    tap("debug_s3e15");
+    EXPECT_EQ(core::episodeFlag(state()), "s3e15");
 }
 
 // Draws every page; with VANTOREL_PANEL_SHOTS=DIR set the frames are kept there to be looked at.

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 class SceneFixture : public ::testing::Test
 {
   protected:
-    explicit SceneFixture(bool fixtureEpisodes = true)
-        : root(makeRoot(fixtureEpisodes)), engine(config(root)), game{engine}
+    explicit SceneFixture(bool fixtureEpisodes = true, int width = 1280, int height = 720)
+        : root(makeRoot(fixtureEpisodes)), engine(config(root, width, height)), game{engine}
     {
         engine.log().setSink([this](std::string_view line) { lines.emplace_back(line); });
         game.data.log = &engine.log();
@@ -69,11 +69,11 @@ class SceneFixture : public ::testing::Test
                           fs::copy_options::overwrite_existing);
         return dir;
     }
-    static engine::EngineConfig config(const fs::path& dir)
+    static engine::EngineConfig config(const fs::path& dir, int width, int height)
     {
         return {.headless = true,
-                .width = 1280,
-                .height = 720,
+                .width = width,
+                .height = height,
                 .resourceDir = dir / "resources",
                 .documentsDir = dir / "documents"};
     }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include "arcadeFixture.hpp"
@@ -375,6 +380,36 @@ TEST_F(ZerUdavTest, theEjectSwitchesTheKitchenOffKeepingItsComboAndTheMenuHoldsI
     EXPECT_TRUE(shows("grpSelect"));
     tapOn("xqZerUdav");
     EXPECT_EQ(combo(), 0) << "every game starts from 0";
+}
+
+} // namespace
+
+namespace {
+
+// On a 4:3 screen the visible area is the television's 512 middle units, and the combo stands in its
+// bottom-left corner: the oven picture keeps that corner bare, so no knob shows through the digits.
+namespace fs = std::filesystem;
+
+TEST_F(ZerUdavTest, theOvenLeavesTheCornerOfTheComboBareOnTheNarrowestScreen)
+{
+    zu().comboDisplay->setText("COMBO:999");
+    const float width = zu().comboDisplay->width(), height = zu().comboDisplay->height();
+    SDL_Surface* loaded = IMG_Load((fs::path(VANTOREL_RESOURCES) / "images/minigame/zerUdav/oven.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* oven = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(oven->w, 700);
+    // The picture is 700 units wide, centred on the 512-unit content: content x 0 is its column 94.
+    const int left = 94 + 4, right = 94 + 4 + static_cast<int>(std::ceil(width));
+    const int bottom = 246, top = bottom - static_cast<int>(std::ceil(height));
+    int lit = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(oven->pixels) + y * oven->pitch + x * 4;
+            lit += p[3] > 0 && std::max({p[0], p[1], p[2]}) > 120;
+        }
+    SDL_FreeSurface(oven);
+    EXPECT_EQ(lit, 0) << "pixels of the oven's drawing under the combo, x " << left << " to " << right;
 }
 
 } // namespace

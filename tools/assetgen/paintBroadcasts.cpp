@@ -309,7 +309,7 @@ void apex(Canvas& c, uint32_t seed)
     c.text("apex", kFontVegur, 64, tx, ty, hex(0xdfffe0), 0.5f);
     c.glow(tx, ty + 34, 110, neon, 0.3f);
     // The points counter, glowing, every digit a cell.
-    const char* points = "9,999,999";
+    const char* points = "91,000,412";
     c.text(points, kFontPixel, 32, tx, h * 0.55f, neon, 0.5f);
     c.text("PTS", kFontPixel, 14, tx + Canvas::textWidth(points, kFontPixel, 32) / 2 + 8, h * 0.55f + 14, dim);
     c.rect(w * 0.22f, h * 0.7f, w * 0.56f, 6, dim);
@@ -420,6 +420,43 @@ void directors(Canvas& c, uint32_t seed)
     vignette(c, 0.5f);
 }
 
+// The Ziziz Ozod title card on the TV feed: retro arcade lettering in hot stripes, the little turret at the
+// bottom firing up at tumbling rocks, and INSERT COIN blinking.
+void zizizOzod(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x05020c)));
+    stars(c, seed, 0.9f, 0.6f);
+    // The title: stacked stripes of colour through the letters, like the old cabinets.
+    Canvas title(w, h, c.scale());
+    title.text("ZIZIZ OZOD", kFontVegur, 54, w / 2, h * 0.16f, rgb(1, 1, 1), 0.5f);
+    title.each([&](float, float y, Color u) {
+        Color band = ramp({{0, hex(0xffe060)}, {0.5f, hex(0xff7a2a)}, {1, hex(0xff2a8a)}},
+                          std::clamp((y - h * 0.16f) / 54, 0.f, 1.f));
+        if (static_cast<int>(y * 0.5f) % 4 == 0)
+            band = lighten(band, 0.4f);
+        return withAlpha(band, u.a);
+    });
+    for (float d : {3.f, 2.f}) // its chunky shadow
+        c.draw(title, d, d, 0.25f);
+    c.draw(title, 0, 0);
+    // The rocks tumbling down, pixel-chunky.
+    Rng rng(seed);
+    for (int i = 0; i < 7; ++i) {
+        float x = rng.range(30, w - 30), y = rng.range(h * 0.45f, h * 0.72f), s = rng.range(6, 13);
+        for (int k = 0; k < 5; ++k)
+            c.rect(x + rng.range(-s, s * 0.4f), y + rng.range(-s, s * 0.4f), s * 0.8f, s * 0.8f, hex(0x9a8a7a));
+    }
+    // The turret and its shots.
+    float tx = w * 0.5f, ty = h - 26;
+    c.rect(tx - 14, ty, 28, 10, hex(0x5aff6a));
+    c.rect(tx - 3, ty - 10, 6, 10, hex(0x5aff6a));
+    for (int i = 1; i <= 3; ++i)
+        c.rect(tx - 1.5f, ty - 10 - i * 22.f, 3, 10, hex(0xdfffe0));
+    c.text("INSERT COIN", kFontPixel, 14, w - 12, h - 20, hex(0xffe060), 1);
+    bloom(c, 0.6f, 8, 0.6f);
+}
+
 } // namespace
 
 void addBroadcastPictures(std::map<std::string, StoryPainter>& table)
@@ -432,6 +469,7 @@ void addBroadcastPictures(std::map<std::string, StoryPainter>& table)
         {"apex", apex},
         {"transmission", transmission},
         {"directors", directors},
+        {"zizizOzod", zizizOzod},
     });
 }
 

@@ -659,6 +659,46 @@ void throatTide(Canvas& c, uint32_t seed)
     vignette(c, 0.35f);
 }
 
+// The plot to the beacon: the Vantorel a yellow dot on the left, the beacon's small red ring pulsing on the
+// right, and squarely between them one lumpy grey moon made of scrap, the straight line through it dashed.
+void beaconMap(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), y = h * 0.52f;
+    c.fill(solid(hex(0x030610)));
+    stars(c, seed, 0.8f, 0.45f);
+    chartGrid(c, 32, rgb(0.4f, 0.8f, 1, 0.07f));
+    float vx = w * 0.12f, bx = w * 0.88f, mx = w * 0.52f, mr = 52;
+    // The straight line, solid up to the moon and dashed through it and beyond.
+    c.line(vx, y, mx - mr - 4, y, 1.2f, withAlpha(hex(0xffe060), 0.7f));
+    dashed(c, mx + mr + 4, y, bx, y, 5, 1.2f, withAlpha(hex(0xffe060), 0.5f));
+    // The moon of scrap: a lumpy grey disc of plates and wreck-ends.
+    Rng rng(seed);
+    std::vector<float> lump;
+    for (int i = 0; i < 18; ++i) {
+        float a = i * kTau / 18, r = mr * rng.range(0.85f, 1.08f);
+        lump.push_back(mx + std::cos(a) * r);
+        lump.push_back(y + std::sin(a) * r);
+    }
+    c.polygon(lump, radial(mx - 18, y - 18, mr * 1.6f, hex(0x8a8e96), hex(0x2a2c32)));
+    for (int i = 0; i < 26; ++i) { // the junk it is made of
+        float a = rng.range(0, kTau), d = std::sqrt(rng.uniform()) * mr * 0.85f;
+        float x = mx + std::cos(a) * d, yy = y + std::sin(a) * d, s = rng.range(3, 9);
+        c.rect(x - s / 2, yy - s / 3, s, s * 0.6f, rng.chance(0.5f) ? hex(0x5a5e66) : hex(0x9a9ea6));
+    }
+    c.text("SCRAP MOON", kFontPixel, 14, mx, y + mr + 8, hex(0xb8bcc4), 0.5f);
+    // The ship and the beacon.
+    c.circle(vx, y, 5, hex(0xffe060));
+    c.glow(vx, y, 20, hex(0xffe060), 0.6f);
+    c.text("VANTOREL", kFontPixel, 14, vx, y + 12, hex(0xffe060), 0.5f);
+    for (int i = 0; i < 3; ++i)
+        c.shape([&](float x, float yy) { return std::fabs(sdCircle(x, yy, bx, y, 6 + i * 7.f)) - 1; },
+                {bx - 30, y - 30, bx + 30, y + 30}, solid(withAlpha(hex(0xff4a3a), 0.9f - i * 0.28f)));
+    c.circle(bx, y, 3, hex(0xff8a7a));
+    c.text("BEACON", kFontPixel, 14, bx, y + 30, hex(0xff6a5a), 0.5f);
+    bloom(c, 0.6f, 8, 0.5f);
+    vignette(c, 0.35f);
+}
+
 } // namespace
 
 void addChartPictures(std::map<std::string, StoryPainter>& table)
@@ -678,6 +718,7 @@ void addChartPictures(std::map<std::string, StoryPainter>& table)
         {"countMessage", countMessage},
         {"throatMap", throatMap},
         {"throatTide", throatTide},
+        {"beaconMap", beaconMap},
     });
 }
 

@@ -486,7 +486,7 @@ void illiCamera(Canvas& c, uint32_t seed)
     c.circle(ix, iy - 14, 8, hex(0xf0fff8));
     c.circle(ix - 2.5f, iy - 16, 1.2f, hex(0x206050));
     c.circle(ix + 2.5f, iy - 16, 1.2f, hex(0x206050));
-    c.text("EXT CAM 2", kFontPixel, 14, 10, 6, hex(0x9fffd8));
+    c.text("EXT CAM 4", kFontPixel, 14, 10, 6, hex(0x9fffd8));
     c.text("DEPTH 1.2 M", kFontPixel, 14, w - 10, 6, hex(0x9fffd8), 1);
     c.ring(ix, iy - 6, 34, 1, rgb(0.6f, 1, 0.85f, 0.6f));
     bloom(c, 0.6f, 10, 0.7f);
@@ -1091,7 +1091,7 @@ void illiLens(Canvas& c, uint32_t seed)
         c.circle(x, y, r, rgb(0.9f, 1, 1, 0.18f));
         c.circle(x - r * 0.3f, y - r * 0.3f, r * 0.3f, rgb(1, 1, 1, 0.5f));
     }
-    c.text("CAM 1  CLIFF", kFontPixel, 14, 10, 6, hex(0xd8e8f0));
+    c.text("CAM 2  CLIFF", kFontPixel, 14, 10, 6, hex(0xd8e8f0));
     bloom(c, 0.6f, 14, 0.6f);
     vignette(c, 0.7f);
 }
@@ -1886,6 +1886,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
         addChartPictures(t);
         addSwarmPictures(t);
         addBroadcastPictures(t);
+        addVantorelPictures(t);
         return t;
     }();
     return table;

@@ -472,6 +472,57 @@ void hullSwarm(Canvas& c, uint32_t seed)
     vignette(c, 0.45f);
 }
 
+// The mining arms biting into the Visitor: two jointed arms reaching in from the left, their drill heads sunk
+// in the rock, sprays of ore and ice crystals flung glittering off the bite.
+void miningDrill(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0x04050a)));
+    stars(c, seed, 0.8f, 0.5f);
+    // The rock filling the right of the picture, close.
+    float cx = w * 0.82f, cy = h * 0.5f, R = h * 0.62f;
+    c.circle(cx, cy, R, [&](float x, float y) {
+        float nx = (x - cx) / R, ny = (y - cy) / R;
+        float lit = std::clamp(-0.8f * nx - 0.2f * ny, 0.f, 1.f);
+        float g = fbm(x / 10, y / 10, seed + 3, 4);
+        return ramp({{0, hex(0x16120e)}, {0.5f, hex(0x5a4c3c)}, {1, hex(0xb8a488)}}, lit * 0.8f + (g - 0.5f) * 0.4f);
+    });
+    Rng rng(seed);
+    for (int i = 0; i < 40; ++i) { // its tunnels
+        float a = rng.range(1.6f, 4.7f), d = rng.range(0.2f, 0.9f);
+        c.circle(cx + std::cos(a) * R * d, cy + std::sin(a) * R * d, rng.range(1.5f, 5), hex(0x0c0a08));
+    }
+    // Two arms, shoulder off the left edge, elbow, then the drill into the rock's face.
+    Color arm = hex(0x8a8e96), dark = hex(0x3a3e46);
+    for (int k = 0; k < 2; ++k) {
+        float sy = h * (0.2f + 0.6f * k), ex = w * 0.3f, ey = h * (0.32f + 0.36f * k), tx = cx - R * 0.95f + 6,
+              ty = cy + (k ? 22.f : -22.f);
+        c.line(-10, sy, ex, ey, 14, dark);
+        c.line(-10, sy - 3, ex, ey - 3, 5, arm);
+        c.circle(ex, ey, 11, arm);
+        c.line(ex, ey, tx - 30, ty, 10, dark);
+        c.line(ex, ey - 2, tx - 30, ty - 2, 4, arm);
+        c.polygon({tx - 34, ty - 12, tx - 34, ty + 12, tx + 6, ty}, hex(0xd8b040)); // the drill head
+        for (int g = 0; g < 4; ++g)
+            c.line(tx - 30 + g * 9.f, ty - 10 + g * 2.f, tx - 26 + g * 9.f, ty + 10 - g * 2.f, 1, hex(0x8a6a18));
+        // The spray: ore in warm sparks and ice in pale glints, thrown back out of the bite.
+        for (int i = 0; i < 70; ++i) {
+            float a = 3.14159f + rng.range(-0.9f, 0.9f), v = rng.range(10, 90);
+            float x = tx + std::cos(a) * v, y = ty + std::sin(a) * v * 0.8f;
+            if (rng.chance(0.5f)) {
+                lightStroke(c, {tx, ty, x, y}, 0.4f, hex(0xffb050), 0.2f);
+                c.circle(x, y, rng.range(0.7f, 1.6f), hex(0xffd890));
+            } else {
+                c.polygon({x, y - 2, x + 1.5f, y, x, y + 2, x - 1.5f, y}, hex(0xdff4ff));
+                c.glow(x, y, 5, hex(0xcfeaff), 0.5f);
+            }
+        }
+        c.glow(tx, ty, 34, hex(0xffc060), 0.8f);
+    }
+    bloom(c, 0.6f, 10, 0.7f);
+    vignette(c, 0.4f);
+}
+
 } // namespace
 
 void addSwarmPictures(std::map<std::string, StoryPainter>& table)
@@ -485,6 +536,7 @@ void addSwarmPictures(std::map<std::string, StoryPainter>& table)
         {"dustCloud", dustCloud},
         {"dustSwarm", dustSwarm},
         {"hullSwarm", hullSwarm},
+        {"miningDrill", miningDrill},
     });
 }
 

@@ -987,6 +987,62 @@ void enquiriesKiosk(Canvas& c, uint32_t seed)
     vignette(c, 0.5f);
 }
 
+// Tethe Ring from the dock: the huge ring of the bazaar curving up and away, stall on stall stacked on its
+// inside, lanterns strung on cables across, and on the dock in front the many-limbed crowd in silhouette.
+void tetheRing(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height(), cx = w * 0.5f, cy = h * 1.35f, R = h * 1.2f;
+    c.fill(linear(0, 0, hex(0x0a0618), 0, h, hex(0x1a0c20)));
+    stars(c, seed, 0.8f, 0.6f, h * 0.5f);
+    Rng rng(seed);
+    // The ring's inner face: a wide band arching over, stalls stacked on it in rows, lit windows and awnings.
+    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, R)) - 46; }, {0, 0, w, h},
+            [&](float x, float y) {
+                float k = (std::hypot(x - cx, y - cy) - (R - 46)) / 92; // 0 inner edge, 1 outer
+                return mix(hex(0x3a2a40), hex(0x140c1a), k);
+            });
+    for (int i = 0; i < 220; ++i) {
+        float a = rng.range(-2.7f, -0.45f), r = R + rng.range(-40, 40);
+        float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r, s = rng.range(4, 9);
+        Color lamp = rng.chance(0.5f) ? hex(0xffb347) : (rng.chance(0.5f) ? hex(0x5fd4ff) : hex(0xff6bd8));
+        c.rect(x - s / 2, y - s / 2, s, s * 0.7f, withAlpha(lamp, 0.85f));
+        if (rng.chance(0.3f))
+            c.glow(x, y, s * 2, lamp, 0.4f);
+    }
+    // Cables strung with lanterns, sagging across under the ring.
+    for (int k = 0; k < 4; ++k) {
+        float y0 = h * (0.35f + k * 0.09f), x0 = -10, x1 = w + 10, sag = 24 + k * 6.f;
+        std::vector<float> line;
+        for (int i = 0; i <= 24; ++i) {
+            float t = i / 24.f;
+            line.push_back(x0 + (x1 - x0) * t);
+            line.push_back(y0 + std::sin(t * 3.14159f) * sag);
+        }
+        for (size_t i = 0; i + 3 < line.size(); i += 2)
+            c.line(line[i], line[i + 1], line[i + 2], line[i + 3], 0.8f, hex(0x2a1a2a));
+        for (size_t i = 2; i + 1 < line.size(); i += 4) {
+            Color lamp = k % 2 ? hex(0xffd060) : hex(0xff7a5a);
+            c.circle(line[i], line[i + 1] + 4, 2.5f, lamp);
+            c.glow(line[i], line[i + 1] + 4, 12, lamp, 0.6f);
+        }
+    }
+    // The crowd on the dock: heads, arms and more arms, in silhouette against the light.
+    Color crowd = hex(0x07040a);
+    c.rect(0, h * 0.86f, w, h * 0.14f, crowd);
+    for (float x = rng.range(-10, 0); x < w + 10; x += rng.range(14, 26)) {
+        float y = h * 0.86f - rng.range(8, 26), r = rng.range(5, 9);
+        c.circle(x, y, r, crowd);
+        c.rect(x - r, y, 2 * r, h - y, crowd);
+        int limbs = rng.integer(2, 4);
+        for (int l = 0; l < limbs; ++l) {
+            float a = rng.range(-2.8f, -0.3f), len = rng.range(10, 22);
+            c.line(x, y + r, x + std::cos(a) * len, y + r + std::sin(a) * len, 2, crowd);
+        }
+    }
+    bloom(c, 0.55f, 10, 0.7f);
+    vignette(c, 0.35f);
+}
+
 } // namespace
 
 void addThingPictures(std::map<std::string, StoryPainter>& table)
@@ -998,6 +1054,7 @@ void addThingPictures(std::map<std::string, StoryPainter>& table)
         {"snackTower", snackTower},
         {"cableBitten", cableBitten},
         {"enquiriesKiosk", enquiriesKiosk},
+        {"tetheRing", tetheRing},
         {"coreChip", coreChip},
         {"haulerChip", haulerChip},
         {"dreamLetters", dreamLetters},

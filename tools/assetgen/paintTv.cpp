@@ -328,9 +328,10 @@ void zerUdav(Canvas& c, const ImageJob& job)
     } else if (n == "oven") {
         c.rect(100, 196, 500, 60, kDark);
         c.rect(100, 196, 500, 4, kLit);
+        // The knobs keep inside the middle 320 units: on a 4:3 screen the combo sits in the bottom-left corner.
         for (int i = 0; i < 6; ++i) {
-            c.circle(150 + i * 80.f, 230, 8, kLit);
-            c.rect(149 + i * 80.f, 222, 2, 8, kDark);
+            c.circle(190 + i * 64.f, 230, 8, kLit);
+            c.rect(189 + i * 64.f, 222, 2, 8, kDark);
         }
         c.rect(10, 0, 80, 256, kDeep);
         c.rect(610, 0, 80, 256, kDeep);

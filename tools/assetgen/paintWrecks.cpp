@@ -432,7 +432,7 @@ void hullSweep(Canvas& c, uint32_t seed)
         c.line(x, y, x, y - dy * 8, 1.2f, hex(0xffd84a));
     }
     c.text("SCUFF  NEW", kFontPixel, 9, fx + 32, fy - 24, hex(0xffd84a));
-    c.text("DRONE 2  PLATE 14-C", kFontPixel, 9, 8, 8, hud);
+    c.text("DRONE 2  PLATE 40", kFontPixel, 9, 8, 8, hud);
     c.text("REC", kFontPixel, 9, w - 30, 8, hex(0xff5040));
     c.circle(w - 36, 12, 2.5f, hex(0xff5040));
     vignette(c, 0.5f);
@@ -599,12 +599,65 @@ void antiCrew(Canvas& c, uint32_t seed)
     vignette(c, 0.4f);
 }
 
+// A gold yacht's engine room: one big gleaming engine, gold piping and steam behind, one injector on it fitted
+// visibly backwards (its arrow pointing the wrong way), and ROSIE's pink-lit spanner at work on it in front.
+void yachtEngine(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0x2a1a08), 0, h, hex(0x0c0804)));
+    // Gold pipes along the back wall, and steam curling off a joint.
+    for (int i = 0; i < 4; ++i) {
+        float y = 14 + i * 16.f;
+        c.rect(0, y, w, 7, linear(0, y, hex(0xffe08a), 0, y + 7, hex(0x8a6010)));
+    }
+    c.rect(w * 0.18f, 0, 8, h * 0.5f, linear(w * 0.18f, 0, hex(0xffe08a), w * 0.18f + 8, 0, hex(0x8a6010)));
+    Rng rng(seed);
+    for (int i = 0; i < 18; ++i) {
+        float t = i / 18.f;
+        c.circle(w * 0.8f + std::sin(t * 6) * 8, 40 - t * 40 + 20, 4 + t * 12, rgb(1, 0.95f, 0.9f, 0.12f * (1 - t)));
+    }
+    // The engine: a long polished gold drum on the deck, lit from above.
+    float ex = w * 0.5f, ey = h * 0.56f, ew = 130, eh = 50;
+    c.roundRect(ex - ew, ey - eh, 2 * ew, 2 * eh, 24, [&](float, float y) {
+        float k = (y - (ey - eh)) / (2 * eh);
+        return ramp({{0, hex(0xfff4c0)}, {0.25f, hex(0xe8b840)}, {0.7f, hex(0x8a5a10)}, {1, hex(0x3a2408)}}, k);
+    });
+    for (int i = 0; i < 6; ++i) // its bands
+        c.rect(ex - ew + 24 + i * 42.f, ey - eh, 5, 2 * eh, withAlpha(hex(0x5a3a08), 0.6f));
+    // Four injectors on top; the third one the wrong way round, its arrow pointing back.
+    for (int i = 0; i < 4; ++i) {
+        float ix = ex - 75 + i * 50.f, iy = ey - eh - 10;
+        bool wrong = i == 2;
+        c.roundRect(ix - 9, iy - 14, 18, 24, 3, wrong ? hex(0xd8d4cc) : hex(0xc8a040));
+        float dir = wrong ? -1.f : 1.f;
+        c.polygon({ix - 5 * dir, iy - 6, ix + 5 * dir, iy - 2, ix - 5 * dir, iy + 2}, hex(0x2a1a08));
+        if (wrong) {
+            c.glow(ix, iy - 2, 34, hex(0xff5ab8), 0.45f); // ROSIE's work light on it
+            c.ring(ix, iy - 2, 16, 1.4f, withAlpha(hex(0xff8ad8), 0.8f));
+        }
+    }
+    // The spanner in front, lit pink, biting the injector's nut.
+    float sx = ex + 25, sy = ey - eh - 12;
+    c.line(sx + 6, sy + 4, sx + 80, sy + 90, 9, hex(0xc8b8c8));
+    c.shape([&](float x,
+                float y) { return std::max(sdCircle(x, y, sx + 4, sy + 2, 11), -sdCircle(x, y, sx - 1, sy - 3, 6)); },
+            {sx - 10, sy - 12, sx + 18, sy + 16}, solid(hex(0xd8c8d8)));
+    rimLight(
+        c, [&](float x, float y) { return sdSegment(x, y, sx + 6, sy + 4, sx + 80, sy + 90) - 4.5f; },
+        {sx - 4, sy - 8, sx + 90, sy + 100}, -2.4f, 1.6f, hex(0xff8ad8), 0.9f);
+    c.rect(0, h * 0.86f, w, h * 0.14f, linear(0, h * 0.86f, hex(0x3a2a10), 0, h, hex(0x140c04)));
+    c.text("YACHT ENGINE", kFontPixel, 14, 10, h - 20, withAlpha(hex(0xffe08a), 0.8f));
+    bloom(c, 0.75f, 10, 0.5f);
+    vignette(c, 0.45f);
+}
+
 } // namespace
 
 void addWreckPictures(std::map<std::string, StoryPainter>& table)
 {
     table.insert({
         {"antiCrew", antiCrew},
+        {"yachtEngine", yachtEngine},
         {"hospitalShip", hospitalShip},
         {"sparrowWreck", sparrowWreck},
         {"haulerWreck", haulerWreck},

@@ -65,6 +65,8 @@ void addChartPictures(std::map<std::string, StoryPainter>& table);
 void addSwarmPictures(std::map<std::string, StoryPainter>& table);
 // What the television puts on the big screen: the ident, Yooski's show, the adverts, APEX's card.
 void addBroadcastPictures(std::map<std::string, StoryPainter>& table);
+// The Vantorel waking: her schematic, her shield, her turret, her first sky.
+void addVantorelPictures(std::map<std::string, StoryPainter>& table);
 
 // Composes a contact sheet of a sample of the generated art from a resource tree into one PNG.
 bool contactSheet(const std::string& resources, const std::string& file);

@@ -620,7 +620,7 @@ Audio sparrowBeacon(uint64_t seed)
                          ? std::sin(2 * kPi * 1568 * p) * std::min(1.f, p / 0.01f) * std::min(1.f, (0.22f - p) / 0.03f)
                          : 0;
         float staticBed = band.bandOut(hiss[i % frames], 1900, 0.8f);
-        a.samples[i] = beep * 0.5f + staticBed * 0.12f;
+        a.samples[i] = beep * 0.5f + staticBed * 0.025f;
     }
     echo(a, 0.3f, 0.3f, 0.5f); // far away: it comes back once off something
     return secondPeriod(a);
@@ -636,8 +636,8 @@ Audio ventScuttle(uint64_t seed)
     for (int run = 0; run < 3; ++run) {
         for (int k = 0; k < 9; ++k, t += rng.range(0.025f, 0.05f)) {
             mode(a, t, rng.range(2000, 3200), 0.12f, 0.006f);
-            mode(a, t, 430, 0.06f, 0.05f); // the duct's hollow
-            mode(a, t, 960, 0.03f, 0.04f);
+            mode(a, t, 430, 0.06f, 0.022f); // the duct's hollow
+            mode(a, t, 960, 0.03f, 0.018f);
         }
         t += rng.range(0.1f, 0.2f);
     }
