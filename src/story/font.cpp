@@ -52,6 +52,7 @@ std::shared_ptr<const Font> loadFont(core::Game& game, std::string_view name)
         options.frames.push_back(
             {frame.x * perPixel, frame.y * perPixel, frame.width * perPixel, frame.height * perPixel});
     font->sheet = display.newImageSheet(sheetPath, options);
+    display.prefetch(sheetPath); // every story text draws from it: decoded before the first one shows
     return font;
 }
 

@@ -372,7 +372,7 @@ const auto kRamp = [](int x, int y) {
 
 } // namespace
 
-TEST(Render, aPictureLoadedBeforeItIsDrawnIsDecodedAheadAndShowsTheSame)
+TEST(Render, aPictureFadedOutBeforeItShowsIsDecodedAheadAndShowsTheSame)
 {
     HeadlessEngine h(1280, 720); // @2x pictures show at 0.9375 of their pixels
     Display& d = h.display();
@@ -388,18 +388,22 @@ TEST(Render, aPictureLoadedBeforeItIsDrawnIsDecodedAheadAndShowsTheSame)
     ramp->height = 80 / 0.9375f;
     ramp->x = 300;
     ramp->y = 200;
-    ramp->isVisible = false;
+    ramp->alpha = 0; // to fade in
     auto broken = d.newImage(d.stage(), "images/broken.png");
-    broken->isVisible = false;
-    auto gone = d.newImage(d.stage(), "images/ramp.png"); // the same texture, asked for twice
-    gone->removeSelf();
-    h.grab(); // nothing drawn: both are handed to the decoder after the frame
+    broken->alpha = 0;
+    auto twice = d.newImage(d.stage(), "images/ramp.png"); // the same texture, faded out twice
+    twice->alpha = 0;
+    h.writeImage("images/hidden@2x.png", 64, 64, kRamp);
+    auto hidden = d.newImage(d.stage(), "images/hidden.png"); // hidden, or loaded and never shown: left alone
+    hidden->isVisible = false;
+    h.grab(); // nothing drawn: the faded ones are handed to the decoder after the frame
     d.decoder().waitUntilIdle();
+    EXPECT_TRUE(hidden->texture()->awaitsDecoding());
     EXPECT_EQ(d.decoder().heldBytes(), 4ll * 320 * 160);  // the broken file holds nothing
     EXPECT_EQ(ramp->texture()->bytes(), 4ll * 320 * 160); // the waiting pixels count in the cache's budget
 
-    ramp->isVisible = true;
-    broken->isVisible = true;
+    ramp->alpha = 1;
+    broken->alpha = 1;
     h.grab();
     EXPECT_EQ(d.decoder().heldBytes(), 0);
     const auto p = d.metrics().contentToPixels().apply(engine::Point{ramp->x, ramp->y});
@@ -412,8 +416,7 @@ TEST(Render, aPictureLoadedBeforeItIsDrawnIsDecodedAheadAndShowsTheSame)
     EXPECT_EQ(decodeErrors, 1);
     EXPECT_FALSE(broken->texture()->isValid());
 
-    // Pictures drawn in the frame that loaded them are decoded there and never queued.
-    auto shown = d.newImage(d.stage(), "images/ramp.png");
+    // Pictures drawn in the frame that shows them first are decoded there and never queued.
     h.writeImage("images/other@2x.png", 32, 32, kRamp);
     auto other = d.newImage(d.stage(), "images/other.png");
     h.grab();

@@ -207,7 +207,6 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
     const auto key = std::make_tuple(path, m_sampling, m_metrics.imageDensity());
     if (const auto it = m_textures.find(key); it != m_textures.end()) {
         it->second->lastLoaded = ++m_loads;
-        noteUndecoded(it->second);
         return it->second;
     }
     float density = 1;
@@ -220,7 +219,6 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
                                             density, m_sampling, m_log);
         texture->lastLoaded = ++m_loads;
         m_textures[key] = texture;
-        noteUndecoded(texture);
         return texture;
     }
     SurfacePtr pixels = file.empty() ? nullptr : loadPixels(file);
@@ -236,11 +234,16 @@ std::shared_ptr<Texture> Display::loadTexture(const std::string& path)
     return texture;
 }
 
+void Display::prefetch(const std::string& path)
+{
+    noteUndecoded(loadTexture(path));
+}
+
 void Display::noteUndecoded(const std::shared_ptr<Texture>& texture)
 {
     if (!texture->awaitsDecoding())
         return;
-    // Without frames (a headless run that does not draw) nothing is decoded ahead: the list stays short.
+    // Without frames (a headless run that does not draw) nothing is decoded ahead, and the list stays short.
     constexpr std::size_t kMostNoted = 256;
     if (m_undecoded.size() >= kMostNoted)
         std::erase_if(m_undecoded, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
@@ -313,6 +316,7 @@ bool Display::render()
         RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
                               m_metrics.scale, m_now, m_ops);
         context.setWholeMasks(m_wholeMasks);
+        context.setUpcoming(&m_undecoded);
         m_root->render(context, m_metrics.contentToPixels(), 1);
     }
     const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, m_video.pixelWidth(), m_video.pixelHeight(),

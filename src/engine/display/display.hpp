@@ -87,11 +87,13 @@ class Display
 
     Fonts& fonts() { return *m_fonts; }
     /// A texture from the cache or the resource directory (never null; invalid when unreadable).
-    /// One not drawn in the frame after it was loaded is decoded ahead on the decoder's thread.
+    /// A picture is decoded when first drawn, or ahead on the decoder's thread when it is about to show:
+    /// prefetched, or on screen while faded out (fading in next).
     std::shared_ptr<Texture> loadTexture(const std::string& path);
-    /// Loads a picture about to be shown (the next line's portrait) so that it is decoded ahead and the
-    /// frame that shows it does not wait on the file. Costs nothing while no frames are drawn.
-    void prefetch(const std::string& path) { loadTexture(path); }
+    /// Loads a picture about to be shown (the next line's portrait) and has it decoded ahead after the
+    /// next frame, so the frame that shows it does not wait on the file. Nothing is decoded while no
+    /// frames are drawn.
+    void prefetch(const std::string& path);
     /// Decoded pixels waiting for their first draw stay within this many bytes.
     static constexpr long long kDecodeAheadBudget = 16ll << 20;
     Decoder& decoder() { return *m_decoder; }
@@ -148,7 +150,8 @@ class Display
     bool m_wholeMasks = false;
     std::vector<DrawOp> m_ops; ///< the frame being recorded; kept for its room
     std::unique_ptr<Decoder> m_decoder;
-    /// Pictures loaded since the last frame, not decoded yet: those the frame did not draw go to m_decoder.
+    /// Pictures about to show and not decoded yet (prefetched, or faded out in the last frame): handed to
+    /// m_decoder after the frame unless it drew them.
     std::vector<std::weak_ptr<Texture>> m_undecoded;
 };
 

@@ -211,8 +211,10 @@ void DisplayObject::render(RenderContext& context, const Affine& parentToPixels,
     if (!isVisible || isHitOnly)
         return;
     const float combined = parentAlpha * std::clamp(alpha, 0.0f, 1.0f);
-    if (combined <= kInvisibleAlpha)
+    if (combined <= kInvisibleAlpha) {
+        prepare(context);
         return;
+    }
     const Affine toPixels = parentToPixels * localTransform();
     if (mask) {
         renderMasked(context, toPixels, combined);

@@ -149,6 +149,9 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
   protected:
     /// Draws the object itself with the full transform to pixels and the combined alpha.
     virtual void draw(RenderContext& context, const Affine& toPixels, float alpha) = 0;
+    /// Called in place of draw while the object is faded out: it gets ready to be drawn soon (a picture
+    /// fading in has its file decoded ahead).
+    virtual void prepare(RenderContext& context) { (void)context; }
     /// Whether a point in local coordinates lies on the object; the default is its local box.
     virtual bool hitLocal(Point local) const { return localBounds().contains(local); }
     /// The box made of width x height placed by the anchors around the local origin.

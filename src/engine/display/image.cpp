@@ -113,6 +113,12 @@ void Image::sourceRect(float& u0, float& v0, float& u1, float& v1) const
     v1 = float(m_texture ? m_texture->pixelHeight() : 0);
 }
 
+void Image::prepare(RenderContext& context)
+{
+    if (m_texture && m_texture->awaitsDecoding())
+        context.noteUpcoming(m_texture);
+}
+
 void Image::draw(RenderContext& context, const Affine& toPixels, float alpha)
 {
     if (!m_texture || !m_texture->isValid() || width == 0 || height == 0)

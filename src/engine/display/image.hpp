@@ -34,6 +34,7 @@ class Image : public DisplayObject
 
   protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
+    void prepare(RenderContext& context) override;
     /// The part of the texture shown, in texture pixels; the whole texture for a plain image.
     virtual void sourceRect(float& u0, float& v0, float& u1, float& v1) const;
 

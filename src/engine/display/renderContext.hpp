@@ -109,6 +109,14 @@ class RenderContext
     bool isClippedAway(const Bounds& pixelBox) const;
     /// Sets the renderer's clip to this context's again (after drawing into another target).
     void applyClip();
+    /// A picture that is about to show (faded out now) and not decoded yet: the frame's pass notes it in
+    /// `upcoming` for decoding ahead; other passes ignore it.
+    void noteUpcoming(const std::shared_ptr<Texture>& texture)
+    {
+        if (m_upcoming)
+            m_upcoming->push_back(texture);
+    }
+    void setUpcoming(std::vector<std::weak_ptr<Texture>>* upcoming) { m_upcoming = upcoming; }
 
   private:
     /// Where an axis-aligned box lands: the pixel rectangle and its flips; false when nothing shows.
@@ -137,6 +145,7 @@ class RenderContext
     std::vector<Bounds> m_clips;
     std::vector<DrawOp>* m_record = nullptr;
     bool m_wholeMasks = false;
+    std::vector<std::weak_ptr<Texture>>* m_upcoming = nullptr;
 };
 
 } // namespace engine
