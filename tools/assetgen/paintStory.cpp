@@ -1627,42 +1627,71 @@ void trackerBlink(Canvas& c, uint32_t seed)
     vignette(c, 0.6f);
 }
 
-void wreckField(Canvas& c, uint32_t seed, bool lights)
+// A dead ship seen side on for the Graveyard: a hauler (long and boxy), a yacht (sleek), or a hospital ship
+// (white, its red cross dark), turned a little as it drifts.
+std::vector<float> deadShip(Canvas& c, float x, float y, float s, float turn, int kind, Color hull)
 {
-    float w = c.width(), h = c.height();
-    c.fill(linear(0, 0, hex(0x06070c), 0, h, hex(0x0c0c14)));
-    stars(c, seed, 0.8f, 0.5f);
-    Rng rng(seed);
-    Color fog = hex(0x1a1c28);
-    // Thousands fading into the distance: rows of dead ships drifting the same way, smaller and dimmer further off.
-    for (int row = 8; row >= 0; --row) {
-        float t = row / 8.f, y = h * (0.25f + 0.55f * (1 - t)), s = 0.25f + (1 - t) * 0.9f;
-        for (float x = rng.range(-30, 0); x < w + 30; x += (40 + rng.range(0, 30)) * s) {
-            float yy = y + rng.range(-10, 10) * s;
-            Color hull = mix(hex(0x3a3e4a), fog, t * 0.8f);
-            smallShip(c, x, yy, s * 1.3f, hull, lights ? hex(0xffc860) : hex(0x000000));
-            if (lights && rng.uniform() < 0.35f + 0.5f * (1 - t))
-                for (int k = 0; k < 3; ++k) {
-                    c.circle(x - 10 * s + k * 9 * s, yy, 0.8f + s * 0.6f, hex(0xffe0a0));
-                    c.glow(x - 10 * s + k * 9 * s, yy, 4 + 6 * s, hex(0xffb860), 0.5f);
-                }
+    std::vector<std::pair<float, float>> shape;
+    if (kind == 0) // hauler: a long box with a cab
+        shape = {{-40, -8}, {30, -8}, {30, -14}, {42, -14}, {46, 0}, {42, 8}, {-40, 8}};
+    else if (kind == 1) // yacht: long, low and pointed
+        shape = {{-34, 2}, {-22, -6}, {20, -7}, {40, 0}, {20, 5}, {-30, 6}};
+    else // hospital ship: tall, with a ward deck on top
+        shape = {{-36, -4}, {-30, -14}, {26, -14}, {34, -4}, {38, 4}, {-36, 6}};
+    std::vector<float> xy;
+    float ca = std::cos(turn), sa = std::sin(turn);
+    for (auto [px, py] : shape) {
+        xy.push_back(x + (px * ca - py * sa) * s);
+        xy.push_back(y + (px * sa + py * ca) * s);
+    }
+    c.polygon(xy, hull);
+    if (kind == 2)
+        c.rect(x - 3 * s, y - 10 * s, 6 * s, 2 * s, shade(hull, 1.25f)); // the cross, unlit
+    if (s > 0.45f)                                                       // near enough to see its dead windows
+        for (int i = 0; i < 8; ++i) {
+            float px = -28 + i * 7.f, py = -2;
+            c.circle(x + (px * ca - py * sa) * s, y + (px * sa + py * ca) * s, 0.9f * s, shade(hull, 0.5f));
         }
-    }
-    if (!lights) { // one nearer wreck in front, broken open
-        float x = w * 0.3f, y = h * 0.85f;
-        c.polygon({x - 90, y, x - 40, y - 24, x + 10, y - 20, x - 10, y + 14, x - 70, y + 18}, hex(0x4a4e5a));
-        c.polygon({x + 24, y - 16, x + 90, y - 20, x + 120, y - 2, x + 80, y + 16, x + 30, y + 10}, hex(0x4a4e5a));
-        rimLight(
-            c, [&](float xx, float yy) { return sdEllipse(xx, yy, x + 10, y - 2, 110, 20); },
-            {x - 110, y - 40, x + 130, y + 30}, -2, 1.5f, hex(0xa8b4d0), 0.6f);
-    }
-    bloom(c, 0.6f, 10, lights ? 0.8f : 0.4f);
-    vignette(c, 0.4f);
+    return xy;
 }
+
 void graveyardField(Canvas& c, uint32_t seed)
 {
-    wreckField(c, seed, false);
+    float w = c.width(), h = c.height();
+    // The Graveyard in dim starlight: thousands of dead ships all drifting the same way, haulers, yachts and
+    // hospital ships, fading into a cold haze; one nearer wreck in front, broken open, the focus.
+    c.fill(linear(0, 0, hex(0x04060c), 0, h, hex(0x0a0e18)));
+    stars(c, seed, 0.9f, 0.55f);
+    nebula(c, seed + 5, hex(0x1a2238), hex(0x05070e), 130, 0.45f, 0);
+    Rng rng(seed);
+    Color fog = hex(0x2a3248);
+    for (int row = 8; row >= 0; --row) {
+        float t = row / 8.f, y = h * (0.22f + 0.58f * std::pow(1 - t, 1.3f)), s = 0.18f + (1 - t) * 0.75f;
+        for (float x = rng.range(-40, 0); x < w + 40; x += (100 + rng.range(0, 110)) * s) {
+            Color hull = mix(hex(0x2a2e38), fog, t * 0.85f);
+            int kind = rng.chance(0.12f) ? 2 : (rng.chance(0.5f) ? 0 : 1);
+            if (kind == 2)
+                hull = mix(hex(0x6a6e78), fog, t * 0.85f);
+            deadShip(c, x, y + rng.range(-14, 14) * s, s, -0.15f + rng.range(-0.3f, 0.3f), kind, hull);
+        }
+    }
+    // The near wreck: a hauler broken in two, the halves drifting apart, cargo spilling from the gap, rimmed by
+    // the starlight from the upper left.
+    float x = w * 0.36f, y = h * 0.82f;
+    std::vector<float> halves[] = {deadShip(c, x - 62, y + 8, 1.5f, -0.28f, 0, hex(0x3a404c)),
+                                   deadShip(c, x + 78, y - 6, 1.4f, 0.12f, 0, hex(0x353a46))};
+    for (const auto& half : halves)
+        rimLight(
+            c, [&](float px, float py) { return sdPolygon(px, py, half); }, {0, 0, w, h}, -2.3f, 1.6f, hex(0xb8c8e8),
+            0.7f);
+    for (int i = 0; i < 14; ++i) {
+        float cx = x + 8 + rng.range(-16, 16), cy = y + rng.range(-20, 14), r = rng.range(2, 5);
+        c.rect(cx - r, cy - r * 0.6f, 2 * r, 1.2f * r, hex(0x4a505c));
+    }
+    bloom(c, 0.65f, 10, 0.4f);
+    vignette(c, 0.45f);
 }
+
 // The Graveyard waking: the whole dead field seen wide at its dusk (a dim red star going down behind it), and
 // across it the wrecks' running lights switching on one after another in long lines, like a town's streets
 // at nightfall. The lines run in from the dark; where each has got to, the newest light flares.

@@ -280,16 +280,29 @@ bool Texture::drawsPlain(const Filter& filter)
            stepOf(filter) == 0;
 }
 
+std::size_t Texture::ScaledKeyHash::operator()(const ScaledKey& k) const
+{
+    std::size_t h = std::hash<const void*>{}(k.source);
+    auto mix = [&h](int v) { h ^= std::size_t(unsigned(v)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        mix(v);
+    for (int v : k.quad)
+        mix(v);
+    return h;
+}
+
+std::shared_ptr<SDL_Texture> Texture::findScaled(const ScaledKey& key)
+{
+    const auto at = m_scaledAt.find(key);
+    if (at == m_scaledAt.end())
+        return nullptr;
+    m_scaled.splice(m_scaled.begin(), m_scaled, at->second);
+    return m_scaled.front().texture;
+}
+
 std::shared_ptr<SDL_Texture> Texture::keptScaled(const SDL_Rect& part, int w, int h)
 {
-    const ScaledKey key{this, part.x, part.y, part.w, part.h, w, h, {}};
-    for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
-        if (it->key == key) {
-            m_scaled.splice(m_scaled.begin(), m_scaled, it);
-            return m_scaled.front().texture;
-        }
-    }
-    return nullptr;
+    return findScaled(ScaledKey{this, part.x, part.y, part.w, part.h, w, h, {}});
 }
 
 std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
@@ -335,12 +348,15 @@ std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Fil
     if (m_filtered.size() > kFilteredCopies) {
         // Scaled copies of the copy that goes must go with it: a new texture may get its address.
         SDL_Texture* gone = m_filtered.back().texture.get();
-        m_scaled.remove_if([&](const ScaledCopy& c) {
-            if (c.key.source != gone)
-                return false;
-            m_scaledPixels -= c.pixels;
-            return true;
-        });
+        for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+            if (it->key.source != gone) {
+                ++it;
+                continue;
+            }
+            m_scaledPixels -= it->pixels;
+            m_scaledAt.erase(it->key);
+            it = m_scaled.erase(it);
+        }
         m_asked.remove_if([gone](const ScaledKey& k) { return k.source == gone; });
         m_filtered.pop_back();
     }
@@ -406,12 +422,8 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, SDL_Textur
     made = false;
     if (!renderer || !source || key.width <= 0 || key.height <= 0)
         return nullptr;
-    for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
-        if (it->key == key) {
-            m_scaled.splice(m_scaled.begin(), m_scaled, it);
-            return m_scaled.front().texture;
-        }
-    }
+    if (auto kept = findScaled(key))
+        return kept;
     const auto asked = std::find(m_asked.begin(), m_asked.end(), key);
     if (asked == m_asked.end()) {
         m_asked.push_front(key);
@@ -446,10 +458,12 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, SDL_Textur
     SDL_SetTextureScaleMode(copy.get(), m_sampling == Sampling::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const long long pixels = static_cast<long long>(w) * h;
     m_scaled.push_front({key, std::move(copy), pixels});
+    m_scaledAt[key] = m_scaled.begin();
     m_scaledPixels += pixels;
     const long long budget = kScaledShare * m_pixelWidth * m_pixelHeight + kScaledSpare;
     while (m_scaled.size() > 1 && (m_scaled.size() > kScaledCopies || m_scaledPixels > budget)) {
         m_scaledPixels -= m_scaled.back().pixels;
+        m_scaledAt.erase(m_scaled.back().key);
         m_scaled.pop_back();
     }
     // The whole picture now has a copy at the size it is drawn at: the full-size pixels may go. They come
@@ -476,6 +490,7 @@ long long Texture::bytes() const
 void Texture::dropScaledCopies()
 {
     m_scaled.clear();
+    m_scaledAt.clear();
     m_asked.clear();
     m_scaledPixels = 0;
     m_dropped = m_keepOriginal = false;

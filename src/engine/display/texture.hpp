@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display/filter.hpp"
@@ -168,6 +169,10 @@ class Texture
         std::array<int, 8> quad; ///< a turned copy's corners in 1/64 pixels; zeros for a scaled one
         bool operator==(const ScaledKey&) const = default;
     };
+    struct ScaledKeyHash
+    {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
     bool sharpCopy(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h);
     template <class Draw>
     std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, SDL_Texture* source, const ScaledKey& key, bool& made,
@@ -183,8 +188,12 @@ class Texture
         long long pixels;
     };
     std::list<ScaledCopy> m_scaled; ///< most recently used first
-    std::list<ScaledKey> m_asked;   ///< sizes asked for once and not made yet, most recent first
-    long long m_scaledPixels = 0;   ///< of all the scaled copies
+    /// Where each copy is in m_scaled: a font's sheet draws hundreds of them every frame.
+    std::unordered_map<ScaledKey, std::list<ScaledCopy>::iterator, ScaledKeyHash> m_scaledAt;
+    /// The copy of `key` moved to the front of m_scaled, or null.
+    std::shared_ptr<SDL_Texture> findScaled(const ScaledKey& key);
+    std::list<ScaledKey> m_asked; ///< sizes asked for once and not made yet, most recent first
+    long long m_scaledPixels = 0; ///< of all the scaled copies
     bool m_opaque = false;
     bool m_fromFile = false;     ///< the full-size picture can be decoded from m_path again
     bool m_failed = false;       ///< decoding the file failed (said once)
