@@ -70,4 +70,5 @@ BENCHMARK_CAPTURE(screen, waiting, "waiting")->Iterations(600)->Unit(benchmark::
 BENCHMARK_CAPTURE(screen, zizizozod, "zizizozod")->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(screen, ruzevuduze, "ruzevuduze")->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(screen, summary, "summary")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(screen, summarybars, "summarybars")->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(screen, banner, "banner")->Iterations(600)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,7 @@
 set -euo pipefail
 build=${1:-build/release}
 seconds=${SECONDS_PER_SCREEN:-10}
-screens=${SCREENS:-"title typing finished waiting zizizozod ruzevuduze summary banner"}
+screens=${SCREENS:-"title typing finished waiting zizizozod ruzevuduze summary summarybars banner"}
 figures="$build/bench/vantorel_figures"
 [ -x "$figures" ] || { echo "perf-figures: no $figures (build the release preset with benchmarks)" >&2; exit 2; }
 

@@ -4,7 +4,7 @@
 // scripts/perf-figures.sh runs it once per screen.
 //
 //   vantorel_figures SCREEN [SECONDS] [--headless]
-//   SCREEN: title, typing, finished, waiting, zizizozod, ruzevuduze, summary, banner
+//   SCREEN: title, typing, finished, waiting, zizizozod, ruzevuduze, summary, summarybars, banner
 //
 // VANTOREL_FIGURES_T0 (nanoseconds of CLOCK_REALTIME at the launch, as `date +%s%N` gives) makes it
 // count the first frame from the launch rather than from main; VANTOREL_FIGURES_SHOT=FILE saves the

@@ -1,6 +1,7 @@
 #pragma once
 // One screen of the real game brought up as a player would find it, for the figures program and the
-// screen benchmarks: title, typing, finished, waiting, zizizozod, ruzevuduze, summary, banner.
+// screen benchmarks: title, typing, finished, waiting, zizizozod, ruzevuduze, summary, summarybars,
+// banner.
 #include <SDL.h>
 
 #include <cstdio>
@@ -73,7 +74,7 @@ class ScreenRun
             auto& episode = core::table(m_game.data.state, "episode");
             episode["time"] = m_engine.wallClock().now() + 3600;
             episode["realTime"] = m_engine.wallClock().now() + 3600;
-            if (screen == "summary")
+            if (screen == "summary" || screen == "summarybars")
                 m_console->summary();
             else
                 m_console->minigame();
@@ -177,6 +178,21 @@ class ScreenRun
             m_each = [this] {
                 if (++m_frames % 20 == 0)
                     m_engine.input().injectTap({256.0f + float((m_frames * 37) % 200) - 100, 200});
+            };
+        } else if (screen == "summarybars") {
+            // Page 2, with both bars' masks moving every frame as they do while a bar fills or empties.
+            advance(3000);
+            tapOn("touch"); // the text sped up and finished
+            advance(1000);
+            tapOn("touch"); // on to the bars
+            advance(1510);
+            m_each = [this] {
+                const float maskX = -440 + float((m_frames++ * 7) % 440);
+                for (const char* bar : {"hull", "fuel"})
+                    if (auto group =
+                            std::dynamic_pointer_cast<engine::Group>(findShown(m_engine.display().stage(), bar)))
+                        if (auto fill = group->child(1))
+                            fill->maskX = maskX;
             };
         } else {
             advance(3000);

@@ -223,7 +223,8 @@ TEST(Mask, theQuickWayDrawsWhatTheWholeLayerDrew)
     compareTheWays({});
 }
 
-// On the GPU the soft bands are multiplied by blending, not read back: run under X (Xvfb and Mesa will do).
+// On the GPU the soft bands are multiplied by blending, not read back: run under X (ctest runs it on an Xvfb
+// of its own as renderers.masks; Mesa will do).
 TEST(Mask, theQuickWayDrawsWhatTheWholeLayerDrewInOpenGl)
 {
     if (!std::getenv("DISPLAY"))

@@ -1206,19 +1206,37 @@ void hullCam(Canvas& c, uint32_t seed)
 {
     float w = c.width(), h = c.height();
     // Grainy night-vision: the hull's curve in the foreground, black space, a vague shadow at the edge.
-    c.fill(solid(hex(0x020a04)));
+    // The amplifier lifts the black of space to a murky green, brighter towards the hull's glow.
+    c.fill(radial(w * 0.3f, h * 0.9f, w, hex(0x12361a), hex(0x041006)));
+    // The vague shadow first, at the right edge: something lumpy and dark, blotting out the murk, its edge
+    // just catching the light.
+    std::vector<float> lump;
+    Rng shapeRng(seed + 1);
+    for (int i = 0; i < 14; ++i) {
+        float a = i * kTau / 14, r = 58 * shapeRng.range(0.8f, 1.1f);
+        lump.push_back(w * 1.0f + std::cos(a) * r * 0.9f);
+        lump.push_back(h * 0.34f + std::sin(a) * r);
+    }
+    c.polygon(lump, hex(0x020603));
+    rimLight(
+        c, [&](float x, float y) { return sdPolygon(x, y, lump); }, {w * 0.7f, 0, w, h * 0.8f}, 3.4f, 1.5f,
+        hex(0x5aff6a), 0.25f);
     c.shape([&](float x, float y) { return std::hypot(x - w * 0.15f, y - h * 2.1f) - h * 1.75f; }, {0, 0, w, h},
             [&](float x, float y) {
-                return ramp({{0, hex(0x0a2a10)}, {1, hex(0x3a8a3a)}},
+                return ramp({{0, hex(0x0a2a10)}, {1, hex(0x4a9a4a)}},
                             std::clamp(1 - (y - h * 0.35f) / h - x / w * 0.3f, 0.f, 1.f));
             });
-    for (int i = 0; i < 6; ++i) { // hull plate seams running along the curve
-        float a = -1.2f + i * 0.18f;
+    for (int i = 0; i < 9; ++i) { // hull plate seams running across the curve
+        float a = -1.25f + i * 0.09f;
         float x = w * 0.15f + std::cos(a) * h * 1.75f, y = h * 2.1f + std::sin(a) * h * 1.75f;
-        c.line(x, y, x + std::cos(a) * 12, y + std::sin(a) * 12, 1, hex(0x0a1a0a));
+        c.line(x, y, x - std::cos(a) * 60, y - std::sin(a) * 60, 1, hex(0x0a1a0a));
     }
-    c.ellipse(w * 0.93f, h * 0.32f, 28, 44, rgb(0, 0.02f, 0, 0.55f));
-    c.glow(w * 0.93f, h * 0.32f, 50, hex(0x000000), 0.3f);
+    { // an aerial standing off the hull, and a running light, flaring in the amplifier
+        float a = -1.02f, x = w * 0.15f + std::cos(a) * h * 1.75f, y = h * 2.1f + std::sin(a) * h * 1.75f;
+        c.line(x, y, x + 6, y - 40, 1.5f, hex(0x2a5a2a));
+        c.circle(x + 6, y - 40, 2.5f, hex(0xdfffe0));
+        c.glow(x + 6, y - 40, 18, hex(0x9fff9f), 0.8f);
+    }
     Rng rng(seed);
     c.each([&](float, float, Color u) { // sensor grain
         float n = rng.range(-0.08f, 0.08f);
