@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +141,45 @@ TEST(ResourceTree, everySoundVoiceTrackAndFontIsThere)
         SCOPED_TRACE(name);
         ASSERT_TRUE(m["fonts"].contains(name));
         EXPECT_TRUE(fs::exists(kResources / m["fonts"][name].get<std::string>()));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// How many pixels of a lamp's glass (the disc of radius 26 at its centre; the steel bezel around it is
+// the same on every lamp) show colour, that is change when the console desaturates the dim half of a
+// crew button: a channel at least 20 of 255 away from another.
+int colouredGlass(const fs::path& path)
+{
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return -1;
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    int coloured = 0;
+    const int cx = image->w / 2, cy = image->h / 2, r = 26 * image->w / 72;
+    for (int y = 0; y < image->h; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r)
+                continue;
+            const auto* p = static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+            coloured += p[3] > 128 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) >= 20;
+        }
+    SDL_FreeSurface(image);
+    return coloured;
+}
+
+// A lit crew button and a dim one are the same picture, in colour and desaturated: each crew lamp needs
+// enough colour for a player to see which of the two it is (EIN's glass alone is nearly grey).
+TEST(ResourceTree, everyCrewLampLooksDifferentLitAndDim)
+{
+    for (const char* crew : {"ein", "rosie", "sarge", "lacie", "null"}) {
+        SCOPED_TRACE(crew);
+        const int coloured =
+            colouredGlass(kResources / "images" / "buttons" / (std::string("button_") + crew + "_cr_up.png"));
+        EXPECT_GE(coloured, 26 * 26 * 3 / 10); // a tenth of the glass
     }
 }
 

@@ -357,6 +357,14 @@ int main(int argc, char** argv)
         if (it.value().contains("picture"))
             pictures.insert(it.value()["picture"].get<std::string>());
     pictures.insert("explosion");
+    // A picture a writer names before it has a painter is drawn from keywords: say so, so it is not forgotten.
+    std::string standIns;
+    for (const auto& p : pictures)
+        if (drawnFromKeywords(p))
+            standIns += (standIns.empty() ? "" : ", ") + p;
+    if (!standIns.empty())
+        std::printf("assetgen: pictures drawn from keywords until they have a painter of their own: %s\n",
+                    standIns.c_str());
     for (const auto& p : pictures)
         addImage({{"path", "images/pictures/" + p + ".png"},
                   {"size", {410, 275}},

@@ -754,6 +754,15 @@ void motif(Canvas& c, const std::string& name, const std::string& hay, const std
     c.text(label, kFontPixel, 14, 16, h - 26, hex(0x9fd8ff));
 }
 
+// The speakers who appear on the big screen as their own bust, by picture name.
+const std::map<std::string, std::string>& speakerPictures()
+{
+    static const std::map<std::string, std::string> speakers = {
+        {"ein", "ein"},       {"rosie", "rosie"}, {"sarge", "sarge"},     {"lacie", "lacie"},
+        {"kaking", "kaking"}, {"san", "san"},     {"ebuishi", "ebuishi"}, {"terranova4", "girl"}};
+    return speakers;
+}
+
 // A big-screen picture: a holographic panel with what the speaker or the story shows on it.
 void picture(Canvas& c, const ImageJob& job)
 {
@@ -773,9 +782,7 @@ void picture(Canvas& c, const ImageJob& job)
                 return true;
         return false;
     };
-    static const std::map<std::string, std::string> speakers = {
-        {"ein", "ein"},       {"rosie", "rosie"}, {"sarge", "sarge"},     {"lacie", "lacie"},
-        {"kaking", "kaking"}, {"san", "san"},     {"ebuishi", "ebuishi"}, {"terranova4", "girl"}};
+    const auto& speakers = speakerPictures();
     Canvas inner(iw, ih, c.scale());
     if (auto own = storyPictures().find(n); own != storyPictures().end()) {
         own->second(inner, seed);
@@ -843,6 +850,11 @@ void picture(Canvas& c, const ImageJob& job)
 }
 
 } // namespace
+
+bool drawnFromKeywords(const std::string& picture)
+{
+    return !storyPictures().count(picture) && !speakerPictures().count(picture);
+}
 
 void registerScenePainters()
 {

@@ -242,7 +242,10 @@ void lamp(Canvas& c, const ImageJob& job)
     Color outer = shade(glass, blank ? 0.6f : 0.5f);
     c.circle(cx, cy, 27, radial(cx - 6, cy - 8, 34, inner, outer));
     if (!blank) {
-        symbol(c, look.glyph, cx, cy + 1, 16, withAlpha(shade(glass, 0.28f), 0.9f));
+        // EIN's pale grey glass looks the same lit and desaturated: his eye glows his eye's blue instead.
+        const bool ein = job.arg("name") == "ein";
+        symbol(c, look.glyph, cx, cy + 1, 16,
+               ein ? shade(hex(0x2aa8e0), down ? 0.8f : 1.f) : withAlpha(shade(glass, 0.28f), 0.9f));
         // the gloss: a soft highlight at the top left, smaller when pressed in
         c.ellipse(cx - 8, cy - 13, down ? 9 : 12, down ? 4 : 6, rgb(1, 1, 1, down ? 0.22f : 0.38f));
     } else {

@@ -516,13 +516,13 @@ void wosabarikaRuined(Canvas& c, uint32_t seed)
                 [&](float x, float y) { return 1 - std::fabs(y - curve(x) - 6) / 6; });
     // Five gouges dragged across the sea floor side by side, curving a little together the way fingers do,
     // each ending in a rounded tip short of the horizon; a dark trench with a pale torn lip on each side.
-    float vx = w * 0.58f;
+    float vx = w * 0.72f;
     for (int f = 0; f < 5; ++f) {
-        float nearX = w * (-0.04f + f * 0.24f), nearW = 30 - std::fabs(f - 2.f) * 3;
+        float nearX = w * (-0.18f + f * 0.2f), nearW = 30 - std::fabs(f - 2.f) * 3;
         float reach = 0.8f - std::fabs(f - 1.6f) * 0.06f; // the middle fingers reach furthest
         auto at = [&](float t) {                          // t 0 at the bottom edge, 1 at the horizon
             float k = 1 - std::pow(1 - t, 1.8f);
-            float x = nearX + (vx + (f - 2) * 26 - nearX) * k + std::sin(t * 3.1f) * 18;
+            float x = nearX + (vx + (f - 2) * 62 - nearX) * k + std::sin(t * 3.1f) * 22; // swept, like a drag
             return std::pair{x, h + (curve(x) - h) * k};
         };
         const int steps = 70;

@@ -649,30 +649,44 @@ void orbitNine(Canvas& c, uint32_t seed)
 
 void wosabarikaOrbit(Canvas& c, uint32_t seed)
 {
-    float w = c.width(), h = c.height(), cx = w * 0.56f, cy = h * 0.58f, r = h * 0.62f;
+    float w = c.width(), h = c.height(), cx = w * 0.56f, cy = h * 0.6f, r = h * 0.66f;
     c.fill(solid(hex(0x010206)));
     stars(c, seed, 1.5f, 0.7f);
-    // A blue ocean world, and on it one great storm spiralling against the wind.
-    c.circle(cx, cy, r, radial(cx - r * 0.4f, cy - r * 0.5f, r * 1.6f, hex(0x4ab0ff), hex(0x04183a)));
-    float sx = cx - r * 0.2f, sy = cy - r * 0.25f;
-    mappedNoise(c, seed, 30, {{0.45f, rgb(1, 1, 1, 0)}, {0.7f, rgb(0.9f, 0.95f, 1, 0.7f)}}, 0.8f,
-                [&](float x, float y) {
-                    float d = std::hypot(x - sx, y - sy), a = std::atan2(y - sy, x - sx);
-                    float arm = 0.5f + 0.5f * std::sin(a * 2 + d / 9);
-                    return (std::hypot(x - cx, y - cy) < r ? 1.f : 0.f) * arm * std::max(0.f, 1 - d / 120) * 2;
-                });
-    for (int arm = 0; arm < 3; ++arm) { // the storm's arms, wound against the clouds around it
-        std::vector<float> xy;
-        for (float a = 0; a < 7; a += 0.15f) {
-            float rr = 6 + a * 11, an = arm * kTau / 3 - a;
-            xy.insert(xy.end(), {sx + std::cos(an) * rr, sy + std::sin(an) * rr * 0.7f});
+    // A blue ocean world lit from the upper left: deep water mottled by depth, cloud bands streaming east, and
+    // against them one great storm winding the other way; on the night side, faint points of the reef's light.
+    float sx = cx - r * 0.28f, sy = cy - r * 0.42f; // the storm's eye
+    c.shape([&](float x, float y) { return sdCircle(x, y, cx, cy, r); }, {cx - r, cy - r, cx + r, cy + r},
+            [&](float x, float y) {
+                float nx = (x - cx) / r, ny = (y - cy) / r, nz = std::sqrt(std::max(0.f, 1 - nx * nx - ny * ny));
+                float sun = std::clamp(-0.55f * nx - 0.6f * ny + 0.58f * nz, 0.f, 1.f);
+                float depth = fbm(x / 40, y / 40, seed + 2, 4);
+                Color sea = ramp({{0, hex(0x031a40)}, {0.5f, hex(0x0a4a9a)}, {1, hex(0x2a8ad8)}}, depth);
+                // bands: stretched noise along the latitude, squeezed towards the limb
+                float band = fbm(x / 70, y / (8 + 10 * nz), seed + 3, 4);
+                // the storm: noise in polar coordinates, wound against the bands
+                float d = std::hypot(x - sx, (y - sy) * 1.5f), ang = std::atan2((y - sy) * 1.5f, x - sx);
+                float swirl = fbm(std::cos(ang + d / 16) * 2 + 5, std::sin(ang + d / 16) * 2 + 5, seed + 4, 4);
+                float storm = std::clamp(1 - d / 70, 0.f, 1.f);
+                float cloud = std::clamp((band - 0.55f) * 3, 0.f, 1.f) * (1 - storm) +
+                              std::clamp((swirl - 0.42f) * 3, 0.f, 1.f) * storm * (d > 5 ? 1.f : 0.f);
+                Color col = mix(sea, hex(0xf4f8ff), cloud * 0.9f);
+                return shade(col, 0.08f + 0.92f * sun);
+            });
+    // The reef's lights on the night side, faint.
+    Rng rng(seed);
+    for (int i = 0; i < 40; ++i) {
+        float a = rng.range(0.1f, 1.3f), d = std::sqrt(rng.uniform()) * r * 0.85f;
+        float x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
+        float nx = (x - cx) / r, ny = (y - cy) / r, nz = std::sqrt(std::max(0.f, 1 - nx * nx - ny * ny));
+        if (-0.55f * nx - 0.6f * ny + 0.58f * nz < 0.05f) {
+            c.circle(x, y, 0.8f, hex(0x6affe0));
+            c.glow(x, y, 4, hex(0x3affe0), 0.3f);
         }
-        for (size_t i = 0; i + 3 < xy.size(); i += 2)
-            c.line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], 7 - i * 0.06f, rgb(0.95f, 0.97f, 1, 0.55f));
     }
-    c.circle(sx, sy, 5, hex(0x1a4a8a)); // the eye of the storm
-    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, r)) - 3; }, {0, 0, w, h},
-            [&](float x, float y) { return withAlpha(hex(0x9fd8ff), std::max(0.f, -(x - cx + y - cy) / (r * 1.4f))); });
+    // The air: a thin bright rim on the lit limb.
+    c.shape([&](float x, float y) { return std::fabs(sdCircle(x, y, cx, cy, r + 1.5f)) - 2.5f; }, {0, 0, w, h},
+            [&](float x, float y) { return withAlpha(hex(0x9fd8ff), std::max(0.f, -(x - cx + y - cy) / (r * 1.3f))); });
+    c.glow(cx - r * 0.5f, cy - r * 0.55f, r * 0.9f, hex(0x4a9aff), 0.12f);
     bloom(c, 0.7f, 12, 0.4f);
 }
 

@@ -54,6 +54,8 @@ void registerTvPainters();
 // screen's glass (the canvas is the area inside the frame).
 using StoryPainter = void (*)(Canvas&, uint32_t seed);
 const std::map<std::string, StoryPainter>& storyPictures();
+// A picture with no painter of its own: drawn from the keywords of its name and note, a stand-in until it has one.
+bool drawnFromKeywords(const std::string& picture);
 // The documents, charts and read-outs shown on the big screen, and the things, creatures and places.
 void addRecordPictures(std::map<std::string, StoryPainter>& table);
 void addThingPictures(std::map<std::string, StoryPainter>& table);

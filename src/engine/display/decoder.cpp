@@ -22,7 +22,7 @@ DecodeJob::~DecodeJob()
     }
 }
 
-SurfacePtr DecodeJob::take()
+SurfacePtr DecodeJob::take(bool* opaque)
 {
     std::unique_lock lock(m_state->mutex);
     m_state->wake.wait(lock, [&] { return m_stage != Stage::decoding; });
@@ -32,12 +32,14 @@ SurfacePtr DecodeJob::take()
         m_state->held -= m_bytes;
         m_state->idle = false;
         SurfacePtr pixels = std::move(m_pixels);
+        if (opaque)
+            *opaque = m_opaque;
         lock.unlock();
         m_state->wake.notify_all();
         return pixels;
     }
     lock.unlock();
-    return was == Stage::queued ? Decoder::decodeFile(m_path) : nullptr;
+    return was == Stage::queued ? Decoder::decodeFile(m_path, opaque) : nullptr;
 }
 
 long long DecodeJob::heldBytes() const
@@ -90,12 +92,33 @@ long long Decoder::heldBytes() const
     return m_state->held;
 }
 
-SurfacePtr Decoder::decodeFile(const std::string& path)
+bool everyPixelOpaque(SDL_Surface* s)
+{
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+SurfacePtr Decoder::decodeFile(const std::string& path, bool* opaque)
 {
     SurfacePtr raw{IMG_Load(path.c_str())};
-    if (!raw || raw->format->format == SDL_PIXELFORMAT_ARGB8888)
-        return raw;
-    return SurfacePtr{SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+    if (raw && raw->format->format != SDL_PIXELFORMAT_ARGB8888)
+        raw.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (opaque)
+        *opaque = everyPixelOpaque(raw.get());
+    return raw;
 }
 
 void Decoder::run()
@@ -137,9 +160,11 @@ void Decoder::run()
             }
         }
         passed.clear();
-        SurfacePtr pixels = decodeFile(job->m_path);
+        bool opaque = false;
+        SurfacePtr pixels = decodeFile(job->m_path, &opaque);
         {
             std::lock_guard lock(state.mutex);
+            job->m_opaque = opaque;
             if (!pixels)
                 job->m_bytes = 0; // a file that fails holds nothing
             job->m_pixels = std::move(pixels);

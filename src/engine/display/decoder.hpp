@@ -13,6 +13,9 @@ namespace engine {
 
 struct DecoderState;
 
+/// True when every pixel of an ARGB8888 surface is fully opaque (false for other formats).
+bool everyPixelOpaque(SDL_Surface* surface);
+
 /// One picture file asked of the Decoder. The texture that asked holds it; dropping it drops the request
 /// or the pixels decoded for it.
 class DecodeJob
@@ -24,7 +27,7 @@ class DecodeJob
     DecodeJob& operator=(const DecodeJob&) = delete;
     /// The pixels: at once when the thread has them, once it is done when it is decoding them, decoded
     /// here when it has not begun. Null when the file cannot be decoded, and on every later call.
-    SurfacePtr take();
+    SurfacePtr take(bool* opaque = nullptr);
     /// The decoded pixels waiting to be taken, in bytes (0 before and after).
     long long heldBytes() const;
 
@@ -36,6 +39,7 @@ class DecodeJob
     long long m_bytes;
     Stage m_stage = Stage::queued;
     SurfacePtr m_pixels;
+    bool m_opaque = false;
 };
 
 /// Decodes picture files into ARGB8888 pixels on a thread of its own, ahead of their first draw: a
@@ -59,8 +63,9 @@ class Decoder
     /// Waits until the thread has nothing it may decode now (all done, or the budget is full).
     void waitUntilIdle();
 
-    /// Reads a picture file into ARGB8888 pixels; null when it cannot be.
-    static SurfacePtr decodeFile(const std::string& path);
+    /// Reads a picture file into ARGB8888 pixels; null when it cannot be. `opaque`, when given, tells
+    /// whether every pixel is fully opaque.
+    static SurfacePtr decodeFile(const std::string& path, bool* opaque = nullptr);
 
   private:
     void run();

@@ -84,10 +84,14 @@ Bounds Group::localBounds() const
 void Group::advanceAnimations(Millis ms)
 {
     // A sprite's listener may change the tree; walk a copy of the children that animate at all.
+    const auto first =
+        std::find_if(m_children.begin(), m_children.end(), [](const auto& c) { return c->isAnimated(); });
+    if (first == m_children.end())
+        return;
     std::vector<std::shared_ptr<DisplayObject>> animated;
-    for (const auto& c : m_children)
-        if (c->isAnimated())
-            animated.push_back(c);
+    for (auto it = first; it != m_children.end(); ++it)
+        if ((*it)->isAnimated())
+            animated.push_back(*it);
     for (const auto& c : animated)
         c->advanceAnimations(ms);
 }

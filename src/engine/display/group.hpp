@@ -43,7 +43,7 @@ class Group : public DisplayObject
 
     Bounds localBounds() const override;
     void advanceAnimations(Millis ms) override;
-    bool isAnimated() const override { return true; }
+    bool isAnimated() const override { return !m_children.empty(); }
     bool isGroup() const override { return true; }
 
     /// Where the children's origin lies in the group's coordinates (containers shift it by the anchors).

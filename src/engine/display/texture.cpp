@@ -55,25 +55,6 @@ constexpr long long kScaledShare = 3;
 constexpr long long kScaledSpare = 256 * 256;
 constexpr std::size_t kAskedSizes = 64;
 
-bool everyPixelOpaque(SDL_Surface* s)
-{
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return false;
-    SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            if ((row[x] >> 24) != 255) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(s);
-    return opaque;
-}
-
 TexturePtr makeTexture(SDL_Renderer* renderer, const std::weak_ptr<const void>& life, SDL_Surface* pixels,
                        Sampling sampling)
 {
@@ -228,11 +209,11 @@ Texture::Texture(SDL_Renderer* renderer, std::weak_ptr<const void> rendererLife,
 
 Texture::~Texture() = default;
 
-SurfacePtr Texture::decode()
+SurfacePtr Texture::decode(bool* opaque)
 {
     if (auto job = std::move(m_job))
-        return job->take();
-    return Decoder::decodeFile(m_path);
+        return job->take(opaque);
+    return Decoder::decodeFile(m_path, opaque);
 }
 
 SDL_Surface* Texture::pixels()
@@ -250,14 +231,17 @@ std::shared_ptr<SDL_Texture> Texture::original()
     // Kept pixels (a filter or an outline asked for them) serve; else the file is read for this alone.
     SurfacePtr loaded;
     SDL_Surface* source = m_pixels.get();
-    if (!source) {
-        loaded = decode();
+    bool opaque = false;
+    if (source) {
+        opaque = everyPixelOpaque(source);
+    } else {
+        loaded = decode(&opaque); // told where it was decoded, perhaps on the decoder's thread
         source = loaded.get();
     }
     if (source && (source->w != m_pixelWidth || source->h != m_pixelHeight))
         source = nullptr; // the file changed under us: its header no longer matches what was measured
     if (source) {
-        m_opaque = everyPixelOpaque(source);
+        m_opaque = opaque;
         m_texture = makeTexture(m_renderer, m_rendererLife, source, m_sampling);
     }
     // Needed again after it went (a zoom, a part, a filter): it stays now, until the window's size changes.

@@ -147,7 +147,8 @@ class Texture
 
   private:
     /// The file's pixels in ARGB8888: those decoded ahead, else read now. Null when unreadable.
-    SurfacePtr decode();
+    /// `opaque`, when given, tells whether every pixel is fully opaque.
+    SurfacePtr decode(bool* opaque = nullptr);
 
     struct FilteredCopy
     {
