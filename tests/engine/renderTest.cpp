@@ -141,6 +141,7 @@ TEST(Render, headlessFrameSavedAsPngHasTheSceneInPlace)
         ASSERT_TRUE(h.engine->screenshot(file));
         SDL_Surface* png = IMG_Load(file.c_str());
         ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->format->Amask, 0u) << "a screenshot holds the opaque picture the window showed";
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(png);
         ASSERT_EQ(rgb->w, c.width);

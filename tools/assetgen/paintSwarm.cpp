@@ -492,19 +492,37 @@ void miningDrill(Canvas& c, uint32_t seed)
         float a = rng.range(1.6f, 4.7f), d = rng.range(0.2f, 0.9f);
         c.circle(cx + std::cos(a) * R * d, cy + std::sin(a) * R * d, rng.range(1.5f, 5), hex(0x0c0a08));
     }
-    // Two arms, shoulder off the left edge, elbow, then the drill into the rock's face.
-    Color arm = hex(0x8a8e96), dark = hex(0x3a3e46);
+    // Two arms, shoulder off the left edge, elbow, then the drill into the rock's face: boxy segments with
+    // a hydraulic ram along each, the joints as drums, lit from the ship's lamps behind the viewer.
+    Color arm = hex(0x9a9ea6), dark = hex(0x2a2e36);
+    auto segment = [&](float x0, float y0, float x1, float y1, float wd) {
+        c.line(x0, y0, x1, y1, wd, dark);
+        c.line(x0, y0 - wd * 0.25f, x1, y1 - wd * 0.25f, wd * 0.45f, arm); // the lit upper face
+        float nx = -(y1 - y0), ny = x1 - x0, l = std::max(1.f, std::hypot(nx, ny));
+        nx /= l;
+        ny /= l;
+        float ox = nx * wd * 0.8f, oy = ny * wd * 0.8f; // the ram, alongside
+        c.line(x0 + (x1 - x0) * 0.15f + ox, y0 + (y1 - y0) * 0.15f + oy, x0 + (x1 - x0) * 0.6f + ox,
+               y0 + (y1 - y0) * 0.6f + oy, wd * 0.35f, hex(0x4a4e56));
+        c.line(x0 + (x1 - x0) * 0.6f + ox, y0 + (y1 - y0) * 0.6f + oy, x0 + (x1 - x0) * 0.85f + ox,
+               y0 + (y1 - y0) * 0.85f + oy, wd * 0.2f, hex(0xd8dce4));
+    };
     for (int k = 0; k < 2; ++k) {
         float sy = h * (0.2f + 0.6f * k), ex = w * 0.3f, ey = h * (0.32f + 0.36f * k), tx = cx - R * 0.95f + 6,
               ty = cy + (k ? 22.f : -22.f);
-        c.line(-10, sy, ex, ey, 14, dark);
-        c.line(-10, sy - 3, ex, ey - 3, 5, arm);
-        c.circle(ex, ey, 11, arm);
-        c.line(ex, ey, tx - 30, ty, 10, dark);
-        c.line(ex, ey - 2, tx - 30, ty - 2, 4, arm);
-        c.polygon({tx - 34, ty - 12, tx - 34, ty + 12, tx + 6, ty}, hex(0xd8b040)); // the drill head
-        for (int g = 0; g < 4; ++g)
-            c.line(tx - 30 + g * 9.f, ty - 10 + g * 2.f, tx - 26 + g * 9.f, ty + 10 - g * 2.f, 1, hex(0x8a6a18));
+        segment(-10, sy, ex, ey, 16);
+        segment(ex, ey, tx - 34, ty, 12);
+        c.circle(ex, ey, 11, dark);
+        c.circle(ex, ey, 7, arm);
+        c.circle(ex, ey, 2.5f, dark);
+        // The drill head: a fluted cone biting in, its flutes winding to the tip.
+        c.polygon({tx - 36, ty - 13, tx - 36, ty + 13, tx + 6, ty},
+                  linear(0, ty - 13, hex(0xf0d070), 0, ty + 13, hex(0x8a6a18)));
+        for (int g = 0; g < 5; ++g) {
+            float u = g / 5.f;
+            c.line(tx - 36 + u * 38, ty - 13 * (1 - u), tx - 30 + u * 36, ty + 13 * (1 - u) * 0.6f, 1.2f,
+                   hex(0x6a4a10));
+        }
         // The spray: ore in warm sparks and ice in pale glints, thrown back out of the bite.
         for (int i = 0; i < 70; ++i) {
             float a = 3.14159f + rng.range(-0.9f, 0.9f), v = rng.range(10, 90);

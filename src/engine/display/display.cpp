@@ -368,6 +368,10 @@ bool Display::saveFrame(const std::filesystem::path& file)
     SurfacePtr pixels = m_composer.readPixels(m_video.renderer());
     if (!pixels)
         pixels = m_video.readPixels();
+    // The window shows no alpha, but a kept frame can hold some where layers were copied in unblended:
+    // the file gets the opaque picture the player saw.
+    if (pixels)
+        pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_RGB24, 0));
     std::error_code ec;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ec);
