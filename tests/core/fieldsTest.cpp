@@ -101,8 +101,9 @@ TEST(Fields, bonusTimeFoldsOnceNeverBelowZeroWhateverTheNumbers)
         SCOPED_TRACE(row.episode.dump());
         Json state{{"episode", row.episode}};
         EXPECT_EQ(core::foldBonusTime(state), row.folded);
-        if (row.time >= 0)
+        if (row.time >= 0) {
             EXPECT_EQ(core::integer(state["episode"], "time"), row.time);
+        }
         if (row.folded) {
             EXPECT_EQ(state["episode"]["bonusTime"], 0);
             EXPECT_FALSE(core::foldBonusTime(state)) << "folded once only";

@@ -183,8 +183,9 @@ TEST_F(PlayerFilesTest, everyDamageOfEveryFileIsKeptAsideOrMendedAndPlayGoesOn)
             if (damage.kept) {
                 EXPECT_EQ(mentions, 1) << ::testing::PrintToString(lines);
                 ASSERT_EQ(fs::symlink_status(kept).type(), damagedType) << "the bad file is kept as it was";
-                if (damagedType == fs::file_type::regular)
+                if (damagedType == fs::file_type::regular) {
                     EXPECT_EQ(bytesOf(kept), damagedBytes);
+                }
             } else {
                 EXPECT_EQ(mentions, 0) << ::testing::PrintToString(lines);
                 EXPECT_FALSE(fs::exists(kept));

@@ -358,8 +358,9 @@ TEST(Render, aFrameRedrawnInPartsEqualsTheFrameDrawnWhole)
         } else {
             EXPECT_TRUE(shown);
         }
-        if (std::string_view(name) == "a tint")
+        if (std::string_view(name) == "a tint") {
             EXPECT_LT(redrawn, 1280 * 720 / 50); // the circle's box, not the screen
+        }
     }
     // A frame after a whole one with no change draws nothing.
     EXPECT_FALSE(d.render());

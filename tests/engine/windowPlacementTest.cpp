@@ -190,8 +190,9 @@ TEST(WindowPlacement, aHostileFileGivesASaneWindow)
                           entry.path().filename().string().starts_with("window.corrupt-");
         EXPECT_EQ(corruptKept, c.keptAside) << c.what;
         EXPECT_EQ(run.lines.size(), c.keptAside ? 1u : 0u) << c.what;
-        if (c.keptAside && !run.lines.empty())
+        if (c.keptAside && !run.lines.empty()) {
             EXPECT_TRUE(run.lines[0].starts_with("WINDOW: window.json ")) << run.lines[0];
+        }
         // What is written at quit is a sane placement again.
         Log quiet;
         const auto written = readWindowPlacement(run.file(), 0, quiet);
