@@ -54,6 +54,8 @@ constexpr std::size_t kScaledCopies = 512;
 constexpr long long kScaledShare = 3;
 constexpr long long kScaledSpare = 256 * 256;
 constexpr std::size_t kAskedSizes = 64;
+/// Times the full-size picture may be decoded again after it went before it is kept for good.
+constexpr int kDecodesBeforeKeeping = 2;
 
 TexturePtr makeTexture(SDL_Renderer* renderer, const std::weak_ptr<const void>& life, SDL_Surface* pixels,
                        Sampling sampling)
@@ -244,8 +246,11 @@ std::shared_ptr<SDL_Texture> Texture::original()
         m_opaque = opaque;
         m_texture = makeTexture(m_renderer, m_rendererLife, source, m_sampling);
     }
-    // Needed again after it went (a zoom, a part, a filter): it stays now, until the window's size changes.
-    m_keepOriginal = m_keepOriginal || m_dropped;
+    // Needed again after it went (a zoom, a part, a filter, a second size): decoded again. A picture that
+    // scrolls on fractions of a pixel is drawn at two widths, one pixel apart: once both copies exist it
+    // may go again. Needed a second time after that, it stays, until the window's size changes.
+    if (m_dropped && source)
+        ++m_decodedAgain;
     if (!m_texture) {
         m_failed = true;
         if (m_log)
@@ -454,7 +459,7 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, SDL_Textur
     // back from the file if a part, a filter, a turn or another size needs them.
     const bool whole =
         key.x == 0 && key.y == 0 && key.w == m_pixelWidth && key.h == m_pixelHeight && key.quad == std::array<int, 8>{};
-    if (whole && m_fromFile && key.source == this && !m_keepOriginal) {
+    if (whole && m_fromFile && key.source == this && m_decodedAgain < kDecodesBeforeKeeping) {
         m_texture.reset();
         m_dropped = true;
     }
@@ -477,7 +482,8 @@ void Texture::dropScaledCopies()
     m_scaledAt.clear();
     m_asked.clear();
     m_scaledPixels = 0;
-    m_dropped = m_keepOriginal = false;
+    m_dropped = false;
+    m_decodedAgain = 0;
 }
 
 } // namespace engine

@@ -196,10 +196,10 @@ class Texture
     std::list<ScaledKey> m_asked; ///< sizes asked for once and not made yet, most recent first
     long long m_scaledPixels = 0; ///< of all the scaled copies
     bool m_opaque = false;
-    bool m_fromFile = false;     ///< the full-size picture can be decoded from m_path again
-    bool m_failed = false;       ///< decoding the file failed (said once)
-    bool m_dropped = false;      ///< the full-size picture went once a copy at its drawn size existed
-    bool m_keepOriginal = false; ///< it was needed again after that: it stays (until a resize)
+    bool m_fromFile = false; ///< the full-size picture can be decoded from m_path again
+    bool m_failed = false;   ///< decoding the file failed (said once)
+    bool m_dropped = false;  ///< the full-size picture went once a copy at its drawn size existed
+    int m_decodedAgain = 0;  ///< times it was decoded again after that; at two it stays (until a resize)
     Log* m_log = nullptr;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
