@@ -48,6 +48,7 @@ void createNotification(core::Game& game)
         return;
     auto messages = notificationMessages(game.data.hard.notifications, state, utility::picker(engine.random()));
     auto& notifications = engine.notifications();
+    const auto oneWrite = notifications.batch();
     notifications.setBadge(0);
     notifications.cancelAll();
     if (realTime > now)

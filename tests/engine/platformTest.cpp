@@ -211,6 +211,30 @@ TEST_F(PlatformTest, notificationsAreKeptOnDiskAndFireWhileTheGameRuns)
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(PlatformTest, aBatchWritesTheScheduleOnceAtItsEnd)
+{
+    engine::FakeWallClock clock;
+    const fs::path file = dir / "notifications.json";
+    Notifications notes(file, clock, log, nullptr);
+    notes.schedule(clock.now() + 60, "old");
+    const std::optional<std::string> before = readFile(file);
+    {
+        const auto batch = notes.batch();
+        notes.setBadge(0);
+        notes.cancelAll();
+        for (const char* alert : {"one", "two", "three"})
+            notes.schedule(clock.now() + 600, alert);
+        EXPECT_EQ(readFile(file), before) << "nothing written while the batch lives";
+    }
+    Notifications reread(file, clock, log, nullptr);
+    ASSERT_EQ(reread.pending().size(), 3u);
+    EXPECT_EQ(reread.pending()[2].alert, "three");
+    {
+        const auto nothing = notes.batch(); // a batch that changed nothing writes nothing
+    }
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(PlatformTest, notificationsAtACalendarTimeInUtcAndAMalformedScheduleIsIgnored)
 {
     engine::FakeWallClock clock;

@@ -121,7 +121,7 @@ void yooskiTonight(Canvas& c, uint32_t seed)
     float R = h * 0.44f;
     Sdf star = [&](float x, float y) { return sdStar(x, y, cx, cy, R, R * 0.5f); };
     Box box{cx - R, cy - R, cx + R, cy + R};
-    c.shape(star, box, [&](float x, float y) {
+    c.shape(star, box, [&](float, float y) {
         float k = std::clamp((y - (cy - R)) / (2 * R), 0.f, 1.f);
         return ramp({{0, hex(0xfff4b0)}, {0.5f, hex(0xffc830)}, {1, hex(0xc07a10)}}, k);
     });

@@ -201,8 +201,19 @@ void Notifications::load()
     }
 }
 
+Notifications::Batch::~Batch()
+{
+    if (--m_owner.m_batchDepth == 0 && m_owner.m_storeHeld)
+        m_owner.store();
+}
+
 void Notifications::store()
 {
+    if (m_batchDepth > 0) {
+        m_storeHeld = true;
+        return;
+    }
+    m_storeHeld = false;
     nlohmann::json pending = nlohmann::json::array();
     for (const auto& n : m_pending)
         pending.push_back(toJson(n));

@@ -81,6 +81,21 @@ class Notifications
     /// and `whyNot` says why, once in the log, the first time a notification is scheduled).
     void setDesktopSchedule(std::unique_ptr<DesktopSchedule> schedule, std::string whyNot = {});
 
+    /// Holds the file's writes while it lives and writes it once at its end, if anything changed: a
+    /// schedule replaced whole (cancel all, then three new ones) costs one durable write, not four.
+    class Batch
+    {
+      public:
+        explicit Batch(Notifications& owner) : m_owner(owner) { ++m_owner.m_batchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        Notifications& m_owner;
+    };
+    Batch batch() { return Batch{*this}; }
+
   private:
     void fireDue();
     void load();
@@ -96,6 +111,8 @@ class Notifications
     std::vector<Notification> m_pending;
     std::int64_t m_nextId = 1;
     int m_badge = 0;
+    int m_batchDepth = 0;
+    bool m_storeHeld = false; ///< a write held by a batch
 };
 
 } // namespace engine::platform
