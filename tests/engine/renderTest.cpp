@@ -258,6 +258,28 @@ TEST(Render, aPictureIsDecodedWhenFirstDrawnAndItsFullSizeGoesOnceACopyAtItsDraw
         EXPECT_EQ(h.pixel(x0 + x, y0 + y), paint(x, y) & 0xffffffu) << x << "," << y;
 }
 
+TEST(Render, aPictureScrollingOnFractionsOfAPixelKeepsItsTwoWidthsAndNotItsFullSize)
+{
+    HeadlessEngine h(1280, 720); // 330 px at 0.9375 is 309.375: its edges round to 309 or 310 px apart
+    h.writeImage("images/stars@2x.png", 330, 160,
+                 [](int x, int y) { return 0xff000000u | Uint32((x * 5) & 255) << 16 | Uint32((y * 3) & 255); });
+    auto stars = h.display().newImage(h.stage(), "images/stars.png");
+    stars->y = 150;
+    engine::Texture& texture = *stars->texture();
+    const long long full = 4ll * 330 * 160, copy = 4ll * 310 * 150;
+    for (int i = 0; i < 24; ++i) {
+        stars->x = 200 + 0.2f * float(i % 5);
+        h.grab();
+    }
+    EXPECT_GT(texture.bytes(), copy);        // a copy at each width
+    EXPECT_LT(texture.bytes(), full + copy); // and the full size gone
+    for (int i = 0; i < 10; ++i) {
+        stars->x = 300 + 0.2f * float(i % 5);
+        h.grab(); // both widths again, from the copies alone
+        EXPECT_LT(texture.bytes(), full + copy) << i;
+    }
+}
+
 namespace {
 
 engine::SurfacePtr frameOf(HeadlessEngine& h)
