@@ -86,8 +86,9 @@ TEST(ComposedScreensTest, eachRealScreenComposedInPartsMatchesTheFrameDrawnWhole
         EXPECT_EQ(compared + other, 30);
         EXPECT_GE(compared, 15); // the copies a sprite's frames need are made in its first rounds
         EXPECT_GT(presented, 0); // the screen moves
-        if (std::string_view(screen) == "title")
+        if (std::string_view(screen) == "title") {
             EXPECT_GT(unchanged, 0); // and some of its frames change nothing
+        }
 
         e.display().render(); // a frame that changes nothing
         ASSERT_TRUE(plantMissedChange(e));
