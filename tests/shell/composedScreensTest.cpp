@@ -6,21 +6,12 @@
 
 #include <SDL.h>
 
+#include "../support/pixels.hpp"
 #include "figures/screens.hpp"
 
 namespace {
 
-int differingPixels(SDL_Surface* a, SDL_Surface* b)
-{
-    int count = 0;
-    for (int y = 0; y < a->h; ++y) {
-        const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-        const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-        for (int x = 0; x < a->w; ++x)
-            count += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
-    }
-    return count;
-}
+using testsupport::differingPixels;
 
 // The drawing calls of the last frame, as the composer tells them apart.
 std::vector<std::size_t> callsOf(engine::Engine& e)

@@ -1,26 +1,17 @@
 // A scene drawn frame by frame, each frame redrawn only where it changed, shows the same pixels as the
 // same frame drawn whole: while lines type, on a tap, through the static between screens.
 
+#include "../support/pixels.hpp"
 #include "sceneFixture.hpp"
 
 namespace {
+
+using testsupport::differingPixels;
 
 class RetainedFrameTest : public scenetest::SceneFixture
 {
   protected:
     RetainedFrameTest() : SceneFixture(false) {}
-
-    int differingPixels(SDL_Surface* a, SDL_Surface* b)
-    {
-        int count = 0;
-        for (int y = 0; y < a->h; ++y) {
-            const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
-            const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-            for (int x = 0; x < a->w; ++x)
-                count += (ra[x] & 0xffffff) != (rb[x] & 0xffffff);
-        }
-        return count;
-    }
 };
 
 TEST_F(RetainedFrameTest, aSceneDrawnInPartsMatchesTheFrameDrawnWhole)
