@@ -49,6 +49,12 @@ class Circle : public DisplayObject
   protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
     bool hitLocal(Point local) const override;
+    void addLook(Look& look) const override
+    {
+        look.add(radius);
+        look.add(strokeWidth);
+        look.add(strokeColor);
+    }
 };
 
 } // namespace engine
