@@ -546,13 +546,22 @@ TEST(Render, aFrameInWhichNothingChangedIsNotDrawnAndEveryChangeIsSeen)
         {"a sprite's frame", [&] { sprite->setFrame(3); }},
         {"a rect's width", [&] { box->width = 70; }},
         {"a rect's height", [&] { box->height = 30; }},
-        {"a gradient", [&] { box->setFillGradient({1, 0, 0, 1}, {0, 0, 1, 1}); }},
+        {"a gradient",
+         [&] {
+             box->setFillGradient({1, 0, 0, 1}, {0, 0, 1, 1});
+         }},
         {"a stroke", [&] { box->strokeWidth = 2; }},
-        {"a stroke's colour", [&] { box->strokeColor = {0, 1, 0, 1}; }},
+        {"a stroke's colour",
+         [&] {
+             box->strokeColor = {0, 1, 0, 1};
+         }},
         {"a radius", [&] { dot->radius = 25; }},
         {"a text", [&] { text->setText("Console"); }},
         {"a text's size", [&] { text->setFontSize(30); }},
-        {"a text's gradient", [&] { text->setFillGradient({1, 1, 0, 1}, {0, 1, 1, 1}); }},
+        {"a text's gradient",
+         [&] {
+             text->setFillGradient({1, 1, 0, 1}, {0, 1, 1, 1});
+         }},
         {"a container's width", [&] { frame->width = 100; }},
         {"a container's height", [&] { frame->height = 40; }},
         {"inside a container", [&] { inFrame->x += 4; }},

@@ -81,7 +81,7 @@ TEST(ComposedScreensTest, eachRealScreenComposedInPartsMatchesTheFrameDrawnWhole
         EXPECT_GT(presented, 0); // the screen moves
         EXPECT_EQ(e.display().missedChanges(), 0) << "a frame taken for unchanged was drawn differently";
         if (std::string_view(screen) == "title") {
-            EXPECT_GT(unchanged, 0); // and some of its frames change nothing
+            EXPECT_GT(unchanged, 0);                                   // and some of its frames change nothing
             EXPECT_GT(e.display().framesUnchanged(), unchangedBefore); // and are known for that unseen
         }
 

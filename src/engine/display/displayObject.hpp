@@ -64,7 +64,7 @@ class Look
         if (m_size <= m_words.size())
             ++m_size;
     }
-    std::array<std::uint32_t, 48> m_words{};
+    std::array<std::uint32_t, 48> m_words; ///< only the first m_size are set
     std::size_t m_size = 0;
 };
 

@@ -86,17 +86,20 @@ Bounds Group::localBounds() const
 
 void Group::advanceAnimations(Millis ms)
 {
-    // A sprite's listener may change the tree; walk a copy of the children that animate at all.
+    // A sprite's listener may change the tree; walk a copy of the children that animate at all, kept in
+    // a member for its room (a fresh one if a listener brings this group round again).
     const auto first =
         std::find_if(m_children.begin(), m_children.end(), [](const auto& c) { return c->isAnimated(); });
     if (first == m_children.end())
         return;
-    std::vector<std::shared_ptr<DisplayObject>> animated;
+    std::vector<std::shared_ptr<DisplayObject>> fresh;
+    auto& animated = m_animating.empty() ? m_animating : fresh;
     for (auto it = first; it != m_children.end(); ++it)
         if ((*it)->isAnimated())
             animated.push_back(*it);
-    for (const auto& c : animated)
-        c->advanceAnimations(ms);
+    for (std::size_t i = 0; i < animated.size(); ++i)
+        animated[i]->advanceAnimations(ms);
+    animated.clear();
 }
 
 void Group::draw(RenderContext& context, const Affine& toPixels, float alpha)

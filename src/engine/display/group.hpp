@@ -60,8 +60,9 @@ class Group : public DisplayObject
   private:
     friend class DisplayObject;
     std::vector<std::shared_ptr<DisplayObject>> m_children;
-    std::uint64_t m_version = 0;      ///< counts changes to the children and their order
+    std::uint64_t m_version = 0;     ///< counts changes to the children and their order
     bool m_drawnClippedAway = false; ///< the last frame's pass found the whole group outside the clip
+    std::vector<std::shared_ptr<DisplayObject>> m_animating; ///< while advancing: the children that animate
 };
 
 /// A group that clips what it holds to a width x height box. Its children's origin is the box's
