@@ -155,9 +155,14 @@ class ScreenRun
     void settle(const std::string& screen)
     {
         if (screen == "typing") {
+            // A player taps once when the line has typed out (again after half a second if nothing came of it).
             m_each = [this] {
-                if (auto* t = text(); t && !t->flags.saying)
-                    tapOn("touchRect1");
+                auto* t = text();
+                if (!t || t->flags.saying) {
+                    m_tappedAt = -1e9;
+                } else if (m_engine.now() - m_tappedAt >= 500 && tapOn("touchRect1")) {
+                    m_tappedAt = m_engine.now();
+                }
             };
             advance(1500);
         } else if (screen == "finished") {
@@ -205,6 +210,7 @@ class ScreenRun
     std::shared_ptr<shell::Console> m_console;
     std::function<void()> m_each;
     long m_frames = 0;
+    double m_tappedAt = -1e9;
 };
 
 } // namespace figures

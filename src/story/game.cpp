@@ -425,11 +425,11 @@ void Scene::bannerLeaves()
 // The view lies below the banner, so the speaker moves out of it, in front of the banner.
 void Scene::portraitShown()
 {
-    if (!selection || !portrait || !view || portrait->parent() != view.get())
+    if (!selection || !portrait || !view || !frame || portrait->parent() != view.get())
         return;
     insert(portrait);
-    portrait->x += view->x;
-    portrait->y += view->y;
+    portrait->x += frame->x + view->x;
+    portrait->y += frame->y + view->y;
 }
 
 void Scene::clear()
@@ -455,9 +455,7 @@ std::shared_ptr<Scene> newScene(core::Game& game, core::Switcher& console)
     std::weak_ptr<Scene> weak = scene;
 
     // The view clips to the scene window and is what the rumble shakes; the overlay stays still.
-    scene->view = display.newContainer(*scene, 750, 256);
-    scene->view->x = kSceneX;
-    scene->view->y = kSceneY;
+    scene->makeView();
     scene->vars.backgroundSpeed = 0.1;
     scene->timers.add("scroll", game.engine.timers().every(kScrollTick, [weak] {
         if (auto self = weak.lock())

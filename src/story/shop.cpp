@@ -96,9 +96,7 @@ std::shared_ptr<Shop> newScene(core::Game& game, core::Switcher& console, const 
     std::weak_ptr<Shop> weak = shop;
     shop->calledBy = calledBy;
 
-    shop->view = display.newContainer(*shop, 750, 256);
-    shop->view->x = display.contentCentreX();
-    shop->view->y = kSceneY;
+    shop->makeView();
     shop->background = display.newImageRect(*shop->view, "images/ships/shop.png", 750, 275);
     shop->overlay = display.newContainer(*shop, 700, 256);
     shop->overlay->x = display.contentCentreX();

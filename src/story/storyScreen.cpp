@@ -59,6 +59,15 @@ void StoryScreen::dropLayer(std::string_view name)
     }
 }
 
+void StoryScreen::makeView()
+{
+    auto& display = m_game.engine.display();
+    frame = display.newContainer(*this, kFrameWidth, kViewHeight);
+    frame->x = kSceneX;
+    frame->y = kSceneY;
+    view = display.newContainer(*frame, kViewWidth, kViewHeight);
+}
+
 void StoryScreen::makeTouchscreen(engine::Group& parent)
 {
     auto& display = m_game.engine.display();
@@ -182,6 +191,9 @@ void StoryScreen::clear()
     if (view)
         view->removeSelf();
     view.reset();
+    if (frame)
+        frame->removeSelf();
+    frame.reset();
     vars = {};
     core::Screen::clear();
 }

@@ -30,6 +30,10 @@ class TextObject;
 // Centre of the scene window in content units: 750 (700 shown) x 256 at the top of the screen.
 inline constexpr float kSceneX = 256;
 inline constexpr float kSceneY = 128;
+// The console's frame is 700 units wide: on a screen wider than that the scene stops at its edges.
+inline constexpr float kFrameWidth = 700;
+inline constexpr float kViewWidth = 750;
+inline constexpr float kViewHeight = 256;
 
 // The per-scene numbers the commands change.
 struct SceneVars
@@ -39,7 +43,8 @@ struct SceneVars
 };
 
 // A screen on which story commands act: the episode scene and Rez's shop. Layers sit in `view`, a clipping
-// container centred on the scene window whose coordinates are the scene's own (origin at the scene centre);
+// container centred on the scene window whose coordinates are the scene's own (origin at the scene centre),
+// held in `frame`, which stays still and cuts the view at the console's edges while the view shakes;
 // the full-area effects sit in `overlay` above it. Every layer a command makes is a field here (or, for the
 // rarer ones, an entry of `layers`), so `clear` removes it with the screen.
 class StoryScreen : public core::Screen
@@ -48,7 +53,8 @@ class StoryScreen : public core::Screen
     explicit StoryScreen(core::Game& game) : m_game(game) {}
 
     SceneVars vars;
-    std::shared_ptr<engine::Container> view;    // 750 x 256, the part that shakes
+    std::shared_ptr<engine::Container> frame;   // 700 x 256 at the scene window, still
+    std::shared_ptr<engine::Container> view;    // 750 x 256 in the frame, the part that shakes (x is the shake)
     std::shared_ptr<engine::Container> overlay; // 700 x 256 above the view
     std::shared_ptr<TextObject> text;
     std::shared_ptr<engine::Image> portrait;
@@ -76,6 +82,8 @@ class StoryScreen : public core::Screen
     // Called by `portrait` once a new portrait stands in the view; a screen may move it elsewhere.
     virtual void portraitShown() {}
 
+    // Builds the frame and the view in it, over the scene window.
+    void makeView();
     // Builds the three tap areas in `parent` (the console group); a touch on any of them advances the text.
     void makeTouchscreen(engine::Group& parent);
     // Hooks the console's buttons: a tap on the black-and-white half of each `group` button calls `tap` with

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/display/fonts.hpp"
 #include "engineFixture.hpp"
 
 using namespace engine;
@@ -549,4 +550,128 @@ TEST(Render, theDecoderKeepsWithinItsBudgetAndWhatItHasNotBegunIsDecodedWhereAsk
     ASSERT_TRUE(here);
     EXPECT_EQ(here->w, 80);
     EXPECT_EQ(decoder.heldBytes(), a);
+}
+
+TEST(Render, aFrameInWhichNothingChangedIsNotDrawnAndEveryChangeIsSeen)
+{
+    HeadlessEngine h(512, 384);
+    Display& d = h.display();
+    d.fonts().registerFont("Quicksand Bold", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf");
+    h.writeImage("images/ramp.png", 64, 48, kRamp);
+    h.writeImage("images/sheet.png", 40, 20, [](int x, int y) {
+        return 0xff000000u | Uint32(20 * (1 + x / 10 + 4 * (y / 10))) << 8 | Uint32(x * 6);
+    });
+    h.writeImage("images/veiled.png", 64, 48, kRamp);
+    h.writeImage("images/soft.png", 32, 32, [](int x, int) { return 0xff000000u | Uint32(x * 8) * 0x010101u; });
+    auto group = d.newGroup(d.stage());
+    auto picture = d.newImageRect(*group, "images/ramp.png", 96, 72); // drawn at another size: a kept copy
+    picture->x = 80;
+    picture->y = 60;
+    auto sheet = d.newImageSheet("images/sheet.png", {.frameWidth = 10, .frameHeight = 10, .numFrames = 8});
+    auto sprite = d.newSprite(*group, sheet, {{.name = "a", .start = 1, .count = 8}});
+    sprite->x = 200;
+    sprite->y = 60;
+    auto box = d.newRect(*group, 300, 60, 60, 40);
+    box->setFillColor(0.8f, 0.3f, 0.1f);
+    auto dot = d.newCircle(*group, 400, 60, 20);
+    auto text = d.newText(*group, {.text = "Vantorel", .x = 120, .y = 200, .font = "Quicksand Bold", .fontSize = 24});
+    auto frame = d.newContainer(*group, 80, 60);
+    frame->x = 300;
+    frame->y = 200;
+    auto inFrame = d.newRect(*frame, 0, 0, 120, 20);
+    auto veiled = d.newImage(*group, "images/veiled.png");
+    veiled->x = 420;
+    veiled->y = 220;
+    veiled->mask = d.newMask("images/soft.png");
+
+    // Every field that changes what is drawn, of every kind of object: none may leave the frame as it was
+    // (the ones that stop an object being drawn come last).
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"x", [&] { picture->x += 1; }},
+        {"y", [&] { box->y += 1; }},
+        {"xScale", [&] { dot->xScale = 1.5f; }},
+        {"yScale", [&] { dot->yScale = 0.5f; }},
+        {"rotation", [&] { box->rotation = 20; }},
+        {"alpha", [&] { text->alpha = 0.5f; }},
+        {"anchorX", [&] { box->anchorX = 0; }},
+        {"anchorY", [&] { picture->anchorY = 0; }},
+        {"fill", [&] { picture->setFillColor(1, 0.5f, 0.5f); }},
+        {"maskX", [&] { veiled->maskX = 6; }},
+        {"maskY", [&] { veiled->maskY = 5; }},
+        {"maskScaleX", [&] { veiled->maskScaleX = 1.5f; }},
+        {"maskScaleY", [&] { veiled->maskScaleY = 0.7f; }},
+        {"the group moved", [&] { group->x += 3; }},
+        {"the group faded", [&] { group->alpha = 0.7f; }},
+        {"a child added", [&] { d.newRect(*group, 40, 300, 20, 20); }},
+        {"a child to the front", [&] { picture->toFront(); }},
+        {"a picture's width", [&] { picture->width = 80; }},
+        {"a picture's height", [&] { picture->height = 50; }},
+        {"a filter", [&] { picture->setFilter(FilterKind::desaturate); }},
+        {"a filter's parameter", [&] { picture->filter.intensity = 0.5f; }},
+        {"a sprite's frame", [&] { sprite->setFrame(3); }},
+        {"a rect's width", [&] { box->width = 70; }},
+        {"a rect's height", [&] { box->height = 30; }},
+        {"a gradient",
+         [&] {
+             box->setFillGradient({1, 0, 0, 1}, {0, 0, 1, 1});
+         }},
+        {"a stroke", [&] { box->strokeWidth = 2; }},
+        {"a stroke's colour",
+         [&] {
+             box->strokeColor = {0, 1, 0, 1};
+         }},
+        {"a radius", [&] { dot->radius = 25; }},
+        {"a text", [&] { text->setText("Console"); }},
+        {"a text's size", [&] { text->setFontSize(30); }},
+        {"a text's gradient",
+         [&] {
+             text->setFillGradient({1, 1, 0, 1}, {0, 1, 1, 1});
+         }},
+        {"a container's width", [&] { frame->width = 100; }},
+        {"a container's height", [&] { frame->height = 40; }},
+        {"inside a container", [&] { inFrame->x += 4; }},
+        {"mask", [&] { box->mask = d.newMask("images/soft.png"); }},
+        {"isHitOnly", [&] { box->isHitOnly = true; }},
+        {"isVisible", [&] { dot->isVisible = false; }},
+        {"a child removed", [&] { dot->removeSelf(); }},
+    };
+    d.setCheckUnchanged(true);
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        // Drawn until it settles (copies at their drawn size are made at the second frame).
+        for (int i = 0; i < 3; ++i)
+            d.render();
+        const long before = d.framesUnchanged();
+        d.render();
+        ASSERT_EQ(d.framesUnchanged(), before + 1) << "a settled frame is taken for unchanged";
+        ASSERT_EQ(d.missedChanges(), 0) << "and it was";
+        change();
+        d.render();
+        EXPECT_EQ(d.framesUnchanged(), before + 1) << "the change was not seen";
+        const SurfacePtr parts = frameOf(h);
+        d.invalidate();
+        d.render();
+        const SurfacePtr whole = frameOf(h);
+        std::string where;
+        ASSERT_TRUE(parts && whole);
+        EXPECT_TRUE(samePixels(parts.get(), whole.get(), where)) << "first difference at " << where;
+    }
+    EXPECT_EQ(d.missedChanges(), 0);
+
+    // Setting a field to the value it has changes nothing; a picture that waves with the clock always does.
+    for (int i = 0; i < 3; ++i)
+        d.render();
+    long before = d.framesUnchanged();
+    text->setText("Console");
+    box->x = box->x;
+    d.render();
+    EXPECT_EQ(d.framesUnchanged(), before + 1);
+    picture->filter = Filter{.kind = FilterKind::wobble, .amplitude = 8};
+    for (int i = 0; i < 5; ++i) {
+        h.engine->runFrame(16);
+    }
+    before = d.framesUnchanged();
+    h.engine->runFrame(16);
+    EXPECT_EQ(d.framesUnchanged(), before);
+    EXPECT_EQ(d.missedChanges(), 0);
 }

@@ -57,6 +57,8 @@ TEST(ComposedScreensTest, eachRealScreenComposedInPartsMatchesTheFrameDrawnWhole
         SCOPED_TRACE(screen);
         figures::ScreenRun run(screen, true);
         engine::Engine& e = run.engine();
+        e.display().setCheckUnchanged(true); // frames taken for unchanged are drawn anyway, and compared
+        const long unchangedBefore = e.display().framesUnchanged();
         int compared = 0, unchanged = 0, presented = 0, other = 0;
         for (int frame = 0; frame < 240; ++frame) {
             run.frame();
@@ -77,8 +79,10 @@ TEST(ComposedScreensTest, eachRealScreenComposedInPartsMatchesTheFrameDrawnWhole
         EXPECT_EQ(compared + other, 30);
         EXPECT_GE(compared, 15); // the copies a sprite's frames need are made in its first rounds
         EXPECT_GT(presented, 0); // the screen moves
+        EXPECT_EQ(e.display().missedChanges(), 0) << "a frame taken for unchanged was drawn differently";
         if (std::string_view(screen) == "title") {
-            EXPECT_GT(unchanged, 0); // and some of its frames change nothing
+            EXPECT_GT(unchanged, 0);                                   // and some of its frames change nothing
+            EXPECT_GT(e.display().framesUnchanged(), unchangedBefore); // and are known for that unseen
         }
 
         e.display().render(); // a frame that changes nothing

@@ -12,6 +12,7 @@
 #include "engine/input/input.hpp"
 #include "shell/menu.hpp"
 #include "shell/summary.hpp"
+#include "story/storyScreen.hpp"
 #include "waitingroom/arcade.hpp"
 #include "waitingroom/minigame.hpp"
 
@@ -126,6 +127,28 @@ class LayoutSweepTest : public shelltest::ScreenFixture
 
     const engine::DisplayObject* underTheMenu = nullptr;
 
+    // On a screen wider than the console's frame, the scene window's rows hold nothing but black outside
+    // the frame: the backdrop, the pictures and the shaking view all stop at its edges.
+    void expectTheSceneStopsAtTheFrame()
+    {
+        const engine::DisplayMetrics& metrics = engine->display().metrics();
+        const float frameLeft = engine->display().contentCentreX() - story::kFrameWidth / 2;
+        const int left = static_cast<int>(metrics.offsetX + frameLeft * metrics.scale) - 1;
+        const int right = static_cast<int>(metrics.offsetX + (frameLeft + story::kFrameWidth) * metrics.scale) + 1;
+        const int bottom = static_cast<int>(metrics.offsetY + core::kConsoleTop * metrics.scale);
+        const engine::SurfacePtr frame = engine->video().readPixels();
+        ASSERT_TRUE(frame);
+        int lit = 0;
+        for (int y = std::max(0, static_cast<int>(metrics.offsetY)); y < std::min(bottom, frame->h); ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch);
+            for (int x = 0; x < frame->w; ++x)
+                if ((x < left || x > right) && (row[x] & 0xffffff) != 0)
+                    ++lit;
+        }
+        EXPECT_EQ(lit, 0) << "pixels of the scene window shown outside the console's frame";
+    }
+
     void shoot(const std::string& name)
     {
         const fs::path folder = fs::path(VANTOREL_RESOURCES).parent_path() / "screenshots" / "layout";
@@ -169,7 +192,7 @@ TEST_F(LayoutSweepTest, aSceneTypingItsFirstLines)
     core::table(state(), "episode")["rawFlag"] = "s1e1";
     console->scene();
     skip(4000);
-    sweep("scene");
+    sweep("scene", [this] { expectTheSceneStopsAtTheFrame(); });
 }
 
 TEST_F(LayoutSweepTest, theWaitingRoomItsSelectionAndEachGameWithItsEject)
@@ -211,7 +234,7 @@ TEST_F(LayoutSweepTest, theShop)
 {
     console->shop("title");
     skip(4000);
-    sweep("shop");
+    sweep("shop", [this] { expectTheSceneStopsAtTheFrame(); });
 }
 
 TEST_F(LayoutSweepTest, theSummary)

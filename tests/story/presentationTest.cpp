@@ -19,9 +19,7 @@ class PresentationTest : public storytest::StoryFixture
         auto& display = engine().display();
         screen = std::make_shared<story::StoryScreen>(game);
         display.stage().insert(screen);
-        screen->view = display.newContainer(*screen, 750, 256);
-        screen->view->x = story::kSceneX;
-        screen->view->y = story::kSceneY;
+        screen->makeView();
         screen->overlay = display.newContainer(*screen, 700, 256);
         screen->text = story::newText(game, std::static_pointer_cast<core::Screen>(screen));
         for (const char* image : {"images/portraits/ein2.png", "images/portraits/junker.png", "images/pictures/san.png",

@@ -231,15 +231,18 @@ TEST_F(SceneCommandsTest, connectSetsTheFlagsWithOneSoundAndHoldsTapsFor350ms)
 TEST_F(SceneCommandsTest, rumbleShakesTheViewOnlyAndDiesDownCentred)
 {
     play({"{rumble 20}Shake."});
+    // The frame that cuts the scene at the console's edges stays where it is; the view shakes inside it.
+    const auto viewX = [this] { return scene()->frame->x + scene()->view->x; };
     bool moved = false;
     for (int tick = 0; tick < 18; ++tick) {
         advance(20);
-        moved = moved || scene()->view->x != story::kSceneX;
+        moved = moved || viewX() != story::kSceneX;
+        EXPECT_FLOAT_EQ(scene()->frame->x, story::kSceneX);
     }
     EXPECT_TRUE(moved);
     EXPECT_FLOAT_EQ(scene()->overlay->x, story::kSceneX);
     advance(200);
-    EXPECT_FLOAT_EQ(scene()->view->x, story::kSceneX);
+    EXPECT_FLOAT_EQ(viewX(), story::kSceneX);
     EXPECT_FALSE(scene()->timers.isActive("rumble"));
 
     text().runGroup("rumble on10");
@@ -247,7 +250,7 @@ TEST_F(SceneCommandsTest, rumbleShakesTheViewOnlyAndDiesDownCentred)
     EXPECT_TRUE(scene()->timers.isActive("rumble"));
     EXPECT_EQ(scene()->vars.rumble.max, 10);
     text().runGroup("rumble off");
-    EXPECT_FLOAT_EQ(scene()->view->x, story::kSceneX);
+    EXPECT_FLOAT_EQ(viewX(), story::kSceneX);
     EXPECT_FALSE(scene()->timers.isActive("rumble"));
 }
 

@@ -45,7 +45,7 @@ TEST_F(SceneTest, theFixtureEpisodePlaysFromItsFirstLineToTheSummary)
     EXPECT_FALSE(scene()->alert);
     EXPECT_FALSE(scene()->brightness);
     EXPECT_FALSE(scene()->layer("emergencyBack"));
-    EXPECT_FLOAT_EQ(scene()->view->x, story::kSceneX);
+    EXPECT_FLOAT_EQ(scene()->frame->x + scene()->view->x, story::kSceneX);
     EXPECT_TRUE(scene()->choiceDarkness);
 
     // ein, then sarge, then sarge: sarge's preview replaces ein's, the second tap confirms

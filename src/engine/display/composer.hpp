@@ -21,6 +21,14 @@ class Composer
                  Uint32 format);
     /// The next frame is composed whole (the output was lost, or the window was exposed).
     void invalidate() { m_whole = true; }
+    /// Whether the kept frame is the output's at this size, so that a frame that changed nothing may
+    /// leave it as it is.
+    bool isCurrent(int width, int height, Uint32 format) const
+    {
+        return m_frame && !m_whole && width == m_width && height == m_height && format == m_format;
+    }
+    /// A frame that was not drawn because nothing changed: it redrew nothing, and its calls are the last's.
+    void skip() { m_dirty.clear(); }
     /// The last composed frame, as ARGB8888 pixels; null when none was composed.
     SurfacePtr readPixels(SDL_Renderer* renderer) const;
     /// The parts of the screen the last compose redrew (the whole screen for a full frame).

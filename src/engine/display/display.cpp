@@ -311,16 +311,37 @@ bool Display::render()
     SDL_Renderer* renderer = m_video.renderer();
     if (!renderer)
         return false;
+    const int width = m_video.pixelWidth(), height = m_video.pixelHeight();
+    const Uint32 format = m_video.outputFormat();
+    const Affine toPixels = m_metrics.contentToPixels();
+    const RendererLife* life = m_video.life();
+    const bool texturesKept = !life || (life->destroyed.empty() && !life->overflowed);
+    const bool unchanged = m_settled && texturesKept && m_composer.isCurrent(width, height, format) &&
+                           toPixels == m_drawnTransform && m_root->drawsAsLastFrame(1);
+    if (unchanged) {
+        ++m_framesUnchanged;
+        if (!m_checkUnchanged) {
+            m_composer.skip();
+            return false;
+        }
+    }
     SDL_SetRenderTarget(renderer, nullptr);
+    bool provisional = false;
     {
-        RenderContext context(renderer, m_video.rendererLife(), m_log, m_video.pixelWidth(), m_video.pixelHeight(),
-                              m_metrics.scale, m_now, m_ops);
+        RenderContext context(renderer, m_video.rendererLife(), m_log, width, height, m_metrics.scale, m_now, m_ops);
         context.setWholeMasks(m_wholeMasks);
         context.setUpcoming(&m_undecoded);
-        m_root->render(context, m_metrics.contentToPixels(), 1);
+        context.setKeepsLooks(true);
+        m_root->render(context, toPixels, 1);
+        provisional = context.drewProvisionally();
     }
-    const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, m_video.pixelWidth(), m_video.pixelHeight(),
-                                          m_video.outputFormat());
+    const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, width, height, format);
+    if (unchanged && drawn) {
+        ++m_missedChanges;
+        m_log.error("ENGINE: A frame taken for unchanged was drawn differently.");
+    }
+    m_settled = !provisional;
+    m_drawnTransform = toPixels;
     m_ops.clear(); // the frame before's calls, and the textures only they held
     if (!m_undecoded.empty())
         decodeAhead();

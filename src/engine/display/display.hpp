@@ -123,6 +123,12 @@ class Display
     void setTime(Millis now) { m_now = now; }
     /// Masked objects drawn the slow way, each as one layer read back whole (tests compare with it).
     void setWholeMasks(bool whole) { m_wholeMasks = whole; }
+    /// Frames that were not drawn at all because nothing in the scene had changed.
+    long framesUnchanged() const { return m_framesUnchanged; }
+    /// Draws the frames that would not be drawn anyway and counts those in which the drawing came out
+    /// different after all (tests use it to show that skipping never misses a change).
+    void setCheckUnchanged(bool check) { m_checkUnchanged = check; }
+    long missedChanges() const { return m_missedChanges; }
 
   private:
     std::filesystem::path resolve(const std::string& path, float& density) const;
@@ -148,6 +154,13 @@ class Display
     long long m_unusedBudget = kDefaultUnusedBudget;
     std::uint64_t m_loads = 0;
     bool m_wholeMasks = false;
+    /// The last frame's pass drew the same calls as the one before: the scene had settled (copies made at
+    /// their second ask, pictures decoded), so while nothing changes its calls stay the same.
+    bool m_settled = false;
+    Affine m_drawnTransform;
+    long m_framesUnchanged = 0;
+    bool m_checkUnchanged = false;
+    long m_missedChanges = 0;
     std::vector<DrawOp> m_ops; ///< the frame being recorded; kept for its room
     std::unique_ptr<Decoder> m_decoder;
     /// Pictures about to show and not decoded yet (prefetched, or faded out in the last frame): handed to

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/display/group.hpp"
+#include "engine/display/renderContext.hpp"
 
 namespace engine {
 
@@ -206,8 +207,33 @@ void DisplayObject::setProperty(Property p, float value)
     }
 }
 
+Look DisplayObject::look() const
+{
+    Look l;
+    for (float v : {x, y, xScale, yScale, rotation, alpha, anchorX, anchorY, maskX, maskY, maskScaleX, maskScaleY})
+        l.add(v);
+    l.add(isVisible);
+    l.add(isHitOnly);
+    l.add(fill);
+    l.add(static_cast<const void*>(mask.get()));
+    addLook(l);
+    return l;
+}
+
+bool DisplayObject::drawsAsLastFrame(float parentAlpha) const
+{
+    if (!(look() == m_drawnLook))
+        return false;
+    if (!isVisible || isHitOnly)
+        return true;
+    const float combined = parentAlpha * std::clamp(alpha, 0.0f, 1.0f);
+    return combined <= kInvisibleAlpha || drawsContentAsLastFrame(combined);
+}
+
 void DisplayObject::render(RenderContext& context, const Affine& parentToPixels, float parentAlpha)
 {
+    if (context.keepsLooks())
+        m_drawnLook = look();
     if (!isVisible || isHitOnly)
         return;
     const float combined = parentAlpha * std::clamp(alpha, 0.0f, 1.0f);

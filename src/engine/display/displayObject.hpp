@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +22,51 @@ class Group;
 inline constexpr float kInvisibleAlpha = 0.01f;
 class RenderContext;
 class Texture;
+
+/// What an object's drawing depends on, packed into words as it was when the object was last drawn, so
+/// that a frame can tell cheaply whether anything on screen would come out differently. Engine use.
+class Look
+{
+  public:
+    void add(float v)
+    {
+        std::uint32_t w;
+        std::memcpy(&w, &v, sizeof w);
+        put(w);
+    }
+    void add(int v) { put(static_cast<std::uint32_t>(v)); }
+    void add(bool v) { put(v ? 1u : 0u); }
+    void add(std::uint64_t v)
+    {
+        put(static_cast<std::uint32_t>(v));
+        put(static_cast<std::uint32_t>(v >> 32));
+    }
+    void add(const void* p) { add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+    void add(const Color& c)
+    {
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(c.a);
+    }
+    /// Two looks are the same when every word is; one too long to hold is never the same as any.
+    bool operator==(const Look& other) const
+    {
+        return m_size == other.m_size && m_size <= m_words.size() &&
+               std::memcmp(m_words.data(), other.m_words.data(), m_size * sizeof(std::uint32_t)) == 0;
+    }
+
+  private:
+    void put(std::uint32_t w)
+    {
+        if (m_size < m_words.size())
+            m_words[m_size] = w;
+        if (m_size <= m_words.size())
+            ++m_size;
+    }
+    std::array<std::uint32_t, 48> m_words; ///< only the first m_size are set
+    std::size_t m_size = 0;
+};
 
 /// The phases of one touch, from the first contact to the release.
 enum class Phase { began, moved, ended, cancelled };
@@ -136,6 +184,10 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
 
     /// Draws the object and what it holds. Engine use: the renderer calls it on the stage.
     void render(RenderContext& context, const Affine& parentToPixels, float parentAlpha);
+    /// Whether drawing the object and what it holds now would issue the calls of the last frame's pass,
+    /// as far as its own state tells (textures that went and the clock are the display's to check).
+    /// Engine use: a frame in which nothing changed is not drawn.
+    bool drawsAsLastFrame(float parentAlpha) const;
 
     /// The box in the object's own coordinates (before its own transform). Empty when it draws nothing.
     virtual Bounds localBounds() const { return Bounds::empty(); }
@@ -147,6 +199,16 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
     virtual bool isGroup() const { return false; }
 
   protected:
+    /// Adds what the object's own drawing depends on beyond its placement, alpha, tint and mask (sizes,
+    /// its picture, its frame, its text). Every field that changes what draw() issues belongs here.
+    virtual void addLook(Look& look) const { (void)look; }
+    /// Whether what the object draws beyond its look is as it was: a group's children, a picture that
+    /// moves with the clock. `alpha` is the combined alpha it draws at.
+    virtual bool drawsContentAsLastFrame(float alpha) const
+    {
+        (void)alpha;
+        return true;
+    }
     /// Draws the object itself with the full transform to pixels and the combined alpha.
     virtual void draw(RenderContext& context, const Affine& toPixels, float alpha) = 0;
     /// Called in place of draw while the object is faded out: it gets ready to be drawn soon (a picture
@@ -169,10 +231,12 @@ class DisplayObject : public Animatable, public std::enable_shared_from_this<Dis
         TapListener tap;
     };
     void renderMasked(RenderContext& context, const Affine& toPixels, float alpha);
+    Look look() const;
 
     struct MaskCache;
     std::shared_ptr<MaskCache> m_maskCache; ///< the last masked layer, while a mask is drawn
     Group* m_parent = nullptr;              ///< the owner; it clears this when it lets go
+    Look m_drawnLook;                       ///< the look at the last frame's pass (empty before the first)
     std::vector<Listener> m_listeners;
     ListenerId m_nextListener = 1;
 };

@@ -25,6 +25,7 @@ void Group::insertAt(std::size_t index, std::shared_ptr<DisplayObject> child)
         child->m_parent->remove(*child);
     child->m_parent = this;
     index = std::min(index, m_children.size());
+    ++m_version;
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
 
@@ -38,6 +39,7 @@ bool Group::remove(const DisplayObject& child)
     auto keep = *it;
     keep->m_parent = nullptr;
     m_children.erase(it);
+    ++m_version;
     return true;
 }
 
@@ -45,6 +47,7 @@ void Group::removeAll()
 {
     auto children = std::move(m_children);
     m_children.clear();
+    ++m_version;
     for (auto& c : children)
         c->m_parent = nullptr;
 }
@@ -83,34 +86,49 @@ Bounds Group::localBounds() const
 
 void Group::advanceAnimations(Millis ms)
 {
-    // A sprite's listener may change the tree; walk a copy of the children that animate at all.
+    // A sprite's listener may change the tree; walk a copy of the children that animate at all, kept in
+    // a member for its room (a fresh one if a listener brings this group round again).
     const auto first =
         std::find_if(m_children.begin(), m_children.end(), [](const auto& c) { return c->isAnimated(); });
     if (first == m_children.end())
         return;
-    std::vector<std::shared_ptr<DisplayObject>> animated;
+    std::vector<std::shared_ptr<DisplayObject>> fresh;
+    auto& animated = m_animating.empty() ? m_animating : fresh;
     for (auto it = first; it != m_children.end(); ++it)
         if ((*it)->isAnimated())
             animated.push_back(*it);
-    for (const auto& c : animated)
-        c->advanceAnimations(ms);
+    for (std::size_t i = 0; i < animated.size(); ++i)
+        animated[i]->advanceAnimations(ms);
+    animated.clear();
 }
 
 void Group::draw(RenderContext& context, const Affine& toPixels, float alpha)
 {
     const Bounds clip = clipBox();
-    if (!clip.isEmpty()) {
-        const Bounds pixels = toPixels.apply(clip);
-        if (context.isClippedAway(pixels))
-            return;
-        context.pushClip(pixels);
-    }
+    const bool clippedAway = !clip.isEmpty() && context.isClippedAway(toPixels.apply(clip));
+    if (context.keepsLooks())
+        m_drawnClippedAway = clippedAway;
+    if (clippedAway)
+        return;
+    if (!clip.isEmpty())
+        context.pushClip(toPixels.apply(clip));
     const Point o = childOrigin();
     const Affine toChildren = toPixels * Affine::translation(o.x, o.y);
     for (const auto& c : m_children)
         c->render(context, toChildren, alpha);
     if (!clip.isEmpty())
         context.popClip();
+}
+
+bool Group::drawsContentAsLastFrame(float alpha) const
+{
+    // Outside the clip, with itself and everything above it as they were, it still draws nothing.
+    if (m_drawnClippedAway)
+        return true;
+    for (const auto& c : m_children)
+        if (!c->drawsAsLastFrame(alpha))
+            return false;
+    return true;
 }
 
 bool Group::hitLocal(Point local) const

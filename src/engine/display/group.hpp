@@ -54,10 +54,15 @@ class Group : public DisplayObject
   protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
     bool hitLocal(Point local) const override;
+    void addLook(Look& look) const override { look.add(m_version); }
+    bool drawsContentAsLastFrame(float alpha) const override;
 
   private:
     friend class DisplayObject;
     std::vector<std::shared_ptr<DisplayObject>> m_children;
+    std::uint64_t m_version = 0;     ///< counts changes to the children and their order
+    bool m_drawnClippedAway = false; ///< the last frame's pass found the whole group outside the clip
+    std::vector<std::shared_ptr<DisplayObject>> m_animating; ///< while advancing: the children that animate
 };
 
 /// A group that clips what it holds to a width x height box. Its children's origin is the box's
@@ -74,6 +79,14 @@ class Container : public Group
 
     float property(Property p) const override;
     void setProperty(Property p, float value) override;
+
+  protected:
+    void addLook(Look& look) const override
+    {
+        Group::addLook(look);
+        look.add(width);
+        look.add(height);
+    }
 };
 
 } // namespace engine

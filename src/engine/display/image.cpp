@@ -119,6 +119,24 @@ void Image::prepare(RenderContext& context)
         context.noteUpcoming(m_texture);
 }
 
+void Image::addLook(Look& look) const
+{
+    look.add(width);
+    look.add(height);
+    look.add(static_cast<const void*>(m_texture.get()));
+    look.add(m_texture && m_texture->isValid());
+    look.add(static_cast<int>(filter.kind));
+    for (float v : {filter.intensity, filter.exposure, filter.angle, filter.amplitude, filter.progress,
+                    filter.smoothness, filter.directionX, filter.directionY})
+        look.add(v);
+}
+
+bool Image::drawsContentAsLastFrame(float alpha) const
+{
+    (void)alpha;
+    return filter.kind != FilterKind::wobble; // its waves run with the clock
+}
+
 void Image::draw(RenderContext& context, const Affine& toPixels, float alpha)
 {
     if (!m_texture || !m_texture->isValid() || width == 0 || height == 0)

@@ -37,6 +37,8 @@ class Image : public DisplayObject
     void prepare(RenderContext& context) override;
     /// The part of the texture shown, in texture pixels; the whole texture for a plain image.
     virtual void sourceRect(float& u0, float& v0, float& u1, float& v1) const;
+    void addLook(Look& look) const override;
+    bool drawsContentAsLastFrame(float alpha) const override;
 
     std::shared_ptr<Texture> m_texture;
 };
@@ -131,6 +133,12 @@ class Sprite : public Image
 
   protected:
     void sourceRect(float& u0, float& v0, float& u1, float& v1) const override;
+    void addLook(Look& look) const override
+    {
+        Image::addLook(look);
+        look.add(static_cast<int>(m_sequence));
+        look.add(m_frame);
+    }
 
   private:
     void emit(SpritePhase phase);

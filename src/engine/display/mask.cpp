@@ -336,8 +336,11 @@ void DisplayObject::renderMasked(RenderContext& context, const Affine& toPixels,
         RenderContext inner(renderer, context.rendererLife(), context.log(), context.targetWidth(),
                             context.targetHeight(), context.density(), context.now(), calls);
         inner.setWholeMasks(context.wholeMasks());
+        inner.setKeepsLooks(context.keepsLooks());
         inner.pushClip(Bounds{float(rx), float(ry), float(rx + rw), float(ry + rh)});
         draw(inner, toPixels, 1);
+        if (inner.drewProvisionally())
+            context.noteProvisional();
     }
     context.applyClip();
     if (!m_maskCache)

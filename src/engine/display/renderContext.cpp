@@ -290,6 +290,8 @@ void RenderContext::drawImage(Texture& texture, const Filter& filter, float u0, 
         if (auto scaled = texture.scaled(m_renderer, source.get(), src, w, h, made)) {
             drawn = std::move(scaled);
             src = {0, 0, w, h};
+        } else {
+            m_provisional = true;
         }
         if (made)
             applyClip();
@@ -333,8 +335,10 @@ bool RenderContext::drawTurned(Texture& texture, const std::shared_ptr<SDL_Textu
     auto turned = texture.turned(m_renderer, source.get(), part, quad, w, h, made);
     if (made)
         applyClip();
-    if (!turned)
+    if (!turned) {
+        m_provisional = true;
         return false;
+    }
     SDL_Texture* raw = turned.get();
     copy(raw, SDL_Rect{0, 0, w, h}, at, tint, false, std::move(turned));
     return true;

@@ -94,6 +94,16 @@ class RenderContext
     /// and to the current clip.
     void replay(const DrawOp& op, const SDL_Rect& within);
 
+    /// The frame's own pass (and the passes inside it, such as a mask's): objects note how they were
+    /// drawn, so that the next frame can tell whether anything changed. Captures keep nothing.
+    bool keepsLooks() const { return m_keepsLooks; }
+    void setKeepsLooks(bool keeps) { m_keepsLooks = keeps; }
+
+    /// Whether a call of this pass was drawn a way the next frame will not draw it: a picture scaled by the
+    /// renderer until its copy at that size is made (at the size's second ask).
+    bool drewProvisionally() const { return m_provisional; }
+    void noteProvisional() { m_provisional = true; }
+
     /// Masked objects drawn the slow way, each as one layer read back whole (to compare the quick way with).
     bool wholeMasks() const { return m_wholeMasks; }
     void setWholeMasks(bool whole) { m_wholeMasks = whole; }
@@ -145,6 +155,8 @@ class RenderContext
     std::vector<Bounds> m_clips;
     std::vector<DrawOp>* m_record = nullptr;
     bool m_wholeMasks = false;
+    bool m_keepsLooks = false;
+    bool m_provisional = false;
     std::vector<std::weak_ptr<Texture>>* m_upcoming = nullptr;
 };
 

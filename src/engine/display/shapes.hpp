@@ -32,6 +32,18 @@ class Rect : public DisplayObject
 
   protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
+    void addLook(Look& look) const override
+    {
+        look.add(width);
+        look.add(height);
+        look.add(gradient.has_value());
+        if (gradient) {
+            look.add(gradient->top);
+            look.add(gradient->bottom);
+        }
+        look.add(strokeWidth);
+        look.add(strokeColor);
+    }
 };
 
 /// A filled circle centred on (x, y); anchors move it by fractions of its diameter.
@@ -49,6 +61,12 @@ class Circle : public DisplayObject
   protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
     bool hitLocal(Point local) const override;
+    void addLook(Look& look) const override
+    {
+        look.add(radius);
+        look.add(strokeWidth);
+        look.add(strokeColor);
+    }
 };
 
 } // namespace engine

@@ -58,6 +58,7 @@ void Text::invalidate()
 {
     m_rendered.reset();
     m_width = -1;
+    ++m_version;
 }
 
 void Text::setText(std::string value)

@@ -61,6 +61,15 @@ class Text : public DisplayObject
 
   protected:
     void draw(RenderContext& context, const Affine& toPixels, float alpha) override;
+    void addLook(Look& look) const override
+    {
+        look.add(m_version);
+        look.add(gradient.has_value());
+        if (gradient) {
+            look.add(gradient->top);
+            look.add(gradient->bottom);
+        }
+    }
 
   private:
     struct Rendered;
@@ -74,6 +83,7 @@ class Text : public DisplayObject
     std::unique_ptr<Rendered> m_rendered;
     mutable float m_width = -1; ///< measured box, -1 until measured
     mutable float m_height = 0;
+    std::uint64_t m_version = 0; ///< counts changes to the text and how it is set
 };
 
 } // namespace engine

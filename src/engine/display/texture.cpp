@@ -334,6 +334,9 @@ std::size_t Texture::ScaledKeyHash::operator()(const ScaledKey& k) const
 
 std::shared_ptr<SDL_Texture> Texture::findScaled(const ScaledKey& key)
 {
+    // Most pictures are drawn at one size: the copy used last, at the front, is the one asked for.
+    if (!m_scaled.empty() && m_scaled.front().key == key)
+        return m_scaled.front().texture;
     const auto at = m_scaledAt.find(key);
     if (at == m_scaledAt.end())
         return nullptr;

@@ -163,7 +163,7 @@ void rumble(TextObject& text, const Argument& argument)
         return;
     auto centre = [screen] {
         if (screen->view)
-            screen->view->x = kSceneX;
+            screen->view->x = 0;
     };
     if (rumbleCommand(screen->vars.rumble, argument) == RumbleTimer::stop) {
         screen->timers.cancel("rumble");
@@ -181,7 +181,7 @@ void rumble(TextObject& text, const Argument& argument)
             centre();
             return;
         }
-        screen->view->x = kSceneX + static_cast<float>(*offset);
+        screen->view->x = static_cast<float>(*offset);
     }));
 }
 
