@@ -155,6 +155,9 @@ TEST_F(SpecialFXTest, crewEndingsBurnOutInTheirColourAndEndTheSceneAt7500)
         advance(500);
         ASSERT_TRUE(scene()->portrait);
         auto portrait = scene()->portrait;
+        story::runCommand(text(), "picture", "dreamLetters");
+        auto picture = scene()->picture;
+        ASSERT_TRUE(picture);
         game.sound.music("vantorelTheme");
 
         fx(row.effect);
@@ -178,6 +181,9 @@ TEST_F(SpecialFXTest, crewEndingsBurnOutInTheirColourAndEndTheSceneAt7500)
         if (std::string_view(row.effect) != "s3e2b") {
             EXPECT_EQ(portrait->filter.kind, FilterKind::exposure);
         }
+        // The dream on the big screen burns out with the rest, whoever wakes.
+        EXPECT_EQ(picture->filter.kind, FilterKind::exposure);
+        EXPECT_FLOAT_EQ(picture->filter.parameter(), 4.0f);
 
         tapScreen(); // taps do nothing until the scene ends
         advance(2000);

@@ -1018,6 +1018,54 @@ void dreamLibrary(Canvas& c, uint32_t seed)
     vignette(c, 0.45f);
 }
 
+// The moment the perfect ending starts in EIN's dream: the aisle that had no end now ends in one short shelf,
+// close, with a single thin book on it lit from above; the endless shelves either side fall into shadow.
+void dreamLastShelf(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    float vx = w * 0.5f, vy = h * 0.46f;
+    c.fill(linear(0, 0, hex(0x1a1008), 0, h, hex(0x080402)));
+    Rng rng(seed);
+    // The side shelves, short now and dark: they stop at the end wall.
+    for (int side = 0; side < 2; ++side) {
+        float dir = side ? 1.f : -1.f;
+        for (int k = 14; k >= 1; --k) {
+            float t = k / 14.f, d = 0.25f + 0.75f * t * t;
+            float x0 = vx + dir * (70 + d * w * 0.45f),
+                  x1 = vx + dir * (70 + (0.25f + 0.75f * (k - 1) * (k - 1) / 196.f) * w * 0.45f);
+            float top = vy - (40 + d * h * 0.9f), bottom = vy + (30 + d * h * 0.6f);
+            for (int shelf = 0; shelf < 7; ++shelf) {
+                float y0 = top + (bottom - top) * shelf / 7.f, y1 = top + (bottom - top) * (shelf + 1) / 7.f;
+                c.rect(std::min(x0, x1), y0, std::fabs(x1 - x0) + 0.5f, (y1 - y0) * 0.85f,
+                       shade(hsvBook(rng), 0.3f + 0.35f * t));
+            }
+        }
+    }
+    // The end wall, and on it the last shelf: one plank, one thin book standing alone.
+    c.rect(vx - 72, vy - 80, 144, 150, linear(0, vy - 80, hex(0x3a2814), 0, vy + 70, hex(0x1a1008)));
+    float shelfY = vy + 8;
+    c.rect(vx - 60, shelfY, 120, 6, hex(0x6a4a28));
+    c.rect(vx - 60, shelfY + 6, 120, 3, hex(0x2a1a0a));
+    float bx = vx - 4, bw = 8, bh = 46;
+    c.rect(bx, shelfY - bh, bw, bh, linear(bx, 0, hex(0xf0e0b0), bx + bw, 0, hex(0xb89a60)));
+    c.rect(bx, shelfY - bh + 8, bw, 2, hex(0x8a6a30));
+    c.rect(bx, shelfY - 12, bw, 2, hex(0x8a6a30));
+    // One pool of light from above falls on the book: the focal point.
+    c.polygon({vx - 18, 0.f, vx + 18, 0.f, vx + 52, shelfY + 10, vx - 52, shelfY + 10}, rgb(1, 0.92f, 0.7f, 0.12f));
+    c.glow(vx, shelfY - bh / 2, 46, hex(0xffe8b0), 0.8f);
+    rimLight(
+        c, [&](float x, float y) { return sdBox(x, y, bx + bw / 2, shelfY - bh / 2, bw / 2, bh / 2); },
+        {bx - 6, shelfY - bh - 6, bx + bw + 6, shelfY + 2}, -1.57f, 1.2f, hex(0xfff4d0), 1);
+    // The floor, and a pale-green grin in the dark between the side shelves, watching the book.
+    c.rect(0, vy + 70, w, h, linear(0, vy + 70, hex(0x1a1008), 0, h, hex(0x0a0604)));
+    float gx = w * 0.2f, gy = vy - 20;
+    c.circle(gx, gy, 3, hex(0x9affb0));
+    c.rect(gx - 1.6f, gy + 0.6f, 3.2f, 0.6f, hex(0x103a18));
+    c.glow(gx, gy, 10, hex(0x9affb0), 0.3f);
+    bloom(c, 0.7f, 12, 0.6f);
+    vignette(c, 0.6f);
+}
+
 void dreamParade(Canvas& c, uint32_t seed)
 {
     float w = c.width(), h = c.height(), horizon = h * 0.55f;
@@ -1902,6 +1950,7 @@ const std::map<std::string, StoryPainter>& storyPictures()
             {"greenCrew", greenCrew},
             {"greenSarge", greenSarge},
             {"dreamLibrary", dreamLibrary},
+            {"dreamLastShelf", dreamLastShelf},
             {"dreamParade", dreamParade},
             {"illiLens", illiLens},
             {"illiScoop", illiScoop},

@@ -403,6 +403,39 @@ void dreamLetters(Canvas& c, uint32_t seed)
     vignette(c, 0.4f);
 }
 
+// The letter that has just arrived in LACIE's dream, close up: blue all over, from the Commander's sky, in
+// perfect handwriting; the room of letters falls away behind it into a pale blue haze.
+void dreamBlueLetter(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(linear(0, 0, hex(0xc8d8ec), 0, h, hex(0x7a90b0)));
+    Rng rng(seed);
+    for (float y = -6; y < h; y += 26) // the wall of letters, out of focus and far
+        for (float x = -10 + rng.range(0, 16); x < w; x += 38)
+            c.roundRect(x, y, 34, 22, 3, withAlpha(mix(hex(0xf4f0e6), hex(0xb8c8dc), rng.range(0.3f, 0.8f)), 0.45f));
+    c.rect(0, 0, w, h, rgb(0.85f, 0.92f, 1, 0.35f));
+    // The letter, tilted a little towards us, with the sky's own gradient for paper.
+    float lx = w * 0.5f, ly = h * 0.5f, hw = 118, hh = 82;
+    c.polygon({lx - hw + 6, ly - hh + 12, lx + hw, ly - hh, lx + hw - 6, ly + hh - 8, lx - hw, ly + hh + 2},
+              rgb(0.1f, 0.15f, 0.3f, 0.25f)); // its shadow
+    c.polygon({lx - hw, ly - hh + 8, lx + hw - 6, ly - hh - 4, lx + hw - 12, ly + hh - 12, lx - hw - 6, ly + hh - 2},
+              linear(0, ly - hh, hex(0x4a8ae0), 0, ly + hh, hex(0xb8dcff)));
+    c.text("Dear Lacie,", kFontBold, 17, lx - hw + 18, ly - hh + 12, hex(0xffffff));
+    c.text("come home to us.", kFontBold, 17, lx - hw + 24, ly - hh + 38, hex(0xffffff));
+    c.text("All of you.", kFontBold, 17, lx - hw + 30, ly - hh + 64, hex(0xffffff));
+    c.text("We'll leave the light on.", kFontBold, 15, lx - hw + 30, ly - hh + 94, hex(0xeaf4ff));
+    // A small warm light in the corner of the paper: the light left on.
+    c.glow(lx + hw - 30, ly + hh - 26, 16, hex(0xfff0b0), 0.9f);
+    c.circle(lx + hw - 30, ly + hh - 26, 3, hex(0xfff8e0));
+    // Behind, half-hidden by the letter, a green grin folded into an envelope, watching.
+    float ex = 18, ey = h - 46;
+    c.rect(ex, ey, 46, 30, withAlpha(hex(0xe8e4d8), 0.8f));
+    c.circle(ex + 23, ey + 8, 8, hex(0x2ad06a));
+    c.line(ex + 17, ey + 10, ex + 29, ey + 10, 1.2f, hex(0x0a2a0a));
+    bloom(c, 0.85f, 12, 0.4f);
+    vignette(c, 0.35f);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Ein's jar, and what lived in it
 
@@ -785,6 +818,47 @@ void veyMug(Canvas& c, uint32_t seed)
 // ROSIE's dream of a workshop: spotless, every tool hung on its painted outline, a polished bench with nothing
 // on it to mend, bright even pink-white light without a shadow anywhere; and at the edge, in the steel of a
 // spanner, a green grinning face that is not hers.
+// ROSIE's finished work, out of her dream workshop's big round window: a small hand-built sun, its plates
+// riveted and welded, and the tiny ship sailing for it across the dark; the window's rim in the pink light.
+void dreamSun(Canvas& c, uint32_t seed)
+{
+    float w = c.width(), h = c.height();
+    c.fill(solid(hex(0xf6e4ea)));
+    float cx = w * 0.5f, cy = h * 0.5f, r = h * 0.46f;
+    // Outside the window: space, a few stars.
+    c.circle(cx, cy, r, linear(0, cy - r, hex(0x0a0a24), 0, cy + r, hex(0x1a1030)));
+    Rng rng(seed);
+    for (int i = 0; i < 60; ++i) {
+        float a = rng.range(0, 6.283f), d = r * std::sqrt(rng.range(0, 1));
+        c.circle(cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.3f, 0.9f), hex(0xe8e8ff));
+    }
+    // The sun: small, warm, built of plates with rivets round their seams.
+    float sx = cx + 26, sy = cy - 14, sr = 34;
+    c.glow(sx, sy, 110, hex(0xffb060), 0.7f);
+    c.circle(sx, sy, sr, radial(sx - 8, sy - 8, sr * 1.3f, hex(0xfff4c0), hex(0xff8a2a)));
+    for (int seam = 0; seam < 3; ++seam) {
+        float y = sy - sr * 0.5f + seam * sr * 0.5f, half = std::sqrt(std::max(0.f, sr * sr - (y - sy) * (y - sy)));
+        c.line(sx - half, y, sx + half, y, 1, hex(0xd86a1a));
+        for (float x = sx - half + 4; x < sx + half - 2; x += 7)
+            c.circle(x, y - 2, 0.9f, hex(0xffe0a0));
+    }
+    c.line(sx, sy - sr, sx, sy + sr, 1, hex(0xd86a1a));
+    // The tiny ship, lit on its sunward side, sailing for it.
+    float px = cx - r * 0.55f, py = cy + r * 0.35f;
+    c.polygon({px - 9, py + 3, px + 10, py, px - 9, py - 3}, hex(0x3a3a4a));
+    c.line(px - 8, py + 2.5f, px + 9, py + 0.3f, 0.8f, hex(0xffd8a0));
+    lightStroke(c, {px - 30, py + 8, px - 12, py + 3}, 1.2f, hex(0xa0c8ff), 0.6f); // its wake
+    // The window's thick rim, with bolts, in the workshop's pink-white light.
+    c.ring(cx, cy, r + 6, 12, hex(0xd8c0c8));
+    c.ring(cx, cy, r + 1, 2, hex(0x9a7a88));
+    for (int i = 0; i < 16; ++i) {
+        float a = i * 6.283f / 16;
+        c.circle(cx + std::cos(a) * (r + 6), cy + std::sin(a) * (r + 6), 1.6f, hex(0x8a6a78));
+    }
+    bloom(c, 0.8f, 14, 0.6f);
+    vignette(c, 0.3f);
+}
+
 void dreamWorkshop(Canvas& c, uint32_t seed)
 {
     float w = c.width(), h = c.height();
@@ -1064,6 +1138,8 @@ void addThingPictures(std::map<std::string, StoryPainter>& table)
     table.insert({
         {"veyMug", veyMug},
         {"dreamWorkshop", dreamWorkshop},
+        {"dreamSun", dreamSun},
+        {"dreamBlueLetter", dreamBlueLetter},
         {"lostToaster", lostToaster},
         {"snackTower", snackTower},
         {"cableBitten", cableBitten},

@@ -132,14 +132,16 @@ struct CrewEnding
     std::string_view effect;
     const char* crew;
     engine::Millis ms;
-    std::array<Exposure, 5> exposures; // an empty layer name ends the list
+    std::array<Exposure, 6> exposures; // an empty layer name ends the list
 };
 
+// The dream's picture on the big screen burns out with the rest in every ending: the room the crew member
+// wakes from goes with them.
 constexpr std::array<CrewEnding, 4> kCrewEndings{{
-    {"s3e2a", "ein", 4000, {{{"ship", 3.8f}, {"portrait", 4}}}},
-    {"s3e2b", "rosie", 5000, {{{"background1", 4}, {"background2", 4}, {"sun", 4}, {"bigBrother", 6}}}},
+    {"s3e2a", "ein", 4000, {{{"ship", 3.8f}, {"portrait", 4}, {"picture", 4}}}},
+    {"s3e2b", "rosie", 5000, {{{"background1", 4}, {"background2", 4}, {"sun", 4}, {"bigBrother", 6}, {"picture", 4}}}},
     {"s3e2c", "sarge", 4000, {{{"ship", 4}, {"background1", 4}, {"background2", 4}, {"portrait", 4}, {"picture", 4}}}},
-    {"s3e2d", "lacie", 4000, {{{"ship", 4}, {"background1", 2}, {"portrait", 4}}}},
+    {"s3e2d", "lacie", 4000, {{{"ship", 4}, {"background1", 2}, {"portrait", 4}, {"picture", 4}}}},
 }};
 
 // The scene burns out in a crew member's colour behind a tinted static, and ends at 7500 ms.
