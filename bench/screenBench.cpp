@@ -1,6 +1,7 @@
 // Each heavy screen of the real game, headless at 1280 x 720, against a raw SDL replay of the same
 // picture drawn the cheap way in the same process: the frame's own drawing calls, issued straight to
-// SDL over the parts of the screen that changed, into a kept frame copied to the output.
+// SDL over the parts of the screen that changed, into a kept frame whose changed parts are copied to the
+// output (which keeps the rest, as a software renderer's does).
 // Counters: engine and raw CPU microseconds a frame, and their ratio (the engine's cost over raw SDL's).
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,9 @@ void screen(benchmark::State& state, const char* name)
             }
             SDL_SetRenderTarget(renderer, nullptr);
             SDL_RenderSetClipRect(renderer, nullptr);
-            SDL_RenderCopy(renderer, kept, nullptr, nullptr);
+            // The output keeps its pixels here, as the engine's does: only the parts are copied to it.
+            for (const SDL_Rect& part : parts)
+                SDL_RenderCopy(renderer, kept, &part, &part);
         }
         const double t2 = threadCpuUs();
         engineUs += t1 - t0;

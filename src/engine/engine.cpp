@@ -302,6 +302,7 @@ void Engine::rememberWindow()
 
 void Engine::windowResized()
 {
+    m_display->invalidate(); // the window's pixels may have gone with its old size
     if (!m_video->refreshSize())
         return;
     m_display->updateMetrics();

@@ -151,6 +151,7 @@ Video::Video(const VideoConfig& config, Log& log) : m_log(log)
         return;
     }
     m_life = std::make_shared<RendererLife>();
+    m_outputKeepsPixels = rendererName() == "software";
     refreshSize();
 }
 
@@ -181,6 +182,7 @@ void Video::createHeadless(int width, int height)
     if (!m_renderer)
         m_log.error(std::string("ENGINE: Could not create the offscreen renderer: ") + SDL_GetError());
     m_life = std::make_shared<RendererLife>();
+    m_outputKeepsPixels = true; // its own surface, which nothing else draws on
     m_pixelWidth = m_surface ? m_surface->w : 0;
     m_pixelHeight = m_surface ? m_surface->h : 0;
 }

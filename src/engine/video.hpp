@@ -50,6 +50,9 @@ class Video
     RendererLife* life() const { return m_life.get(); }
     /// The renderer's name ("software", "opengl", ...).
     std::string rendererName() const;
+    /// Whether the output keeps its pixels from one present to the next, so that a frame need only
+    /// redraw what changed there: the software renderer's surface does, a GPU's back buffer does not.
+    bool outputKeepsPixels() const { return m_outputKeepsPixels; }
 
     /// The drawing area in pixels (the window's pixel size, not its point size on high-DPI screens).
     int pixelWidth() const { return m_pixelWidth; }
@@ -85,6 +88,7 @@ class Video
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
     DesktopRect m_windowed{}; ///< the last bounds seen while not fullscreen
+    bool m_outputKeepsPixels = false;
 };
 
 } // namespace engine

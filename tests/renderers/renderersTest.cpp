@@ -279,6 +279,47 @@ TEST(RenderersWithoutOpenGl, theGameFallsBackToSoftwareWithOneLine)
     EXPECT_NE(out.find("ENGINE: The opengl renderer could not start"), std::string::npos) << out;
 }
 
+// The software renderer's window keeps its pixels from one present to the next, so a frame copies there
+// only the parts that changed: over a typing line, a resize and an exposure, what the window shows stays
+// the frame the game composed.
+TEST(SoftwareWindow, showsTheComposedFrameWhenOnlyTheChangedPartsAreCopied)
+{
+    unsetenv("VANTOREL_RENDERER");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no video: " << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const fs::path documents =
+        fs::temp_directory_path() / ("vantorel-renderers-" + std::to_string(::getpid()) + "-window");
+    fs::remove_all(documents);
+    {
+        WindowedGame run("software", documents);
+        ASSERT_TRUE(run.engine.video().outputKeepsPixels());
+        run.openScene();
+        const auto shown = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const fs::path file = documents / "composed.png";
+            ASSERT_TRUE(run.engine.screenshot(file)); // the kept frame, as composed
+            SurfacePtr composed = loadArgb(file);
+            const engine::SurfacePtr window = run.engine.video().readPixels(); // what the window holds
+            ASSERT_TRUE(composed && window);
+            ASSERT_EQ(composed->w, window->w);
+            const Difference d = compare(*composed, *window, documents / "diff.png");
+            EXPECT_EQ(d.differing, 0) << "largest " << d.largest;
+        };
+        for (int i = 0; i < 4; ++i) {
+            run.advance(400);
+            shown("typing");
+        }
+        EXPECT_GT(run.engine.display().framesUnchanged(), 0);
+        SDL_SetWindowSize(run.engine.video().window(), 1024, 640);
+        run.advance(300);
+        shown("after a resize");
+        run.advance(400);
+        shown("typing at the new size");
+    }
+    fs::remove_all(documents);
+}
+
 const Screen kScreens[] = {
     {"title", kFlat,
      [](WindowedGame& g) {

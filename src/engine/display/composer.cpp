@@ -54,6 +54,7 @@ void Composer::reset()
     m_previous.clear();
     m_frame.reset();
     m_whole = true;
+    m_outputCurrent = false;
 }
 
 bool Composer::isGone(const SDL_Texture* texture) const
@@ -146,7 +147,7 @@ void Composer::matchMiddle(const std::vector<DrawOp>& ops, std::size_t from, std
 }
 
 bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp>& ops, int width, int height,
-                       Uint32 format)
+                       Uint32 format, bool outputKeepsPixels)
 {
     if (!renderer || width <= 0 || height <= 0)
         return false;
@@ -159,6 +160,7 @@ bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<D
         m_height = height;
         m_format = format;
         m_whole = true;
+        m_outputCurrent = false;
     }
     if (m_whole || !m_frame || (life && life->overflowed))
         m_dirty.assign(1, SDL_Rect{0, 0, width, height});
@@ -195,9 +197,16 @@ bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<D
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(target, 255, 255, 255);
         SDL_SetTextureAlphaMod(target, 255);
-        SDL_RenderCopy(renderer, target, nullptr, nullptr);
+        if (outputKeepsPixels && m_outputCurrent) {
+            for (const SDL_Rect& part : m_dirty)
+                SDL_RenderCopy(renderer, target, &part, &part);
+        } else {
+            SDL_RenderCopy(renderer, target, nullptr, nullptr);
+        }
+        m_outputCurrent = outputKeepsPixels;
     } else {
         m_whole = true; // drawn straight to the output: the next frame starts afresh
+        m_outputCurrent = false;
     }
     return true;
 }

@@ -15,12 +15,18 @@ class Composer
 {
   public:
     /// Composes the recorded frame into the kept texture and, when anything changed, copies that to the
-    /// renderer's output. False when nothing changed (the output was left alone). The frame's calls are
-    /// kept; `ops` is handed back empty, with its room, for recording the next frame.
+    /// renderer's output: only the parts that changed when the output keeps its pixels from one present
+    /// to the next (the software renderer's), the whole frame otherwise. False when nothing changed (the
+    /// output was left alone). The frame's calls are kept; `ops` is handed back empty, with its room, for
+    /// recording the next frame.
     bool compose(SDL_Renderer* renderer, RendererLife* life, std::vector<DrawOp>& ops, int width, int height,
-                 Uint32 format);
+                 Uint32 format, bool outputKeepsPixels = false);
     /// The next frame is composed whole (the output was lost, or the window was exposed).
-    void invalidate() { m_whole = true; }
+    void invalidate()
+    {
+        m_whole = true;
+        m_outputCurrent = false;
+    }
     /// Whether the kept frame is the output's at this size, so that a frame that changed nothing may
     /// leave it as it is.
     bool isCurrent(int width, int height, Uint32 format) const
@@ -50,6 +56,7 @@ class Composer
     int m_height = 0;
     Uint32 m_format = 0;
     bool m_whole = true;
+    bool m_outputCurrent = false; ///< the output shows the kept frame as of the last compose
     std::vector<DrawOp> m_previous;
     std::vector<SDL_Rect> m_dirty;
     // Kept from frame to frame for their room.

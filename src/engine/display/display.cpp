@@ -335,7 +335,8 @@ bool Display::render()
         m_root->render(context, toPixels, 1);
         provisional = context.drewProvisionally();
     }
-    const bool drawn = m_composer.compose(renderer, m_video.life(), m_ops, width, height, format);
+    const bool drawn =
+        m_composer.compose(renderer, m_video.life(), m_ops, width, height, format, m_video.outputKeepsPixels());
     if (unchanged && drawn) {
         ++m_missedChanges;
         m_log.error("ENGINE: A frame taken for unchanged was drawn differently.");
