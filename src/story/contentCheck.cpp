@@ -878,8 +878,10 @@ ContentReport Checker::run()
             if (!shop.choiceSummary.count(key))
                 problem("data/shop.json", std::string("has no choiceSummary preview for the ") + key + " button");
     }
-    if (auto v = readJson("data/credits.json"))
-        core::parseCredits(*v, "data/credits.json", problems);
+    // The credits may be left out (nothing rolls); when they are there, their season marks must read.
+    if (std::error_code missing; fs::exists(m_root / "data/credits.json", missing))
+        if (auto v = readJson("data/credits.json"))
+            core::parseCredits(*v, "data/credits.json", problems);
     for (const auto& p : problems)
         m_report.problems.push_back(p);
 
