@@ -231,10 +231,10 @@ TEST(Render, aPictureIsDecodedWhenFirstDrawnAndItsFullSizeGoesOnceACopyAtItsDraw
     const long long full = 4ll * 320 * 160;
     EXPECT_EQ(texture.bytes(), 0); // loaded, measured, not decoded
     EXPECT_EQ(texture.pixelWidth(), 320);
-    h.grab(); // decoded; the size is asked for once
-    EXPECT_EQ(texture.bytes(), full);
+    h.grab(); // decoded, and the copy at the drawn size made from the pixels, which stay until the next draw
+    EXPECT_GT(texture.bytes(), full);
     const SurfacePtr first = std::move(h.frame);
-    h.grab(); // the copy at the drawn size is made and the full-size pixels go
+    h.grab(); // drawn at that size again: the full-size pixels go
     EXPECT_GT(texture.bytes(), 0);
     EXPECT_LT(texture.bytes(), full);
     for (int i = 0; i < 3; ++i)
@@ -312,6 +312,71 @@ long long redrawnArea(HeadlessEngine& h)
 }
 
 } // namespace
+
+TEST(Render, aPictureFirstDrawnScaledIsCopiedFromItsFileAsTheRendererWouldScaleIt)
+{
+    // The same pictures twice: from files, copied at their drawn size straight from the decoded pixels;
+    // and made from pixels in memory, drawn scaled by the renderer first and from its own copy after.
+    const auto stripes = [](int x, int y) {
+        return 0xff000000u | Uint32((x * 7) & 255) << 16 | Uint32((y * 5) & 255) << 8 | Uint32((x ^ y) & 255);
+    };
+    const auto glass = [](int x, int y) {
+        return Uint32((x * 2 + y) & 255) << 24 | Uint32((x * 3) & 255) << 8 | 0xc0u;
+    };
+    HeadlessEngine files(1280, 720), memory(1280, 720);
+    files.writeImage("images/stripes@2x.png", 300, 120, stripes);
+    files.writeImage("images/glass@2x.png", 120, 100, glass);
+    for (const char* name : {"images/stripes", "images/glass"}) {
+        auto fromFile = files.display().newImage(files.stage(), std::string(name) + ".png");
+        const auto file = files.dir.path / "resources" / (std::string(name) + "@2x.png");
+        SurfacePtr decoded{
+            SDL_ConvertSurfaceFormat(SurfacePtr{IMG_Load(file.c_str())}.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+        ASSERT_TRUE(decoded);
+        auto texture =
+            std::make_shared<Texture>(memory.engine->video().renderer(), memory.engine->video().rendererLife(),
+                                      std::move(decoded), 2.0f, Sampling::linear, std::string{}, false);
+        auto inMemory = std::make_shared<Image>(texture);
+        memory.stage().insert(inMemory);
+        for (DisplayObject* o :
+             {static_cast<DisplayObject*>(fromFile.get()), static_cast<DisplayObject*>(inMemory.get())}) {
+            o->x = 200;
+            o->y = 150;
+        }
+    }
+    std::string where;
+    files.grab();
+    memory.grab(); // scaled as it draws
+    EXPECT_TRUE(samePixels(files.frame.get(), memory.frame.get(), where)) << "first frame, at " << where;
+    for (int i = 0; i < 3; ++i) {
+        files.grab();
+        memory.grab(); // from the renderer's copies
+    }
+    EXPECT_TRUE(samePixels(files.frame.get(), memory.frame.get(), where)) << "later frames, at " << where;
+    EXPECT_TRUE(files.lines.empty());
+}
+
+TEST(Render, thePixelsThatMadeAFirstCopyServeAnotherSizeAskedNextWithoutDecodingAgain)
+{
+    HeadlessEngine h(1280, 720);
+    const auto paint = [](int x, int y) {
+        return 0xff000000u | Uint32((x * 3) & 255) << 16 | Uint32((y * 7) & 255) << 8 | Uint32((x + y) & 255);
+    };
+    h.writeImage("images/ramp@2x.png", 320, 160, paint);
+    auto image = h.display().newImage(h.stage(), "images/ramp.png");
+    image->x = 400;
+    image->y = 200;
+    h.grab(); // copied at 0.9375 from the decoded pixels
+    std::filesystem::remove(h.dir.path / "resources" / "images" / "ramp@2x.png");
+    image->width = 160 / 0.9375f; // now pixel for pixel: the full size, made from the pixels kept
+    image->height = 80 / 0.9375f;
+    h.grab();
+    EXPECT_TRUE(h.lines.empty()) << h.lines.front();
+    const auto p = h.display().metrics().contentToPixels().apply(engine::Point{image->x, image->y});
+    const int x0 = static_cast<int>(std::lround(p.x)) - 160, y0 = static_cast<int>(std::lround(p.y)) - 80;
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{200, 33}, std::pair{319, 159}})
+        EXPECT_EQ(h.pixel(x0 + x, y0 + y), paint(x, y) & 0xffffffu) << x << "," << y;
+    EXPECT_LT(image->texture()->bytes(), 2 * 4ll * 320 * 160); // the full size and the copy, the pixels gone
+}
 
 TEST(Render, aFrameRedrawnInPartsEqualsTheFrameDrawnWhole)
 {

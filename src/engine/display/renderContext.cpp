@@ -272,7 +272,10 @@ void RenderContext::drawImage(Texture& texture, const Filter& filter, float u0, 
     const bool resized = w != src.w || h != src.h;
     // The plain picture's copy at this size needs the full-size pixels no more (they may be gone).
     if (plain && resized) {
-        if (auto kept = texture.keptScaled(src, w, h)) {
+        auto kept = texture.keptScaled(src, w, h);
+        if (!kept && (kept = texture.scaledFromFile(m_renderer, src, w, h)))
+            m_provisional = true; // drawn again next frame, the pixels that made the copy go (or serve)
+        if (kept) {
             SDL_Texture* raw = kept.get();
             copy(raw, {0, 0, w, h}, at, tint, texture.isOpaque(), std::move(kept));
             return;

@@ -100,7 +100,8 @@ class RenderContext
     void setKeepsLooks(bool keeps) { m_keepsLooks = keeps; }
 
     /// Whether a call of this pass was drawn a way the next frame will not draw it: a picture scaled by the
-    /// renderer until its copy at that size is made (at the size's second ask).
+    /// renderer until its copy at that size is made (at the size's second ask); or a picture whose first
+    /// copy was made from its file's pixels, which the next frame's draw lets go.
     bool drewProvisionally() const { return m_provisional; }
     void noteProvisional() { m_provisional = true; }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/display/decoder.hpp"
 #include "engine/log.hpp"
@@ -220,6 +221,7 @@ SurfacePtr Texture::decode(bool* opaque)
 
 SDL_Surface* Texture::pixels()
 {
+    m_pixelsOnTrial = false; // asked for: they stay
     if (m_pixels || m_path.empty())
         return m_pixels.get();
     m_pixels = decode();
@@ -235,7 +237,7 @@ std::shared_ptr<SDL_Texture> Texture::original()
     SDL_Surface* source = m_pixels.get();
     bool opaque = false;
     if (source) {
-        opaque = everyPixelOpaque(source);
+        opaque = m_pixelsOnTrial ? m_opaque : everyPixelOpaque(source);
     } else {
         loaded = decode(&opaque); // told where it was decoded, perhaps on the decoder's thread
         source = loaded.get();
@@ -251,12 +253,62 @@ std::shared_ptr<SDL_Texture> Texture::original()
     // may go again. Needed a second time after that, it stays, until the window's size changes.
     if (m_dropped && source)
         ++m_decodedAgain;
-    if (!m_texture) {
-        m_failed = true;
-        if (m_log)
-            m_log->error("ENGINE: Could not decode the image \"" + m_path + "\"; it draws nothing.");
+    if (m_texture && m_pixelsOnTrial) {
+        m_pixels.reset(); // they made the first copy and the full-size picture now; nothing else asked
+        m_pixelsOnTrial = false;
     }
+    if (!m_texture)
+        undecodable();
     return m_texture;
+}
+
+void Texture::undecodable()
+{
+    m_failed = true;
+    if (m_log)
+        m_log->error("ENGINE: Could not decode the image \"" + m_path + "\"; it draws nothing.");
+}
+
+std::shared_ptr<SDL_Texture> Texture::scaledFromFile(SDL_Renderer* renderer, const SDL_Rect& part, int w, int h)
+{
+    const bool whole = part.x == 0 && part.y == 0 && part.w == m_pixelWidth && part.h == m_pixelHeight;
+    if (!renderer || !whole || w <= 0 || h <= 0 || !m_fromFile || m_texture || m_pixels || m_failed || m_dropped ||
+        !m_scaled.empty() || m_sampling != Sampling::linear || m_rendererLife.expired())
+        return nullptr;
+    // The software renderer's scaled copy is SDL_SoftStretchLinear over the picture's own pixels; done here
+    // on the decoded pixels, it is the same copy without the full-size picture first. Other renderers
+    // scale on the GPU and keep their way.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0)
+        return nullptr;
+    bool opaque = false;
+    SurfacePtr loaded = decode(&opaque);
+    if (!loaded || loaded->w != m_pixelWidth || loaded->h != m_pixelHeight) {
+        undecodable();
+        return nullptr;
+    }
+    m_opaque = opaque;
+    TexturePtr copy = guardedTexture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h), m_rendererLife);
+    void* into = nullptr;
+    int pitch = 0;
+    bool drawn = copy && SDL_LockTexture(copy.get(), nullptr, &into, &pitch) == 0;
+    if (drawn) {
+        // The software renderer hands out the texture's own pixels: the copy is scaled straight into them.
+        SurfacePtr target{SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)};
+        SDL_Rect from = part;
+        drawn = target && SDL_SoftStretchLinear(loaded.get(), &from, target.get(), nullptr) == 0;
+        SDL_UnlockTexture(copy.get());
+    }
+    // Kept either way: a failed copy leaves the usual path the pixels without decoding them again.
+    m_pixels = std::move(loaded);
+    m_pixelsOnTrial = true;
+    if (!drawn)
+        return nullptr;
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy.get(), SDL_ScaleModeLinear);
+    keepScaled(ScaledKey{this, part.x, part.y, part.w, part.h, w, h, {}}, std::move(copy));
+    return m_scaled.front().texture;
 }
 
 bool Texture::drawsPlain(const Filter& filter)
@@ -294,7 +346,15 @@ std::shared_ptr<SDL_Texture> Texture::findScaled(const ScaledKey& key)
 
 std::shared_ptr<SDL_Texture> Texture::keptScaled(const SDL_Rect& part, int w, int h)
 {
-    return findScaled(ScaledKey{this, part.x, part.y, part.w, part.h, w, h, {}});
+    auto kept = findScaled(ScaledKey{this, part.x, part.y, part.w, part.h, w, h, {}});
+    if (kept && m_pixelsOnTrial) {
+        // Drawn at the size of its first copy again: the pixels that made it go, as the full-size picture
+        // goes once its copy exists.
+        m_pixels.reset();
+        m_pixelsOnTrial = false;
+        m_dropped = true;
+    }
+    return kept;
 }
 
 std::shared_ptr<SDL_Texture> Texture::filtered(SDL_Renderer* renderer, const Filter& filter)
@@ -448,16 +508,7 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, SDL_Textur
         return nullptr;
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(copy.get(), m_sampling == Sampling::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const long long pixels = static_cast<long long>(w) * h;
-    m_scaled.push_front({key, std::move(copy), pixels});
-    m_scaledAt[key] = m_scaled.begin();
-    m_scaledPixels += pixels;
-    const long long budget = kScaledShare * m_pixelWidth * m_pixelHeight + kScaledSpare;
-    while (m_scaled.size() > 1 && (m_scaled.size() > kScaledCopies || m_scaledPixels > budget)) {
-        m_scaledPixels -= m_scaled.back().pixels;
-        m_scaledAt.erase(m_scaled.back().key);
-        m_scaled.pop_back();
-    }
+    keepScaled(key, std::move(copy));
     // The whole picture now has a copy at the size it is drawn at: the full-size pixels may go. They come
     // back from the file if a part, a filter, a turn or another size needs them.
     const bool whole =
@@ -467,6 +518,20 @@ std::shared_ptr<SDL_Texture> Texture::copyFor(SDL_Renderer* renderer, SDL_Textur
         m_dropped = true;
     }
     return m_scaled.front().texture;
+}
+
+void Texture::keepScaled(const ScaledKey& key, TexturePtr copy)
+{
+    const long long pixels = static_cast<long long>(key.width) * key.height;
+    m_scaled.push_front({key, std::move(copy), pixels});
+    m_scaledAt[key] = m_scaled.begin();
+    m_scaledPixels += pixels;
+    const long long budget = kScaledShare * m_pixelWidth * m_pixelHeight + kScaledSpare;
+    while (m_scaled.size() > 1 && (m_scaled.size() > kScaledCopies || m_scaledPixels > budget)) {
+        m_scaledPixels -= m_scaled.back().pixels;
+        m_scaledAt.erase(m_scaled.back().key);
+        m_scaled.pop_back();
+    }
 }
 
 long long Texture::bytes() const

@@ -133,6 +133,13 @@ class Texture
     /// Leaves the renderer's target as it was but its clip cleared when it made one (`made`).
     std::shared_ptr<SDL_Texture> scaled(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h,
                                         bool& made);
+    /// The whole picture's copy at w x h made straight from the file's pixels at its first draw, where the
+    /// renderer scales on the CPU: the full-size picture is never made, and no later frame makes the copy.
+    /// The pixels stay until the next draw: drawn at the same size again, they go (as the full-size picture
+    /// goes once its copy exists); asked for anything else, they make the full-size picture without a
+    /// second decoding. Null when that does not apply (the picture is in memory, already has copies, is
+    /// sampled sharply, or the renderer scales elsewhere): the caller goes the usual way.
+    std::shared_ptr<SDL_Texture> scaledFromFile(SDL_Renderer* renderer, const SDL_Rect& part, int w, int h);
     /// `part` of `source` turned (or sheared) as `quad` places its corners, drawn into a w x h copy
     /// (the quad's positions are in the copy's pixels). Made, kept and dropped like scaled copies.
     std::shared_ptr<SDL_Texture> turned(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part,
@@ -175,6 +182,10 @@ class Texture
         std::size_t operator()(const ScaledKey& k) const;
     };
     bool sharpCopy(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& part, int w, int h);
+    /// Keeps `copy` as the copy for `key`, dropping the least recently used past the budget.
+    void keepScaled(const ScaledKey& key, TexturePtr copy);
+    /// Marks the picture as one that draws nothing and says so once.
+    void undecodable();
     template <class Draw>
     std::shared_ptr<SDL_Texture> copyFor(SDL_Renderer* renderer, SDL_Texture* source, const ScaledKey& key, bool& made,
                                          Draw draw);
@@ -196,10 +207,11 @@ class Texture
     std::list<ScaledKey> m_asked; ///< sizes asked for once and not made yet, most recent first
     long long m_scaledPixels = 0; ///< of all the scaled copies
     bool m_opaque = false;
-    bool m_fromFile = false; ///< the full-size picture can be decoded from m_path again
-    bool m_failed = false;   ///< decoding the file failed (said once)
-    bool m_dropped = false;  ///< the full-size picture went once a copy at its drawn size existed
-    int m_decodedAgain = 0;  ///< times it was decoded again after that; at two it stays (until a resize)
+    bool m_fromFile = false;      ///< the full-size picture can be decoded from m_path again
+    bool m_failed = false;        ///< decoding the file failed (said once)
+    bool m_dropped = false;       ///< the full-size picture went once a copy at its drawn size existed
+    bool m_pixelsOnTrial = false; ///< m_pixels made the first copy and stay only until the next draw
+    int m_decodedAgain = 0;       ///< times it was decoded again after that; at two it stays (until a resize)
     Log* m_log = nullptr;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
