@@ -1,8 +1,11 @@
 // Each heavy screen of the real game, headless at 1280 x 720, against a raw SDL replay of the same
 // picture drawn the cheap way in the same process: the frame's own drawing calls, issued straight to
-// SDL over the parts of the screen that changed, into a kept frame whose changed parts are copied to the
-// output (which keeps the rest, as a software renderer's does).
-// Counters: engine and raw CPU microseconds a frame, and their ratio (the engine's cost over raw SDL's).
+// SDL over the parts of the screen that changed, into a kept frame, which is copied to the output.
+// The engine copies only the changed parts where the output keeps its pixels (a software renderer's, as
+// here), so the replay is also timed that way: `raw_parts`. The two replays take turns going first, so
+// that neither always finds the frame's textures warm.
+// Counters: engine and raw CPU microseconds a frame; `ratio` is the engine's cost over the replay that
+// copies the whole kept frame, `ratio_parts` over the one that copies only the changed parts.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -27,42 +30,55 @@ void screen(benchmark::State& state, const char* name)
     SDL_Renderer* renderer = e.video().renderer();
     const int w = e.video().pixelWidth(), h = e.video().pixelHeight();
     SDL_Texture* kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    double engineUs = 0, rawUs = 0;
+    // The same calls over the same parts, nothing recorded or compared; then the kept frame to the output.
+    auto replay = [&](bool onlyParts) {
+        const double t0 = threadCpuUs();
+        const auto& parts = e.display().lastRedrawn();
+        if (parts.empty())
+            return 0.0;
+        SDL_SetRenderTarget(renderer, kept);
+        for (const SDL_Rect& part : parts) {
+            SDL_RenderSetClipRect(renderer, &part);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer, &part);
+            for (const engine::DrawOp& op : e.display().lastFrame()) {
+                SDL_Rect within;
+                if (SDL_HasIntersection(&op.bounds, &part) && SDL_IntersectRect(&op.clip, &part, &within))
+                    op.run(renderer, within);
+            }
+        }
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        if (onlyParts) {
+            for (const SDL_Rect& part : parts)
+                SDL_RenderCopy(renderer, kept, &part, &part);
+        } else {
+            SDL_RenderCopy(renderer, kept, nullptr, nullptr);
+        }
+        return threadCpuUs() - t0;
+    };
+    double engineUs = 0, rawUs = 0, rawPartsUs = 0;
     long frames = 0;
     for (auto _ : state) {
         const double t0 = threadCpuUs();
         run.frame();
-        const double t1 = threadCpuUs();
-        // The raw replay: the same calls over the same parts, nothing recorded or compared.
-        const auto& parts = e.display().lastRedrawn();
-        if (!parts.empty()) {
-            SDL_SetRenderTarget(renderer, kept);
-            for (const SDL_Rect& part : parts) {
-                SDL_RenderSetClipRect(renderer, &part);
-                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-                SDL_RenderFillRect(renderer, &part);
-                for (const engine::DrawOp& op : e.display().lastFrame()) {
-                    SDL_Rect within;
-                    if (SDL_HasIntersection(&op.bounds, &part) && SDL_IntersectRect(&op.clip, &part, &within))
-                        op.run(renderer, within);
-                }
-            }
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_RenderSetClipRect(renderer, nullptr);
-            // The output keeps its pixels here, as the engine's does: only the parts are copied to it.
-            for (const SDL_Rect& part : parts)
-                SDL_RenderCopy(renderer, kept, &part, &part);
+        engineUs += threadCpuUs() - t0;
+        if (frames % 2 == 0) {
+            rawUs += replay(false);
+            rawPartsUs += replay(true);
+        } else {
+            rawPartsUs += replay(true);
+            rawUs += replay(false);
         }
-        const double t2 = threadCpuUs();
-        engineUs += t1 - t0;
-        rawUs += t2 - t1;
         ++frames;
     }
     SDL_DestroyTexture(kept);
     state.counters["engine_us"] = engineUs / double(frames);
     state.counters["raw_us"] = rawUs / double(frames);
+    state.counters["raw_parts_us"] = rawPartsUs / double(frames);
     state.counters["ratio"] = rawUs > 0 ? engineUs / rawUs : 0;
+    state.counters["ratio_parts"] = rawPartsUs > 0 ? engineUs / rawPartsUs : 0;
 }
 
 } // namespace

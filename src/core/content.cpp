@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "core/utility.hpp"
 
@@ -399,6 +400,38 @@ Shop parseShop(const Json& value, std::string_view name, Problems& problems)
     return shop;
 }
 
+namespace {
+
+constexpr std::string_view kSeasonPrefix = "{season ";
+
+// The season of a "{season N}" line and the length of its prefix; nothing for a line without one, a
+// season of 0 for a prefix that is not "{season 1}" to "{season 3}".
+std::optional<std::pair<int, std::size_t>> seasonPrefix(std::string_view line)
+{
+    if (line.substr(0, kSeasonPrefix.size()) != kSeasonPrefix)
+        return std::nullopt;
+    const std::size_t close = line.find('}');
+    const std::string_view number = line.substr(kSeasonPrefix.size(), close - kSeasonPrefix.size());
+    const int season = close != std::string_view::npos && number.size() == 1 ? number[0] - '0' : 0;
+    const bool known = season >= 1 && season <= 3;
+    return std::pair{known ? season : 0, close == std::string_view::npos ? std::size_t{0} : close + 1};
+}
+
+} // namespace
+
+Script creditsForSeason(const Script& lines, int season)
+{
+    Script kept;
+    for (const std::string& line : lines) {
+        const auto prefix = seasonPrefix(line);
+        if (!prefix)
+            kept.push_back(line);
+        else if (prefix->first <= season)
+            kept.push_back(line.substr(prefix->second));
+    }
+    return kept;
+}
+
 CreditLists parseCredits(const Json& value, std::string_view name, Problems& problems)
 {
     CreditLists lists;
@@ -413,6 +446,16 @@ CreditLists parseCredits(const Json& value, std::string_view name, Problems& pro
         else
             *list = parseScript(*found, std::string(name) + " " + inQuotes(key), problems);
     }
+    // A season the roll cannot read would leave a name out for good, or print the braces: the line rolls
+    // in every season, its prefix taken off.
+    for (std::string& line : lists.ordinary)
+        if (auto prefix = seasonPrefix(line); prefix && prefix->first == 0) {
+            complain(problems, name,
+                     "line " + inQuotes(line) +
+                         " starts with a season that is not {season 1} to {season 3}; it rolls "
+                         "in every season.");
+            line = line.substr(prefix->second);
+        }
     return lists;
 }
 

@@ -138,12 +138,18 @@ struct Shop
 };
 
 // The credit rolls of data/credits.json: roll lines, each a text whose first (or last) character may be a
-// marker ("^" heading, "`" image, "<" sketch, "~" class photo, a last "@" starts the end block).
+// marker ("^" heading, "`" image, "<" sketch, "~" class photo, a last "@" starts the end block). A line of
+// the ordinary roll may begin "{season N}": it names someone the player meets in season N, and rolls only
+// once the player has got that far.
 struct CreditLists
 {
     Script ordinary; // white on black, at the ends of seasons 1 and 2 and from the title
     Script final;    // dark on off-white, once the story is over
 };
+
+// The ordinary roll's lines for a player in `season`: the lines of later seasons left out, the "{season N}"
+// of the others taken off.
+Script creditsForSeason(const Script& lines, int season);
 
 // The positions of the page arrows in the log: never read, never unlocked (19, 24, 43, 48, ...).
 bool isArrowCell(int position);

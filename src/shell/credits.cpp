@@ -307,7 +307,8 @@ std::shared_ptr<Credits> newRoll(core::Game& game, std::function<void()> complet
     const float bottom = display.contentHeight() - display.screenOriginY();
     auto roll = buildRoll(game, false, {0, 0, 0, 1}, bottom + kBelowScreen);
     roll->m_completion = std::move(completion);
-    layOut(game, *roll, creditLists(game).ordinary);
+    // Only the cast met so far: season 1's roll has no one from the other side of the Throat.
+    layOut(game, *roll, core::creditsForSeason(creditLists(game).ordinary, core::seasonNumber(game.data.state)));
 
     std::weak_ptr<Credits> weak = roll;
     roll->background->addTouchListener([weak](const engine::TouchEvent& event) {

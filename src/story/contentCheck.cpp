@@ -878,6 +878,10 @@ ContentReport Checker::run()
             if (!shop.choiceSummary.count(key))
                 problem("data/shop.json", std::string("has no choiceSummary preview for the ") + key + " button");
     }
+    // The credits may be left out (nothing rolls); when they are there, their season marks must read.
+    if (std::error_code missing; fs::exists(m_root / "data/credits.json", missing))
+        if (auto v = readJson("data/credits.json"))
+            core::parseCredits(*v, "data/credits.json", problems);
     for (const auto& p : problems)
         m_report.problems.push_back(p);
 
@@ -919,7 +923,7 @@ ContentReport Checker::run()
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(m_root / "data", ec)) {
         static const std::regex known(
-            R"(s[0-9]+e[0-9]+[a-z]*\.json|greetings\.json|chatter\.json|unlockables\.json|shop\.json|constants\.json|config\.json)");
+            R"(s[0-9]+e[0-9]+[a-z]*\.json|greetings\.json|chatter\.json|unlockables\.json|shop\.json|credits\.json|constants\.json|config\.json)");
         std::string name = f.path().filename().string();
         if (f.path().extension() == ".json" && !std::regex_match(name, known))
             readJson("data/" + name);

@@ -115,6 +115,40 @@ TEST_F(CreditsTest, aFingerOnTheRollSpeedsItUpUntilItLiftsOrSlidesOffTheRoll)
     touch(engine::Phase::ended, 256, 192);
 }
 
+TEST_F(CreditsTest, theOrdinaryRollNamesOnlyTheCastMetBySeasonThePlayerHasReached)
+{
+    lists({"^Guest stars", "Rez", "{season 2}Kaking", "{season 3}Ebuishi", "{season 9}Nobody", "{season 2 Brian",
+           "^Thank you for playing!@"});
+    struct Row
+    {
+        int season;
+        std::vector<std::string> names;
+    };
+    // An unreadable season rolls in every season as it stands, braces and all, so no name is lost.
+    const Row rows[] = {{1, {"Guest stars", "Rez", "Nobody", "{season 2 Brian"}},
+                        {2, {"Guest stars", "Rez", "Kaking", "Nobody", "{season 2 Brian"}},
+                        {3, {"Guest stars", "Rez", "Kaking", "Ebuishi", "Nobody", "{season 2 Brian"}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("season " + std::to_string(row.season));
+        core::table(state(), "episode")["seasonNumber"] = row.season;
+        game.gfx.console->credits();
+        ASSERT_TRUE(roll());
+        std::vector<std::string> rolled;
+        for (const auto& child : roll()->credits->children())
+            if (auto* text = dynamic_cast<engine::Text*>(child.get()))
+                rolled.push_back(text->text());
+        EXPECT_EQ(rolled, row.names);
+        game.gfx.console->title(); // the roll goes
+    }
+    const auto said = [&](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("CREDITS: ", 0) == 0 && line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_GE(said("{season 9}Nobody"), 1);
+    EXPECT_GE(said("{season 2 Brian"), 1);
+}
+
 TEST_F(CreditsTest, aListWithoutAnEndLineLeavesTheEndBlockEmptyAndStillEnds)
 {
     lists({"^Made by", "Us"});

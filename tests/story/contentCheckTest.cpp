@@ -153,6 +153,21 @@ TEST_F(ContentCheckTest, eachFaultIsOneLineNamingItsPlace)
     }
 }
 
+TEST_F(ContentCheckTest, aCreditsLineFromASeasonTheRollCannotReadIsAProblem)
+{
+    const auto writeCredits = [&](const json& ordinary) {
+        std::ofstream(root / "data" / "credits.json") << json{{"ordinary", ordinary}, {"final", json::array()}}.dump();
+    };
+    writeCredits({"^Guest stars", "{season 2}Brian (chirp)", "^Thank you for playing!@"});
+    EXPECT_TRUE(problems().empty());
+    writeCredits({"^Guest stars", "{season two}Brian (chirp)", "^Thank you for playing!@"});
+    auto found = problems();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("data/credits.json: line \"{season two}Brian (chirp)\" starts with a season"),
+              std::string::npos)
+        << found[0];
+}
+
 TEST_F(ContentCheckTest, aLineLongerThanTheTextWindowsTwoLinesIsAProblem)
 {
     fs::create_directories(root / "fonts");

@@ -4,7 +4,10 @@
 #include "painters.hpp"
 #include "rng.hpp"
 
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace assetgen {
 
@@ -723,6 +726,20 @@ void registerShellPainters()
 
 namespace {
 
+// The name under a sketch as the story writes it: the ship's crew in capitals, the others by name.
+std::string sketchCaption(const std::string& key)
+{
+    static const std::map<std::string, std::string> kNames{{"ein", "EIN"},     {"rosie", "ROSIE"}, {"sarge", "SARGE"},
+                                                           {"lacie", "LACIE"}, {"null", "NULL"},   {"xazanda", "Brian"},
+                                                           {"nano", "Nano"}};
+    if (auto found = kNames.find(key); found != kNames.end())
+        return found->second;
+    std::string name = key;
+    if (!name.empty())
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 void credits(Canvas& c, const ImageJob& job)
 {
     std::string part = job.arg("part"), name = job.arg("name");
@@ -745,10 +762,17 @@ void credits(Canvas& c, const ImageJob& job)
             portraitInto(c, four[i], "2", i * w / 4.f - w * 0.04f, h - w * 0.33f, w * 0.33f, BustStyle::sketch);
         return;
     }
-    float size = std::min(w, h);
-    portraitInto(c, name, part == "sketch" ? "2" : "", (w - size) / 2, h - size, size, BustStyle::sketch);
-    if (part == "sketch")
-        c.text(name, kFontBook, w * 0.1f, w / 2, h * 0.86f, ink, 0.5f);
+    if (part != "sketch") {
+        float size = std::min(w, h);
+        portraitInto(c, name, "", (w - size) / 2, h - size, size, BustStyle::sketch);
+        return;
+    }
+    // A sketch is a bust with its caption under it, as in an album: the name on the page below the figure,
+    // not written across its chest.
+    float caption = h * 0.2f, size = std::min(w, h - caption);
+    portraitInto(c, name, "2", (w - size) / 2, 0, size, BustStyle::sketch);
+    c.line(w * 0.3f, size + 2, w * 0.7f, size + 2, 1, withAlpha(ink, 0.35f));
+    c.text(sketchCaption(name), kFontBook, w * 0.1f, w / 2, size + caption * 0.18f, ink, 0.5f);
 }
 
 } // namespace
