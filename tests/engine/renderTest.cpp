@@ -704,3 +704,58 @@ TEST(Render, aPictureDrawnEnlargedAtTwoWidthsInOneFrameKeepsACopyAtEachAndTheFra
     EXPECT_EQ(d.framesUnchanged(), before + 3);
     EXPECT_EQ(d.missedChanges(), 0) << "a copy the frame before made went, so the frame drew otherwise";
 }
+
+TEST(Decoder, everyKindOfPictureComesOutInArgbAsTheConverterWouldMakeIt)
+{
+    enginetest::TempDir dir;
+    const auto paint = [](int x, int y) {
+        return Uint32((x * 9 + y) & 255) << 24 | Uint32((x * 3) & 255) << 16 | Uint32((y * 7) & 255) << 8 |
+               Uint32((x + 2 * y) & 255);
+    };
+    struct Kind
+    {
+        const char* name;
+        Uint32 format; // of the surface saved, which sets the file's colour type
+    };
+    for (const Kind& kind : {Kind{"alpha", SDL_PIXELFORMAT_ARGB8888}, Kind{"rgb", SDL_PIXELFORMAT_RGB24},
+                             Kind{"palette", SDL_PIXELFORMAT_INDEX8}}) {
+        SurfacePtr argb{SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888)};
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x)
+                static_cast<Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x] = paint(x, y);
+        SurfacePtr saved;
+        if (kind.format == SDL_PIXELFORMAT_INDEX8) {
+            saved.reset(SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 8, SDL_PIXELFORMAT_INDEX8));
+            SDL_Color colours[256];
+            for (int i = 0; i < 256; ++i)
+                colours[i] = {Uint8(i), Uint8(255 - i), Uint8(i * 5), 255};
+            SDL_SetPaletteColors(saved->format->palette, colours, 0, 256);
+            for (int y = 0; y < saved->h; ++y)
+                for (int x = 0; x < saved->w; ++x)
+                    static_cast<Uint8*>(saved->pixels)[y * saved->pitch + x] = Uint8(x * 7 + y);
+        } else {
+            saved.reset(SDL_ConvertSurfaceFormat(argb.get(), kind.format, 0));
+        }
+        const auto file = dir.path / (std::string(kind.name) + ".png");
+        ASSERT_EQ(IMG_SavePNG(saved.get(), file.c_str()), 0) << kind.name;
+
+        SurfacePtr loaded{IMG_Load(file.c_str())};
+        ASSERT_TRUE(loaded) << kind.name;
+        SurfacePtr expected{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+        bool opaque = true;
+        SurfacePtr decoded = Decoder::decodeFile(file.string(), &opaque);
+        ASSERT_TRUE(decoded && expected) << kind.name;
+        ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_ARGB8888) << kind.name;
+        ASSERT_EQ(decoded->w, expected->w);
+        ASSERT_EQ(decoded->h, expected->h);
+        for (int y = 0; y < decoded->h; ++y)
+            ASSERT_EQ(0, std::memcmp(static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch,
+                                     static_cast<const Uint8*>(expected->pixels) + y * expected->pitch,
+                                     static_cast<std::size_t>(decoded->w) * 4))
+                << kind.name << ", row " << y;
+        EXPECT_EQ(opaque, kind.format != SDL_PIXELFORMAT_ARGB8888) << kind.name;
+        // Still a surface of its own: drawn, filtered and freed like any other.
+        SurfacePtr copy{SDL_DuplicateSurface(decoded.get())};
+        EXPECT_TRUE(copy) << kind.name;
+    }
+}

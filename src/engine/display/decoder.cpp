@@ -111,11 +111,46 @@ bool everyPixelOpaque(SDL_Surface* s)
     return opaque;
 }
 
+namespace {
+
+// A PNG with alpha comes out of the loader in ABGR order: the same bytes with red and blue swapped.
+// They are swapped where they are and handed to an ARGB8888 surface that takes over their memory, rather
+// than converted into a second picture-sized buffer. Null (and `raw` untouched) where that cannot be.
+SurfacePtr swappedToArgb(SurfacePtr& raw)
+{
+    if (raw->format->format != SDL_PIXELFORMAT_ABGR8888 || (raw->flags & (SDL_PREALLOC | SDL_RLEACCEL)) ||
+        raw->refcount != 1 || !raw->pixels)
+        return nullptr;
+    SurfacePtr argb{
+        SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, SDL_PIXELFORMAT_ARGB8888)};
+    if (!argb)
+        return nullptr;
+    for (int y = 0; y < raw->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(raw->pixels) + static_cast<std::size_t>(y) * raw->pitch);
+        for (int x = 0; x < raw->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+        }
+    }
+    // The memory changes hands: the new surface frees it as the loader's would have, the old one not.
+    argb->flags = (argb->flags & ~Uint32(SDL_PREALLOC)) | (raw->flags & SDL_SIMD_ALIGNED);
+    raw->flags |= SDL_PREALLOC;
+    raw.reset();
+    return argb;
+}
+
+} // namespace
+
 SurfacePtr Decoder::decodeFile(const std::string& path, bool* opaque)
 {
     SurfacePtr raw{IMG_Load(path.c_str())};
-    if (raw && raw->format->format != SDL_PIXELFORMAT_ARGB8888)
-        raw.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (raw && raw->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SurfacePtr swapped = swappedToArgb(raw))
+            raw = std::move(swapped);
+        else
+            raw.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
     if (opaque)
         *opaque = everyPixelOpaque(raw.get());
     return raw;
