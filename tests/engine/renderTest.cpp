@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string_view>
 
 #include "engine/display/fonts.hpp"
@@ -674,6 +675,34 @@ TEST(Render, aFrameInWhichNothingChangedIsNotDrawnAndEveryChangeIsSeen)
     h.engine->runFrame(16);
     EXPECT_EQ(d.framesUnchanged(), before);
     EXPECT_EQ(d.missedChanges(), 0);
+}
+
+TEST(Render, aPictureDrawnEnlargedAtTwoWidthsInOneFrameKeepsACopyAtEachAndTheFrameSettles)
+{
+    // 401 px at 1.875 is 751.875: placed on fractions of a pixel, the two bands round to 751 and 752 px,
+    // and one copy at either size is more than twice the picture (a scrolling backdrop's two tiles).
+    HeadlessEngine h(1280, 720);
+    Display& d = h.display();
+    h.writeImage("images/band.png", 401, 100, kRamp);
+    auto upper = d.newImage(d.stage(), "images/band.png");
+    upper->x = 220;
+    upper->y = 100;
+    auto lower = d.newImage(d.stage(), "images/band.png");
+    lower->x = 220.25f;
+    lower->y = 300;
+    d.setCheckUnchanged(true);
+    for (int i = 0; i < 4; ++i)
+        d.render();
+    std::set<int> widths;
+    for (const DrawOp& op : d.lastFrame())
+        widths.insert(op.dst.w);
+    ASSERT_EQ(widths, (std::set<int>{751, 752}));
+
+    const long before = d.framesUnchanged();
+    for (int i = 0; i < 3; ++i)
+        d.render();
+    EXPECT_EQ(d.framesUnchanged(), before + 3);
+    EXPECT_EQ(d.missedChanges(), 0) << "a copy the frame before made went, so the frame drew otherwise";
 }
 
 TEST(Decoder, everyKindOfPictureComesOutInArgbAsTheConverterWouldMakeIt)

@@ -527,7 +527,9 @@ void Texture::keepScaled(const ScaledKey& key, TexturePtr copy)
     m_scaledAt[key] = m_scaled.begin();
     m_scaledPixels += pixels;
     const long long budget = kScaledShare * m_pixelWidth * m_pixelHeight + kScaledSpare;
-    while (m_scaled.size() > 1 && (m_scaled.size() > kScaledCopies || m_scaledPixels > budget)) {
+    // The last two stay whatever they cost: a picture on fractions of a pixel is drawn at two widths, and
+    // with one copy each width would make its copy anew (a scrolling backdrop's two tiles, every frame).
+    while (m_scaled.size() > 2 && (m_scaled.size() > kScaledCopies || m_scaledPixels > budget)) {
         m_scaledPixels -= m_scaled.back().pixels;
         m_scaledAt.erase(m_scaled.back().key);
         m_scaled.pop_back();
