@@ -122,3 +122,51 @@ TEST(Sprite, drawsTheCurrentFrameOfTheSheet)
     scene.grab();
     EXPECT_EQ(scene.at(100, 100), 0x787878u); // frame 6: second row, second column
 }
+
+// The frame's animation step walks only the groups with a playing sprite somewhere under them; each
+// group knows that from its children, through plays, pauses, ends, moves and removals.
+TEST(Sprite, onlyGroupsHoldingAPlayingSpriteAreWalkedAndTheyKnowIt)
+{
+    SpriteScene s;
+    Display& d = s.display();
+    auto outer = d.newGroup(s.stage());
+    auto inner = d.newGroup(*outer);
+    auto other = d.newGroup(s.stage());
+    auto runner = d.newSprite(*inner, s.sheet, {{.name = "run", .start = 1, .count = 8, .time = 800}});
+    auto once = d.newSprite(*inner, s.sheet, {{.name = "once", .start = 1, .count = 2, .time = 100, .loopCount = 1}});
+    auto animated = [&] {
+        return std::vector<bool>{s.stage().isAnimated(), outer->isAnimated(), inner->isAnimated(), other->isAnimated()};
+    };
+    using V = std::vector<bool>;
+    EXPECT_EQ(animated(), (V{false, false, false, false})); // groups of still pictures are not walked
+
+    runner->play();
+    EXPECT_EQ(animated(), (V{true, true, true, false}));
+    once->play();
+    runner->pause();
+    EXPECT_EQ(animated(), (V{true, true, true, false}));
+    s.engine->advance(200); // `once` runs its one loop and ends
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_EQ(animated(), (V{false, false, false, false}));
+
+    runner->play();
+    other->insert(inner); // moved, playing sprite and all
+    EXPECT_EQ(animated(), (V{true, false, true, true}));
+    const int before = runner->frame();
+    s.engine->advance(250);
+    EXPECT_NE(runner->frame(), before); // still advanced where it now is
+
+    inner->removeSelf();
+    EXPECT_EQ(animated(), (V{false, false, true, false})); // it still holds one, but hangs from nothing
+    const int detached = runner->frame();
+    s.engine->advance(250);
+    EXPECT_EQ(runner->frame(), detached); // off the stage, not advanced
+
+    outer->insert(inner);
+    EXPECT_EQ(animated(), (V{true, true, true, false}));
+    runner->setSequence("run"); // a new sequence starts stopped
+    EXPECT_EQ(animated(), (V{false, false, false, false}));
+    runner->play();
+    outer->removeAll();
+    EXPECT_EQ(animated(), (V{false, false, true, false}));
+}

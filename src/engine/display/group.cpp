@@ -26,7 +26,10 @@ void Group::insertAt(std::size_t index, std::shared_ptr<DisplayObject> child)
     child->m_parent = this;
     index = std::min(index, m_children.size());
     ++m_version;
+    const bool animated = child->isAnimated();
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    if (animated)
+        childAnimationChanged(true);
 }
 
 bool Group::remove(const DisplayObject& child)
@@ -40,6 +43,8 @@ bool Group::remove(const DisplayObject& child)
     keep->m_parent = nullptr;
     m_children.erase(it);
     ++m_version;
+    if (keep->isAnimated())
+        childAnimationChanged(false);
     return true;
 }
 
@@ -50,6 +55,10 @@ void Group::removeAll()
     ++m_version;
     for (auto& c : children)
         c->m_parent = nullptr;
+    if (m_animatedChildren > 0) {
+        m_animatedChildren = 1;
+        childAnimationChanged(false);
+    }
 }
 
 std::shared_ptr<DisplayObject> Group::child(std::size_t index) const
@@ -84,8 +93,22 @@ Bounds Group::localBounds() const
     return box;
 }
 
+void Group::childAnimationChanged(bool animated)
+{
+    const bool was = m_animatedChildren > 0;
+    if (animated)
+        ++m_animatedChildren;
+    else if (m_animatedChildren > 0)
+        --m_animatedChildren;
+    if (was != (m_animatedChildren > 0))
+        if (Group* group = parent())
+            group->childAnimationChanged(!was);
+}
+
 void Group::advanceAnimations(Millis ms)
 {
+    if (m_animatedChildren == 0)
+        return;
     // A sprite's listener may change the tree; walk a copy of the children that animate at all, kept in
     // a member for its room (a fresh one if a listener brings this group round again).
     const auto first =

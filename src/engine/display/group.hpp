@@ -43,7 +43,10 @@ class Group : public DisplayObject
 
     Bounds localBounds() const override;
     void advanceAnimations(Millis ms) override;
-    bool isAnimated() const override { return !m_children.empty(); }
+    /// Whether a playing sprite is anywhere under it: the frame's animation step walks only those groups.
+    bool isAnimated() const override { return m_animatedChildren > 0; }
+    /// A child started or stopped animating (a sprite playing, a group that now holds one). Engine use.
+    void childAnimationChanged(bool animated);
     bool isGroup() const override { return true; }
 
     /// Where the children's origin lies in the group's coordinates (containers shift it by the anchors).
@@ -60,8 +63,9 @@ class Group : public DisplayObject
   private:
     friend class DisplayObject;
     std::vector<std::shared_ptr<DisplayObject>> m_children;
-    std::uint64_t m_version = 0;     ///< counts changes to the children and their order
-    bool m_drawnClippedAway = false; ///< the last frame's pass found the whole group outside the clip
+    std::uint64_t m_version = 0;        ///< counts changes to the children and their order
+    std::size_t m_animatedChildren = 0; ///< children for which isAnimated() holds
+    bool m_drawnClippedAway = false;    ///< the last frame's pass found the whole group outside the clip
     std::vector<std::shared_ptr<DisplayObject>> m_animating; ///< while advancing: the children that animate
 };
 

@@ -1,4 +1,5 @@
 #include "engine/display/image.hpp"
+#include "engine/display/group.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -256,7 +257,7 @@ void Sprite::setSequence(const std::string& sequenceName)
     for (std::size_t i = 0; i < m_sequences.size(); ++i) {
         if (m_sequences[i].name == sequenceName) {
             m_sequence = i;
-            m_playing = false;
+            setPlaying(false);
             m_elapsed = 0;
             m_loops = 0;
             showFrame(1);
@@ -269,7 +270,7 @@ void Sprite::play()
 {
     if (m_playing || numFrames() == 0)
         return;
-    m_playing = true;
+    setPlaying(true);
     if (m_elapsed == 0) {
         m_loops = 0;
         emit(SpritePhase::began);
@@ -278,7 +279,16 @@ void Sprite::play()
 
 void Sprite::pause()
 {
-    m_playing = false;
+    setPlaying(false);
+}
+
+void Sprite::setPlaying(bool playing)
+{
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    if (Group* group = parent())
+        group->childAnimationChanged(playing);
 }
 
 void Sprite::setFrame(int n)
@@ -319,7 +329,7 @@ void Sprite::advanceAnimations(Millis ms)
     const long position = static_cast<long>(std::floor(m_elapsed / duration + 1e-9));
     const int loops = static_cast<int>(position / cycle);
     if (s->loopCount > 0 && loops >= s->loopCount) {
-        m_playing = false;
+        setPlaying(false);
         m_elapsed = 0;
         const int last = bounce ? 1 : count;
         if (last != m_frame)

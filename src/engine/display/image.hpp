@@ -142,6 +142,8 @@ class Sprite : public Image
 
   private:
     void emit(SpritePhase phase);
+    /// Starts or stops the animation, telling the groups above whether anything under them animates.
+    void setPlaying(bool playing);
     const SequenceData* current() const;
     void showFrame(int n);
 
