@@ -315,6 +315,9 @@ bool Display::render()
     const Uint32 format = m_video.outputFormat();
     const Affine toPixels = m_metrics.contentToPixels();
     const RendererLife* life = m_video.life();
+    // Nothing to draw when the last pass was final (no picture waited for its copy at its size), no texture
+    // went since (a call may name a new one at the old address), the window is as it was and no object's
+    // look changed: this frame's calls would be the last's.
     const bool texturesKept = !life || (life->destroyed.empty() && !life->overflowed);
     const bool unchanged = m_settled && texturesKept && m_composer.isCurrent(width, height, format) &&
                            toPixels == m_drawnTransform && m_root->drawsAsLastFrame(1);
