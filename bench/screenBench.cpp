@@ -12,6 +12,7 @@
 
 #include <ctime>
 
+#include "engine/display/composer.hpp"
 #include "figures/screens.hpp"
 
 namespace {
@@ -37,19 +38,8 @@ void screen(benchmark::State& state, const char* name)
         if (parts.empty())
             return 0.0;
         SDL_SetRenderTarget(renderer, kept);
-        for (const SDL_Rect& part : parts) {
-            SDL_RenderSetClipRect(renderer, &part);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer, &part);
-            for (const engine::DrawOp& op : e.display().lastFrame()) {
-                SDL_Rect within;
-                if (SDL_HasIntersection(&op.bounds, &part) && SDL_IntersectRect(&op.clip, &part, &within))
-                    op.run(renderer, within);
-            }
-        }
+        engine::redrawParts(renderer, e.display().lastFrame(), parts);
         SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderSetClipRect(renderer, nullptr);
         if (onlyParts) {
             for (const SDL_Rect& part : parts)
                 SDL_RenderCopy(renderer, kept, &part, &part);

@@ -49,6 +49,22 @@ void merge(std::vector<SDL_Rect>& parts)
 
 } // namespace
 
+void redrawParts(SDL_Renderer* renderer, const std::vector<DrawOp>& calls, const std::vector<SDL_Rect>& parts)
+{
+    for (const SDL_Rect& part : parts) {
+        SDL_RenderSetClipRect(renderer, &part);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &part);
+        for (const DrawOp& op : calls) {
+            SDL_Rect within;
+            if (SDL_HasIntersection(&op.bounds, &part) && SDL_IntersectRect(&op.clip, &part, &within))
+                op.run(renderer, within);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 void Composer::reset()
 {
     m_previous.clear();
@@ -178,19 +194,7 @@ bool Composer::compose(SDL_Renderer* renderer, RendererLife* life, std::vector<D
     SDL_Texture* target = m_frame.get();
     if (target)
         SDL_SetRenderTarget(renderer, target);
-    for (const SDL_Rect& part : m_dirty) {
-        SDL_RenderSetClipRect(renderer, &part);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, &part);
-        for (const DrawOp& op : m_previous) {
-            SDL_Rect within;
-            if (!SDL_HasIntersection(&op.bounds, &part) || !SDL_IntersectRect(&op.clip, &part, &within))
-                continue;
-            op.run(renderer, within);
-        }
-    }
-    SDL_RenderSetClipRect(renderer, nullptr);
+    redrawParts(renderer, m_previous, m_dirty);
     if (target) {
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+/// Clears each part to black and issues, clipped to it, every call that touches it: a frame redrawn where
+/// it changed, into the current target.
+void redrawParts(SDL_Renderer* renderer, const std::vector<DrawOp>& calls, const std::vector<SDL_Rect>& parts);
+
 /// Keeps the last frame in a texture and brings it up to date by redrawing only the parts of the screen
 /// whose drawing calls changed: a call that is new, gone, different or moved in the drawing order marks
 /// what it covers, and every call is replayed clipped to those parts. A frame that changed nothing is

@@ -55,10 +55,10 @@ void Group::removeAll()
     ++m_version;
     for (auto& c : children)
         c->m_parent = nullptr;
-    if (m_animatedChildren > 0) {
-        m_animatedChildren = 1;
-        childAnimationChanged(false);
-    }
+    const bool animated = m_animatedChildren > 0;
+    m_animatedChildren = 0;
+    if (animated && parent())
+        parent()->childAnimationChanged(false);
 }
 
 std::shared_ptr<DisplayObject> Group::child(std::size_t index) const
@@ -109,32 +109,26 @@ void Group::advanceAnimations(Millis ms)
 {
     if (m_animatedChildren == 0)
         return;
-    // A sprite's listener may change the tree; walk a copy of the children that animate at all, kept in
-    // a member for its room (a fresh one if a listener brings this group round again).
-    const auto first =
-        std::find_if(m_children.begin(), m_children.end(), [](const auto& c) { return c->isAnimated(); });
-    if (first == m_children.end())
-        return;
-    std::vector<std::shared_ptr<DisplayObject>> fresh;
-    auto& animated = m_animating.empty() ? m_animating : fresh;
-    for (auto it = first; it != m_children.end(); ++it)
-        if ((*it)->isAnimated())
-            animated.push_back(*it);
-    for (std::size_t i = 0; i < animated.size(); ++i)
-        animated[i]->advanceAnimations(ms);
-    animated.clear();
+    // A sprite's listener may change the tree; walk a copy of the children that animate.
+    std::vector<std::shared_ptr<DisplayObject>> animated;
+    for (const auto& c : m_children)
+        if (c->isAnimated())
+            animated.push_back(c);
+    for (const auto& c : animated)
+        c->advanceAnimations(ms);
 }
 
 void Group::draw(RenderContext& context, const Affine& toPixels, float alpha)
 {
     const Bounds clip = clipBox();
-    const bool clippedAway = !clip.isEmpty() && context.isClippedAway(toPixels.apply(clip));
+    const Bounds pixels = clip.isEmpty() ? clip : toPixels.apply(clip);
+    const bool clippedAway = !clip.isEmpty() && context.isClippedAway(pixels);
     if (context.keepsLooks())
         m_drawnClippedAway = clippedAway;
     if (clippedAway)
         return;
     if (!clip.isEmpty())
-        context.pushClip(toPixels.apply(clip));
+        context.pushClip(pixels);
     const Point o = childOrigin();
     const Affine toChildren = toPixels * Affine::translation(o.x, o.y);
     for (const auto& c : m_children)

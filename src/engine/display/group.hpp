@@ -66,7 +66,6 @@ class Group : public DisplayObject
     std::uint64_t m_version = 0;        ///< counts changes to the children and their order
     std::size_t m_animatedChildren = 0; ///< children for which isAnimated() holds
     bool m_drawnClippedAway = false;    ///< the last frame's pass found the whole group outside the clip
-    std::vector<std::shared_ptr<DisplayObject>> m_animating; ///< while advancing: the children that animate
 };
 
 /// A group that clips what it holds to a width x height box. Its children's origin is the box's
